@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Date texts are always "dd.mm.yyyy": two-digit day and month, four-digit year.
+namespace bovalo {
+
+inline constexpr const char *dateFormat = "dd.MM.yyyy";
+
+QString todayText();
+QDate todayDate();
+QString dateText(QDate date);
+// Parses a "dd.mm.yyyy" text; an invalid QDate when it is none.
+QDate parseDateText(const QString &text);
+// "yyyy.mm.dd" of a valid date text; an empty text when the text is no valid date.
+QString sortableDate(const QString &text);
+QString swapDateOrder(const QString &text);
+bool isDateText(const QString &text);
+
+} // namespace bovalo

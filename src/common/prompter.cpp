@@ -1,0 +1,112 @@
+#include "common/prompter.h"
+
+#include <cstdio>
+
+namespace bovalo {
+namespace {
+
+Prompter *&current()
+{
+    static SilentPrompter silent;
+    static Prompter *prompter = &silent;
+    return prompter;
+}
+
+} // namespace
+
+Prompter::Button SilentPrompter::ask(Kind kind, const QString &text, Buttons buttons, int)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(kindName(kind)), text.toLocal8Bit().constData());
+    switch (buttons) {
+    case Buttons::YesNo:
+        return Button::No;
+    case Buttons::OkCancel:
+        return Button::Cancel;
+    default:
+        return Button::Ok;
+    }
+}
+
+Prompter &Prompter::instance()
+{
+    return *current();
+}
+
+void Prompter::install(Prompter *prompter)
+{
+    static SilentPrompter silent;
+    current() = prompter ? prompter : &silent;
+}
+
+QString kindName(Prompter::Kind kind)
+{
+    switch (kind) {
+    case Prompter::Kind::Error:
+        return QStringLiteral("error");
+    case Prompter::Kind::Information:
+        return QStringLiteral("information");
+    case Prompter::Kind::Warning:
+        return QStringLiteral("warning");
+    case Prompter::Kind::Confirmation:
+        return QStringLiteral("confirmation");
+    }
+    return {};
+}
+
+QString buttonsName(Prompter::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompter::Buttons::Ok:
+        return QStringLiteral("ok");
+    case Prompter::Buttons::OkHelp:
+        return QStringLiteral("ok+help");
+    case Prompter::Buttons::OkIgnore:
+        return QStringLiteral("ok+ignore");
+    case Prompter::Buttons::YesNo:
+        return QStringLiteral("yes+no");
+    case Prompter::Buttons::OkCancel:
+        return QStringLiteral("ok+cancel");
+    }
+    return {};
+}
+
+QString buttonName(Prompter::Button button)
+{
+    switch (button) {
+    case Prompter::Button::Ok:
+        return QStringLiteral("OK");
+    case Prompter::Button::Help:
+        return QStringLiteral("Hilfe");
+    case Prompter::Button::Ignore:
+        return QStringLiteral("Ignorieren");
+    case Prompter::Button::Yes:
+        return QStringLiteral("Ja");
+    case Prompter::Button::No:
+        return QStringLiteral("Nein");
+    case Prompter::Button::Cancel:
+        return QStringLiteral("Abbrechen");
+    }
+    return {};
+}
+
+void showError(const QString &text)
+{
+    Prompter::instance().ask(Prompter::Kind::Error, text, Prompter::Buttons::Ok);
+}
+
+void showInfo(const QString &text)
+{
+    Prompter::instance().ask(Prompter::Kind::Information, text, Prompter::Buttons::Ok);
+}
+
+void showWarning(const QString &text)
+{
+    Prompter::instance().ask(Prompter::Kind::Warning, text, Prompter::Buttons::Ok);
+}
+
+bool askYesNo(const QString &text, Prompter::Kind kind)
+{
+    return Prompter::instance().ask(kind, text, Prompter::Buttons::YesNo) == Prompter::Button::Yes;
+}
+
+} // namespace bovalo

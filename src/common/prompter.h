@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace bovalo {
+
+// Every message box of the program goes through the installed prompter, so tests can answer them.
+class Prompter
+{
+public:
+    enum class Kind { Error, Information, Warning, Confirmation };
+    enum class Buttons { Ok, OkHelp, OkIgnore, YesNo, OkCancel };
+    enum class Button { Ok, Help, Ignore, Yes, No, Cancel };
+
+    virtual ~Prompter() = default;
+    // Shows one message and returns the button pressed. helpContext names the help page of OkHelp.
+    virtual Button ask(Kind kind, const QString &text, Buttons buttons, int helpContext = 0) = 0;
+
+    static Prompter &instance();
+    // The caller keeps ownership; passing nullptr installs the prompter that answers nothing (OK/No).
+    static void install(Prompter *prompter);
+};
+
+// A prompter for runs without a user (the command-line tool): writes the text to stderr and
+// answers with the first, safe button.
+class SilentPrompter : public Prompter
+{
+public:
+    Button ask(Kind kind, const QString &text, Buttons buttons, int helpContext = 0) override;
+};
+
+QString kindName(Prompter::Kind kind);
+QString buttonsName(Prompter::Buttons buttons);
+QString buttonName(Prompter::Button button);
+
+void showError(const QString &text);
+void showInfo(const QString &text);
+void showWarning(const QString &text);
+// True when the user pressed "Ja".
+bool askYesNo(const QString &text, Prompter::Kind kind = Prompter::Kind::Confirmation);
+
+} // namespace bovalo
