@@ -1,0 +1,118 @@
+#include "store/farmfiles.h"
+
+#include "common/ioerror.h"
+#include "store/farmrecords.h"
+#include "store/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace bovalo {
+namespace {
+
+const char *const fileNames[farmFileCount] = {
+    "GEBURT14.DAT", "ZUGANG14.DAT", "ABGANG14.DAT", "TOD14.DAT", "SCHLACHTUN14.DAT", "BESTAND14.DAT",
+    "NBS14.DAT",    "VBS14.DAT",    "ENDE14.DAT",   "LOMSERIE14.DAT", "GRUPPEN14.DAT", "GEBURT15.DAT",
+    "ZUGANG15.DAT", "ABGANG15.DAT", "TOD15.DAT",    "SCHLACHTUN15.DAT",
+};
+
+const char *const tempNames[] = {"GEBURT.TMP", "ZUGANG.TMP", "ABGANG.TMP", "TOD.TMP", "SCHLACHTUN.TMP", "GRUPPEN.TMP"};
+
+} // namespace
+
+FarmFiles::FarmFiles(QString appFolder, QString batchDir, int folderId)
+    : m_appFolder(std::move(appFolder)), m_batchDir(std::move(batchDir)), m_folderId(folderId)
+{
+}
+
+QString FarmFiles::fileName(FarmFile file)
+{
+    return QString::fromLatin1(fileNames[static_cast<int>(file)]);
+}
+
+QString FarmFiles::dataFolder() const
+{
+    return m_appFolder + QStringLiteral("/DATEN");
+}
+
+QString FarmFiles::farmFolder() const
+{
+    return dataFolder() + QLatin1Char('/') + QString::number(m_folderId);
+}
+
+QString FarmFiles::path(FarmFile file) const
+{
+    return farmFolder() + QLatin1Char('/') + fileName(file);
+}
+
+QString FarmFiles::tempPath(FarmTempFile file) const
+{
+    return farmFolder() + QLatin1Char('/') + QString::fromLatin1(tempNames[static_cast<int>(file)]);
+}
+
+QString FarmFiles::farmListPath() const
+{
+    return dataFolder() + QStringLiteral("/BETRIEBE.DAT");
+}
+
+QString FarmFiles::farmListTempPath() const
+{
+    return dataFolder() + QStringLiteral("/BETRIEBE.TMP");
+}
+
+QString FarmFiles::setupPath() const
+{
+    return m_appFolder + QStringLiteral("/SETUP.DAT");
+}
+
+QString FarmFiles::importFolder() const
+{
+    return m_appFolder + QStringLiteral("/Import");
+}
+
+QString FarmFiles::adisFolder() const
+{
+    return m_appFolder + QStringLiteral("/ADIS");
+}
+
+QString FarmFiles::batchIniPath() const
+{
+    return m_batchDir + QStringLiteral("/HitBatch.ini");
+}
+
+void ensureFolder(const QString &path)
+{
+    if (!QFileInfo(path).isDir())
+        QDir().mkpath(path);
+}
+
+void ensureFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+
+FarmFiles openFarmFiles(const QString &appFolder, const QString &batchDir, int folderId)
+{
+    FarmFiles files(appFolder, batchDir, folderId);
+    ensureFolder(files.farmFolder());
+    ensureFolder(files.importFolder());
+    ensureFolder(files.adisFolder());
+    for (int i = 0; i < farmFileCount; ++i)
+        ensureFile(files.path(static_cast<FarmFile>(i)));
+    if (!QFileInfo::exists(files.setupPath())) {
+        // Written whole through a temporary file, so a half-written settings file never exists.
+        // Like the other files, a failure here is silent and shows when the settings are read.
+        try {
+            RecordFile<SetupRecord>(files.setupPath()).rebuild({SetupRecord::defaults()});
+        } catch (const IoError &) {
+        }
+    }
+    return files;
+}
+
+} // namespace bovalo
