@@ -1,0 +1,80 @@
+#include "platform/settings.h"
+
+#include "platform/locations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace bovalo::platform {
+namespace {
+
+// Default of the PIN key setting; files written with it stay readable on every installation
+// that does not override it.
+constexpr char defaultPinKey[] = "Tv8rLq";
+
+bool writeValue(const QString &path, const QString &key, const QString &value)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings settings(path, QSettings::IniFormat);
+    if (!settings.isWritable())
+        return false;
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QString readValue(const QString &path, const QString &key)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QSettings settings(path, QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+
+} // namespace
+
+QString installationSettingsPath()
+{
+    return configFolder() + QStringLiteral("/Varnholt/Bovalo.conf");
+}
+
+QString sharedIniPath()
+{
+    return configFolder() + QStringLiteral("/tenvora.ini");
+}
+
+bool writeInstallationValue(const QString &name, const QString &value)
+{
+    return writeValue(installationSettingsPath(), name, value);
+}
+
+QString readInstallationValue(const QString &name)
+{
+    return readValue(installationSettingsPath(), name);
+}
+
+bool writeSharedIniValue(const QString &section, const QString &key, const QString &value)
+{
+    return writeValue(sharedIniPath(), section + QLatin1Char('/') + key, value);
+}
+
+QString readSharedIniValue(const QString &section, const QString &key)
+{
+    return readValue(sharedIniPath(), section + QLatin1Char('/') + key);
+}
+
+QByteArray pinKey()
+{
+    const QString configured = readInstallationValue(QStringLiteral("PinKey"));
+    if (configured.size() == 6)
+        return configured.toLatin1();
+    return QByteArray(defaultPinKey);
+}
+
+QString shortPath(const QString &path)
+{
+    return path;
+}
+
+} // namespace bovalo::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The installation's machine-wide entries that other programs read (the installer looks for an
+// existing installation there), and the program's own settings.
+namespace bovalo::platform {
+
+// The installation key "Varnholt/Bovalo": string values such as "Version" and "Ort".
+// Returns false when the key cannot be written (for example without the rights to).
+bool writeInstallationValue(const QString &name, const QString &value);
+QString readInstallationValue(const QString &name);
+
+// The shared ini file "tenvora.ini" beside the installation key.
+bool writeSharedIniValue(const QString &section, const QString &key, const QString &value);
+QString readSharedIniValue(const QString &section, const QString &key);
+
+// The six-character key that scrambles the stored register PINs. The same key must be used to
+// write and read them; the installation setting "PinKey" overrides the built-in default.
+QByteArray pinKey();
+
+// The short (8.3) form of a path; paths have only one form here.
+QString shortPath(const QString &path);
+
+QString installationSettingsPath();
+QString sharedIniPath();
+
+} // namespace bovalo::platform
