@@ -1,0 +1,391 @@
+package HitBatch;
+
+import HitUpros.AnswerTable;
+import HitUpros.Faults;
+import HitUpros.Movement;
+import HitUpros.Register;
+import HitUpros.Text;
+import HitUpros.Verdict;
+import java.io.BufferedReader;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.nio.charset.Charset;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.time.LocalDate;
+import java.time.LocalTime;
+import java.time.format.DateTimeFormatter;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.Set;
+
+/**
+ * A batch client for the simulated register. Started like the register's own client, with the batch
+ * directory as working directory and the configuration file as argument; it logs in, runs the sets from
+ * STARTSET to SETCOUNT and leaves per set the answer, log, accepted and refused files. The protocol file
+ * appears only when the run is over: it is written under another name and renamed at the end.
+ */
+public final class HitBatchMain {
+    private static final String VERSION = "1.0";
+    private static final Charset WINDOWS = Charset.forName("windows-1252");
+    private static final long MAX_INPUT = 64L * 1024 * 1024;
+    private static final String REFUSAL_NOTE =
+            "Die Abfrage wurde vom Register nicht ausgeführt; für diesen Satz wurden keine Daten geliefert.";
+    /** Columns that hold numbers; a malformed answer carries garbage there. */
+    private static final Set<String> NUMERIC = Set.of("GESCHL_R", "LAND_URS", "TIER_EIN", "TIER_AUS",
+            "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB", "TIER_END");
+    /** Columns of a message file without header line, by kind. */
+    private static final Map<Movement.Kind, String> DEFAULT_HEADERS = Map.of(
+            Movement.Kind.GEBURT, "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
+            Movement.Kind.ABGANG, "*;LOM;BNR15;ABGA_DAT", Movement.Kind.ZUGANG, "*;LOM;BNR15;ZUGA_DAT",
+            Movement.Kind.TOD, "*;LOM;BNR15;TOD_DAT;TOD_ART",
+            Movement.Kind.SCHLACHTUNG, "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
+
+    private final List<String> protocol = new ArrayList<>();
+    private SafePaths paths;
+    private IniFile ini;
+    private Faults faults = new Faults();
+    private Register register;
+    private String farm;
+    private LocalDate today;
+
+    public static void main(String[] args) {
+        System.exit(new HitBatchMain().run(args));
+    }
+
+    private void proto(String line) {
+        protocol.add(LocalTime.now().format(DateTimeFormatter.ofPattern("HH:mm:ss")) + " " + line);
+    }
+
+    int run(String[] args) {
+        Path workDir = Path.of("").toAbsolutePath();
+        today = Text.today();
+        Path protoFile = workDir.resolve("proto.hit");
+        boolean append = false;
+        int exit = 1;
+        try {
+            paths = new SafePaths(workDir);
+            proto("HitBatch " + VERSION + " (Simulation des HIT-Registers), Lauf vom " + Text.formatDate(today));
+            String iniName = args.length > 0 ? args[0] : "HitBatch.ini";
+            Path iniPath = paths.resolve(iniName);
+            if (iniPath == null || !Files.isRegularFile(iniPath)) {
+                proto("FEHLER: Konfigurationsdatei " + iniName + " nicht gefunden");
+                return 2;
+            }
+            ini = new IniFile(readLines(iniPath));
+            String protoName = ini.get("GLOBAL", "PROTOFILE");
+            if (!protoName.isEmpty()) {
+                Path p = paths.resolve(protoName);
+                if (p != null)
+                    protoFile = p;
+                else
+                    proto("FEHLER: Protokolldatei " + protoName + " nicht zulässig, es gilt proto.hit");
+            }
+            append = ini.get("GLOBAL", "PROTOAPPEND").equals("1");
+            exit = session(workDir);
+        } catch (IOException | RuntimeException e) {
+            proto("FEHLER: " + e.getMessage());
+        } finally {
+            if (register != null)
+                register.close();
+            proto(exit == 0 ? "Ende der Verarbeitung" : "Ende der Verarbeitung mit Fehlern");
+            writeProtocol(protoFile, append);
+        }
+        return exit;
+    }
+
+    private int session(Path workDir) throws IOException {
+        boolean testSystem = ini.get("GLOBAL", "PRIMARYPORT").equals("2223");
+        Path store = storeFolder(workDir, testSystem);
+        proto("Verbindung zum " + (testSystem ? "Testsystem" : "Register") + " (Simulation), Daten in " + store);
+        faults = Faults.load(store);
+        if (faults.has(Faults.Kind.HANG)) {
+            // Stands for a client stuck in the network: it never ends by itself.
+            while (true) {
+                try {
+                    Thread.sleep(60_000);
+                } catch (InterruptedException ignored) {
+                    // keep hanging
+                }
+            }
+        }
+        int delay = faults.delaySeconds();
+        if (delay > 0) {
+            try {
+                Thread.sleep(delay * 1000L);
+            } catch (InterruptedException ignored) {
+                // go on
+            }
+        }
+
+        String pin = ini.get("GLOBAL", "PIN");
+        if (pin.equals("?")) {
+            BufferedReader in = new BufferedReader(new InputStreamReader(System.in, Charset.defaultCharset()));
+            String line = in.readLine();
+            pin = line == null ? "" : line.trim();
+        }
+        farm = Text.noBlanks(ini.get("GLOBAL", "USERID"));
+        register = Register.open(store, testSystem);
+        Verdict login = faults.has(Faults.Kind.LOGIN_FAIL)
+                                ? Verdict.refused(100, "Verbindung vom Register abgewiesen")
+                                : register.login(farm, pin);
+        if (!login.accepted()) {
+            proto("Anmeldung für Betrieb " + farm + " fehlgeschlagen, " + login.message());
+            register.save();
+            return 1;
+        }
+        proto("Anmeldung für Betrieb " + farm + " erfolgreich");
+        register.save();
+
+        int setCount = Math.min(ini.getInt("GLOBAL", "SETCOUNT", 0), 999);
+        int first = Math.max(ini.getInt("GLOBAL", "STARTSET", 1), 1);
+        for (int n = first; n <= setCount; ++n) {
+            runSet(n);
+            register.save();
+        }
+        return 0;
+    }
+
+    private static Path storeFolder(Path workDir, boolean testSystem) {
+        String env = System.getenv("HIT_SIM_REGISTER");
+        Path base;
+        if (env != null && !env.isBlank())
+            base = Path.of(env).toAbsolutePath().normalize();
+        else
+            base = (workDir.getParent() != null ? workDir.getParent() : workDir).resolve("register");
+        return testSystem ? base.resolveSibling(base.getFileName() + "-test") : base;
+    }
+
+    // ---- sets ----
+
+    private void runSet(int n) throws IOException {
+        String section = "SET-" + n;
+        if (!ini.hasSection(section)) {
+            proto("Set-" + n + " ist nicht definiert");
+            return;
+        }
+        String meldung = ini.get(section, "MELDUNG");
+        String command = ini.get(section, "COMMAND");
+        String[] keys = {"INFILE", "OUFILE", "LOGFILE", "GOODFILE", "BADFILE"};
+        Path[] files = new Path[keys.length];
+        for (int i = 0; i < keys.length; ++i) {
+            files[i] = paths.resolve(ini.get(section, keys[i]));
+            if (files[i] == null) {
+                proto("Set-" + n + " übersprungen, Dateiname für " + keys[i] + " fehlt oder ist nicht zulässig");
+                return;
+            }
+        }
+        proto("Bearbeite Set-" + n + " (" + meldung + ", " + command + ")");
+        SetFiles set = new SetFiles(n, ini.get(section, "INFILE"), ini.get(section, "OUFILE"), files[0], files[1],
+                files[2], files[3], files[4]);
+        List<String> input = null;
+        if (Files.isRegularFile(set.in) && Files.size(set.in) <= MAX_INPUT)
+            input = readLines(set.in);
+        set.log.add("Set-" + n + " " + meldung + " " + command + ", Eingabe " + set.inName + ", " + Text.formatDate(today));
+        if (input == null) {
+            set.log.add("FEHLER: Eingabedatei " + set.inName + " nicht gefunden");
+            proto("Set-" + n + ": Eingabedatei " + set.inName + " nicht gefunden");
+            set.writeLists();
+            return;
+        }
+        if (command.equals("*"))
+            messageSet(set, meldung, input);
+        else if (command.equalsIgnoreCase("RS"))
+            querySet(set, meldung, input);
+        else {
+            set.log.add("FEHLER: unbekanntes Kommando " + command);
+            proto("Set-" + n + ": unbekanntes Kommando");
+            set.writeLists();
+        }
+    }
+
+    /** The files of one set and what goes into them. */
+    private final class SetFiles {
+        final int number;
+        final String inName;
+        final String outName;
+        final Path in;
+        final Path out;
+        final Path logFile;
+        final Path good;
+        final Path bad;
+        final List<String> log = new ArrayList<>();
+        final List<String> goodLines = new ArrayList<>();
+        final List<String> badLines = new ArrayList<>();
+
+        SetFiles(int number, String inName, String outName, Path in, Path out, Path logFile, Path good, Path bad) {
+            this.number = number;
+            this.inName = inName;
+            this.outName = outName;
+            this.in = in;
+            this.out = out;
+            this.logFile = logFile;
+            this.good = good;
+            this.bad = bad;
+        }
+
+        void writeLists() throws IOException {
+            writeLines(logFile, log);
+            writeLines(good, goodLines);
+            writeLines(bad, badLines);
+        }
+    }
+
+    private void messageSet(SetFiles set, String meldung, List<String> input) throws IOException {
+        Movement.Kind kind = Movement.Kind.of(meldung);
+        boolean refuseAll = faults.appliesTo(Faults.Kind.REFUSE, set.outName);
+        String[] header = kind != null ? DEFAULT_HEADERS.get(kind).split(";") : new String[] {"*"};
+        List<Map<String, String>> answered = new ArrayList<>();
+        for (String line : input) {
+            if (line.isBlank())
+                continue;
+            String[] fields = line.split(";", -1);
+            String command = fields[0].trim();
+            if (command.equals("*")) {
+                header = fields;
+                continue;
+            }
+            int sep = line.indexOf(';');
+            String data = sep >= 0 ? line.substring(sep + 1) : "";
+            Map<String, String> values = new HashMap<>();
+            for (int i = 1; i < fields.length && i < header.length; ++i)
+                values.put(header[i].trim().toUpperCase(Locale.ROOT), fields[i]);
+            Verdict v;
+            if (!command.equalsIgnoreCase("IS"))
+                v = Verdict.refused(1006, "Unbekanntes Kommando");
+            else if (kind == null)
+                v = Verdict.refused(1007, "Unbekannte Meldungsart");
+            else if (refuseAll)
+                v = Verdict.refused(9001, "Meldung wegen einer Störung im Register nicht verarbeitet");
+            else
+                v = register.submit(kind, values, farm, today);
+            if (v.accepted()) {
+                set.goodLines.add(data);
+                values.put("MELD_DAT", Text.formatDate(today));
+                answered.add(values);
+            } else {
+                set.badLines.add(data);
+                set.log.add("*" + data);
+                set.log.add(v.message());
+            }
+        }
+        set.log.add("Verarbeitet " + (set.goodLines.size() + set.badLines.size()) + ", angenommen "
+                + set.goodLines.size() + ", abgelehnt " + set.badLines.size());
+        proto("Set-" + set.number + ": " + set.goodLines.size() + " Meldungen angenommen, " + set.badLines.size()
+                + " abgelehnt");
+
+        List<String> columns = new ArrayList<>();
+        for (int i = 1; i < header.length; ++i)
+            columns.add(header[i].trim().toUpperCase(Locale.ROOT));
+        columns.add("MELD_DAT");
+        AnswerTable table = new AnswerTable(columns);
+        for (Map<String, String> values : answered)
+            table.add(values);
+        writeAnswer(set, table);
+        set.writeLists();
+    }
+
+    private void querySet(SetFiles set, String meldung, List<String> input) throws IOException {
+        AnswerTable table = null;
+        Verdict refusal = null;
+        if (faults.appliesTo(Faults.Kind.REFUSE, set.outName)) {
+            refusal = Verdict.refused(9002, "Abfrage wegen einer Störung im Register abgelehnt");
+        } else {
+            try {
+                table = register.query(meldung, input, farm, today);
+            } catch (Register.Refusal r) {
+                refusal = r.verdict;
+            }
+        }
+        if (refusal != null) {
+            for (String line : input)
+                if (!line.isBlank())
+                    set.badLines.add(line);
+            set.badLines.add(refusal.message());
+            set.badLines.add(REFUSAL_NOTE);
+            set.log.add("Abfrage abgelehnt");
+            set.log.add(refusal.message());
+            proto("Set-" + set.number + ": Abfrage abgelehnt, " + refusal.message());
+        } else {
+            set.log.add("Abfrage beantwortet, " + table.rows.size() + " Zeilen");
+            proto("Set-" + set.number + ": " + table.rows.size() + " Zeilen geliefert");
+            writeAnswer(set, table);
+        }
+        set.writeLists();
+    }
+
+    /** Writes the answer table, unless a fault on demand leaves it out or spoils it. */
+    private void writeAnswer(SetFiles set, AnswerTable table) throws IOException {
+        if (faults.appliesTo(Faults.Kind.OMIT, set.outName))
+            return;
+        List<String> lines = table.lines();
+        if (faults.appliesTo(Faults.Kind.MALFORMED, set.outName)) {
+            int start = table.titles != null ? 2 : 1;
+            for (int r = 0; r < table.rows.size(); ++r) {
+                List<String> row = new ArrayList<>(table.rows.get(r));
+                for (int c = 0; c < table.columns.size(); ++c)
+                    if (NUMERIC.contains(table.columns.get(c)))
+                        row.set(c, "#?");
+                lines.set(start + r, String.join(";", row));
+            }
+            lines.add(start, "<<< Übertragungsfehler, Block unvollständig >>>");
+        }
+        byte[] bytes = encode(lines);
+        if (faults.appliesTo(Faults.Kind.TRUNCATE, set.outName)) {
+            // Cut in the middle of a line, as a broken transfer leaves it.
+            int cut = Math.max(1, bytes.length / 2);
+            while (cut > 1 && (bytes[cut - 1] == '\n' || bytes[cut - 1] == '\r'))
+                --cut;
+            bytes = Arrays.copyOf(bytes, cut);
+        }
+        Files.createDirectories(set.out.getParent());
+        Files.write(set.out, bytes);
+    }
+
+    // ---- files ----
+
+    private static List<String> readLines(Path file) throws IOException {
+        String text = new String(Files.readAllBytes(file), WINDOWS);
+        List<String> lines = new ArrayList<>(Arrays.asList(text.split("\r\n|\n|\r", -1)));
+        if (!lines.isEmpty() && lines.get(lines.size() - 1).isEmpty())
+            lines.remove(lines.size() - 1);
+        return lines;
+    }
+
+    private static byte[] encode(List<String> lines) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        for (String l : lines)
+            out.writeBytes((l + "\r\n").getBytes(WINDOWS));
+        return out.toByteArray();
+    }
+
+    private static void writeLines(Path file, List<String> lines) throws IOException {
+        Files.createDirectories(file.getParent());
+        Files.write(file, encode(lines));
+    }
+
+    private void writeProtocol(Path file, boolean append) {
+        Path temp = file.resolveSibling(file.getFileName() + ".tmp");
+        try {
+            ByteArrayOutputStream out = new ByteArrayOutputStream();
+            if (append && Files.isRegularFile(file))
+                out.writeBytes(Files.readAllBytes(file));
+            out.writeBytes(encode(protocol));
+            Files.write(temp, out.toByteArray());
+            try {
+                Files.move(temp, file, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+            } catch (AtomicMoveNotSupportedException e) {
+                Files.move(temp, file, StandardCopyOption.REPLACE_EXISTING);
+            }
+        } catch (IOException e) {
+            System.err.println("HitBatch: Protokoll nicht geschrieben: " + e.getMessage());
+        }
+    }
+}

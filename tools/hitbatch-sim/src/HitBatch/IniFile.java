@@ -1,0 +1,47 @@
+package HitBatch;
+
+import java.util.HashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+
+/** The client's configuration: "[SECTION]" lines and "KEY=value" lines; names without regard to case. */
+final class IniFile {
+    private final Map<String, Map<String, String>> sections = new HashMap<>();
+
+    IniFile(List<String> lines) {
+        Map<String, String> current = null;
+        for (String raw : lines) {
+            String line = raw.strip();
+            if (line.isEmpty() || line.startsWith(";"))
+                continue;
+            if (line.startsWith("[") && line.endsWith("]")) {
+                String name = line.substring(1, line.length() - 1).trim().toUpperCase(Locale.ROOT);
+                current = sections.computeIfAbsent(name, k -> new HashMap<>());
+                continue;
+            }
+            int eq = line.indexOf('=');
+            if (current == null || eq <= 0)
+                continue;
+            current.putIfAbsent(line.substring(0, eq).trim().toUpperCase(Locale.ROOT), line.substring(eq + 1).trim());
+        }
+    }
+
+    boolean hasSection(String section) {
+        return sections.containsKey(section.toUpperCase(Locale.ROOT));
+    }
+
+    String get(String section, String key) {
+        Map<String, String> s = sections.get(section.toUpperCase(Locale.ROOT));
+        String v = s == null ? null : s.get(key.toUpperCase(Locale.ROOT));
+        return v == null ? "" : v;
+    }
+
+    int getInt(String section, String key, int fallback) {
+        try {
+            return Integer.parseInt(get(section, key));
+        } catch (NumberFormatException e) {
+            return fallback;
+        }
+    }
+}
