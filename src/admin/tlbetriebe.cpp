@@ -8,7 +8,9 @@
 #include "store/recordfile.h"
 
 #include <QAction>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,11 @@ TLBetriebe::TLBetriebe(AppState &state, QWidget *parent)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     // The columns of a line are made of blanks, so they only line up in a fixed-pitch font.
-    ListBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    ListBox1->setFont(QFontInfo(courier).fixedPitch() ? courier
+                                                      : QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListBox1->setMinimumWidth(ListBox1->fontMetrics().horizontalAdvance(QString(64, QLatin1Char('M'))));
