@@ -338,4 +338,19 @@ TEST_F(FarmDialog, CancelWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(data("1")));
 }
 
+TEST_F(FarmDialog, UnreadableFarmListShowsTheErrorAndKeepsTheDialogOpen)
+{
+    QDir().mkpath(state.farmListPath()); // a folder where the farm list should be
+    auto dialog = newFarmDialog("041234567890", "Hof Dierks");
+    prompter.answer(Button::Ok);
+    click(*dialog, "BitBtn1");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith("BETRIEBE.DAT"))
+        << prompter.messages()[0].text.toStdString();
+    EXPECT_FALSE(dialog->saved());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(data("1")));
+}
+
 } // namespace
