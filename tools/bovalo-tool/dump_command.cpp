@@ -1,0 +1,50 @@
+#include "commands.h"
+
+#include "common/ioerror.h"
+#include "store/recordfile.h"
+#include "store/recordtypes.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace bovalo::tool
+{
+
+// bovalo-tool dump FILE: the records of a record file as ";"-separated text, one header line of
+// field names, then one line per whole record. The record type follows from the file's name.
+int runDump(const QStringList &args, Streams streams)
+{
+    if (args.size() != 1) {
+        streams.err << "usage: bovalo-tool dump FILE\n";
+        return 2;
+    }
+    const QString path = args.first();
+    const RecordType *type = recordTypeForFile(path);
+    if (!type) {
+        streams.err << "unknown record file: " << QFileInfo(path).fileName() << "\nknown files:";
+        for (const RecordType &known : recordTypes())
+            streams.err << ' ' << known.fileNames.join(QLatin1Char(' '));
+        streams.err << "\n";
+        return 2;
+    }
+
+    QList<QByteArray> records;
+    try {
+        records = RawRecordFile(path, type->recordSize).readAll();
+    } catch (const IoError &error) {
+        streams.err << error.message() << "\n";
+        return 1;
+    }
+    if (QFileInfo(path).size() % type->recordSize != 0) {
+        streams.err << "warning: file size is not a multiple of " << type->recordSize << " bytes\n";
+        streams.err.flush();
+    }
+
+    streams.out << type->fieldNames().join(QLatin1Char(';')) << "\n";
+    for (const QByteArray &bytes : records)
+        streams.out << type->decodeTexts(bytes.constData()).join(QLatin1Char(';')) << "\n";
+    streams.out.flush();
+    return 0;
+}
+
+} // namespace bovalo::tool
