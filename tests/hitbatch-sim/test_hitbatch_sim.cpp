@@ -1,0 +1,875 @@
+// The substitute batch client and its simulated register, run as Bovalo runs them: the real jars in a
+// batch folder with HitBatch.ini and input files, the register's store beside it.
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kFarm = QStringLiteral("276057660123456");     // Hof Sonnenwiese, PIN 135790
+const QString kFarm2 = QStringLiteral("276057660123457");    // second farm of the same installation
+const QString kFattener = QStringLiteral("276034512220007"); // previous holder of the cow
+const QString kAbattoir = QStringLiteral("276055548000010"); // slaughterhouse, PIN 475869
+const QString kPin = QStringLiteral("135790");
+
+const QString kCow = QStringLiteral("276000576600200");   // born at kFattener, bought 01.03.2020
+const QString kBull = QStringLiteral("276000576600300");  // born here 10.02.2026, moved to kFarm2
+const QString kSteer = QStringLiteral("276000576600301"); // born here, sold to slaughter 01.06.2025
+const QString kDead = QStringLiteral("276000576600302");  // born here, died 20.03.2025
+const QString kDutch = QStringLiteral("528000123456789"); // imported, arrived 02.06.2023
+
+const char *const kFarms = "# BNR15;PIN;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT\n"
+                           "276057660123456;135790;Hof Sonnenwiese;Familie Brinkmann;Wessum;Dorfstraße 12;"
+                           "48683;Ahaus\n"
+                           "276057660123457;246801;Jungviehhof;;;Feldweg 3;48683;Ahaus\n"
+                           "276034512220007;102938;Mastbetrieb Ahlers;;Holte;Am Moor 21;49661;Cloppenburg\n"
+                           "276055548000010;475869;Schlachthof Coesfeld;;;Schlachthofweg 1;48653;Coesfeld\n";
+const char *const kAnimals = "528000123456789;02.04.2021;01;2;;528;\n";
+const char *const kMovements =
+    "GEBURT;276000576600200;276034512220007;05.01.2019;07.01.2019;RASSE=02;GESCHL_R=2\n"
+    "ABGANG;276000576600200;276034512220007;01.03.2020;02.03.2020\n"
+    "ZUGANG;276000576600200;276057660123456;01.03.2020;02.03.2020\n"
+    "GEBURT;276000576600300;276057660123456;10.02.2026;12.02.2026;RASSE=01;GESCHL_R=1;"
+    "LOM_MUT=276000576600200;MEHRLING=0;GEB_VERL=1;VERBLEIB=4;ET_KALB=0;TIERNAMENR=0;TIERNAME=Max\n"
+    "ABGANG;276000576600300;276057660123456;05.03.2026;06.03.2026\n"
+    "ZUGANG;276000576600300;276057660123457;05.03.2026;06.03.2026\n"
+    "GEBURT;276000576600301;276057660123456;01.01.2025;02.01.2025;RASSE=01;GESCHL_R=1;"
+    "LOM_MUT=276000576600200\n"
+    "ABGANG;276000576600301;276057660123456;01.06.2025;02.06.2025\n"
+    "SCHLACHTUNG;276000576600301;276055548000010;01.06.2025;03.06.2025;SCHL_NR=4711;SCHL_GEW=280.5;"
+    "SCHL_LEB=460.0;SCHL_KAT=3\n"
+    "GEBURT;276000576600302;276057660123456;01.03.2025;02.03.2025;RASSE=01;GESCHL_R=2;"
+    "LOM_MUT=276000576600200\n"
+    "TOD;276000576600302;276057660123456;20.03.2025;21.03.2025;TOD_ART=1\n"
+    "ZUGANG;528000123456789;276057660123456;02.06.2023;03.06.2023\n";
+
+struct SetDef {
+    const char *meldung;
+    const char *command;
+    const char *input;
+    const char *stem;
+};
+
+// The sets of a farm's run, in the order Bovalo writes them.
+const QList<SetDef> kFarmSets = {
+    {"GEBURT", "*", "geburt", "geburt"},
+    {"GEBURT", "RS", "abfrage", "gebabf"},
+    {"ABGANG", "*", "abgang", "abgang"},
+    {"ZUGANG", "*", "zugang", "zugang"},
+    {"ABGANG", "RS", "abfrage", "abgabf"},
+    {"ZUGANG", "RS", "abfrage", "zugabf"},
+    {"TOD", "*", "tod", "tod"},
+    {"TOD", "RS", "abfrage", "todabf"},
+    {"BETRD", "RS", "bestand", "bestand"},
+    {"ZUGANG", "RS", "vorbes", "vorbes"},
+    {"ABGANG", "RS", "nachbes", "nachbes"},
+    {"ABGANG", "RS", "verbleib", "verbleib"},
+    {"BETRD", "RS", "abfrage", "betrdat"},
+};
+
+const char *const kStockFields = "LOM_X;GEB_DATR;RASSE;GESCHL_R;LOM_MUTX;LOM_A;LAND_URS;TIER_EIN;DAT_EIN;"
+                                 "BNR15_VBX;TIER_AUS;DAT_AUS;BNR15_NBX;GVE";
+
+QString javaExecutable()
+{
+    const QString home = qEnvironmentVariable("JAVA_HOME");
+    if (!home.isEmpty() && QFileInfo(home + QStringLiteral("/bin/java")).isExecutable())
+        return home + QStringLiteral("/bin/java");
+    return QStandardPaths::findExecutable(QStringLiteral("java"));
+}
+
+// A download answer: header, (title line), rows and "*)" footnotes.
+struct Answer {
+    QStringList columns;
+    QStringList titles;
+    QList<QStringList> rows;
+    QStringList footnotes;
+
+    QString cell(int row, const QString &column) const
+    {
+        const int c = static_cast<int>(columns.indexOf(column));
+        return c >= 0 && row >= 0 && row < rows.size() && c < rows[row].size() ? rows[row][c]
+                                                                               : QStringLiteral("?");
+    }
+    // Rows whose column holds the value.
+    QList<int> find(const QString &column, const QString &value) const
+    {
+        QList<int> hits;
+        for (int r = 0; r < rows.size(); ++r)
+            if (cell(r, column) == value)
+                hits << r;
+        return hits;
+    }
+};
+
+QString compact(const QString &text)
+{
+    QString s = text.toUpper();
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+class HitBatchSim : public ::testing::Test
+{
+protected:
+    bovalo::test::TestEnv env;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(javaExecutable().isEmpty()) << "no java found";
+        QDir().mkpath(batch());
+        seedStore(QStringLiteral("Client/register"));
+    }
+
+    QString batch(const QString &file = {}) const
+    {
+        return env.path(QStringLiteral("Client/HitBatch") +
+                        (file.isEmpty() ? QString() : QLatin1Char('/') + file));
+    }
+
+    void seedStore(const QString &folder, const QByteArray &movements = kMovements)
+    {
+        env.writeFile(folder + QStringLiteral("/farms.txt"), kFarms);
+        env.writeFile(folder + QStringLiteral("/animals.txt"), kAnimals);
+        env.writeFile(folder + QStringLiteral("/movements.txt"), movements);
+    }
+
+    void setFaults(const QByteArray &faults)
+    {
+        env.writeFile(QStringLiteral("Client/register/faults.txt"), faults);
+    }
+
+    // Writes a batch file as Bovalo does: Windows code page, CR LF.
+    void writeBatch(const QString &name, const QStringList &lines)
+    {
+        QStringEncoder encode(QStringConverter::Latin1);
+        QByteArray bytes;
+        for (const QString &l : lines)
+            bytes += encode(l) + "\r\n";
+        env.writeFile(QStringLiteral("Client/HitBatch/") + name, bytes);
+    }
+
+    void writeIni(const QString &user, const QString &pin, const QList<SetDef> &sets,
+                  const QString &port = "2222", const QString &protoFile = "proto.hit")
+    {
+        QStringList l = {"[GLOBAL]",
+                         "USERID=" + user,
+                         "PIN=" + pin,
+                         "MBN=0",
+                         "MANDANT=0",
+                         "PRIMARYSERVER=hitserver.example",
+                         "BACKUPSERVER=10.0.0.1",
+                         "PRIMARYPORT=" + port,
+                         "BACKUPPORT=" + port,
+                         "LOOPBACKTEST=0",
+                         "LOOPBACKMIN=7",
+                         "LOOPBACKMAX=7",
+                         "LOOPBACKSCHWERE=0;0;0;0;0;0;0;0",
+                         "PROTOLEVEL=2",
+                         "PROTOFILE=" + protoFile,
+                         "PROTOAPPEND=0",
+                         "SATZINTERVALL=100",
+                         "MELDEWEG=4",
+                         "ANTWORTVERBOSE=3",
+                         "SCHWERE=1",
+                         "BLOCKMAX=100",
+                         "BLOCKRESTLOG=blockrest.log",
+                         "SETCOUNT=14",
+                         "STARTSET=1"};
+        int n = 0;
+        for (const SetDef &s : sets) {
+            const QString stem = QString::fromLatin1(s.stem);
+            l << QStringLiteral("[SET-%1]").arg(++n) << QStringLiteral("MELDUNG=") + s.meldung
+              << QStringLiteral("COMMAND=") + s.command << "DATALINESSOFAR=0"
+              << "INPUTAFTERSUCCESS=0"
+              << "TESTDOPPELTEHEADER=1" << QStringLiteral("INFILE=%1.in").arg(QString::fromLatin1(s.input))
+              << "OUFILE=" + stem + ".out"
+              << "LOGFILE=" + stem + ".log"
+              << "GOODFILE=" + stem + ".god"
+              << "BADFILE=" + stem + ".bad"
+              << "CSVIN=0"
+              << "CSVOUT=0";
+        }
+        writeBatch(QStringLiteral("HitBatch.ini"), l);
+    }
+
+    // The input files of a farm's run with no messages to send.
+    void writeInputs(const QString &farm)
+    {
+        const QString filter = "BNR15;EQ;" + farm;
+        writeBatch("geburt.in",
+                   {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB"});
+        writeBatch("abgang.in", {"*;LOM;BNR15;ABGA_DAT"});
+        writeBatch("zugang.in", {"*;LOM;BNR15;ZUGA_DAT"});
+        writeBatch("tod.in", {"*;LOM;BNR15;TOD_DAT;TOD_ART"});
+        writeBatch("abfrage.in", {"*", filter});
+        writeBatch("bestand.in",
+                   {QStringLiteral("#BESTREG(26.09.1999;15.12.2026/%1)").arg(kStockFields), filter});
+        writeBatch("vorbes.in", {"#TIEREIN()", filter});
+        writeBatch("nachbes.in", {"#TIERAUS()", filter});
+        writeBatch("verbleib.in", {"#TIERENDE()", filter});
+        writeBatch("betrdat.in", {"#ADDRPOST()", filter});
+    }
+
+    void prepareFarmRun(const QString &farm = kFarm, const QString &pin = kPin)
+    {
+        writeIni(farm, pin, kFarmSets);
+        writeInputs(farm);
+    }
+
+    void startClient(QProcess &p, const QByteArray &input = {})
+    {
+        p.setWorkingDirectory(batch());
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("HIT_SIM_TODAY", "15.12.2026");
+        e.remove("HIT_SIM_REGISTER");
+        p.setProcessEnvironment(e);
+        p.start(javaExecutable(), {"-classpath", QStringLiteral(HITUPROS_JAR ":" HITBATCH_JAR),
+                                   "HitBatch.HitBatchMain", "HitBatch.ini"});
+        ASSERT_TRUE(p.waitForStarted(20000));
+        p.write(input);
+        p.closeWriteChannel();
+    }
+
+    // Runs the client to its end.
+    void runClient(const QByteArray &input = {})
+    {
+        QProcess p;
+        startClient(p, input);
+        ASSERT_TRUE(p.waitForFinished(120000)) << "client did not finish";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+    }
+
+    QByteArray raw(const QString &name) const
+    {
+        return env.readFile(QStringLiteral("Client/HitBatch/") + name);
+    }
+    bool exists(const QString &name) const { return QFileInfo::exists(batch(name)); }
+
+    QStringList lines(const QString &name) const
+    {
+        QStringDecoder decode(QStringConverter::Latin1);
+        QString text = decode(raw(name));
+        QStringList l = text.split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+
+    Answer answer(const QString &name, bool titleLine) const
+    {
+        Answer a;
+        QStringList l = lines(name);
+        if (l.isEmpty())
+            return a;
+        a.columns = l.takeFirst().split(QLatin1Char(';'));
+        if (titleLine && !l.isEmpty())
+            a.titles = l.takeFirst().split(QLatin1Char(';'));
+        for (const QString &line : l) {
+            if (line.startsWith(QStringLiteral("*)")))
+                a.footnotes << line;
+            else
+                a.rows << line.split(QLatin1Char(';'));
+        }
+        return a;
+    }
+
+    bool succeeded() const
+    {
+        for (const QString &l : lines("proto.hit"))
+            if (compact(l).contains(QStringLiteral("BEARBEITESET-2")))
+                return true;
+        return false;
+    }
+
+    QStringList storeLines(const QString &folder = "Client/register") const
+    {
+        return QString::fromUtf8(env.readFile(folder + QStringLiteral("/movements.txt")))
+            .split(QLatin1Char('\n'));
+    }
+};
+
+// ---- messages ----
+
+struct MessageCase {
+    QString data; // the line without its command field
+    int code;     // 0: accepted
+    const char *why;
+};
+
+// Checks the client's verdicts: accepted lines in .god, refused ones in .bad and, in the log, each refused
+// line prefixed by "*" and followed by the register's message "code: text".
+void expectVerdicts(const HitBatchSim &, const QStringList &good, const QStringList &bad,
+                    const QStringList &log, const QList<MessageCase> &cases)
+{
+    QStringList expectedGood, expectedBad;
+    for (const MessageCase &c : cases)
+        (c.code == 0 ? expectedGood : expectedBad) << c.data;
+    EXPECT_EQ(good, expectedGood);
+    EXPECT_EQ(bad, expectedBad);
+    for (const MessageCase &c : cases) {
+        const qsizetype at = log.indexOf(QLatin1Char('*') + c.data);
+        if (c.code == 0) {
+            EXPECT_EQ(at, -1) << c.why;
+            continue;
+        }
+        ASSERT_GE(at, 0) << c.why;
+        ASSERT_LT(at + 1, log.size()) << c.why;
+        const QString message = log[at + 1];
+        EXPECT_TRUE(message.startsWith(QString::number(c.code) + QStringLiteral(": ")))
+            << c.why << ": " << message.toStdString();
+        EXPECT_GT(message.size(), message.lastIndexOf(QLatin1Char(':')) + 2)
+            << c.why << ": text after the code";
+    }
+}
+
+TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
+{
+    const QString f = kFarm;
+    const QList<MessageCase> cases = {
+        {"276000576609001;" + f + ";01.12.2026;01;2;" + kCow + ";1;1;0;0", 0, "new calf of a known cow"},
+        {"276001776609001;" + f + ";01.12.2026;01;2;" + kCow + ";1;1;0;0", 1002, "state 17 is no ear tag"},
+        {"27600057660900;" + f + ";01.12.2026;01;2;" + kCow + ";1;1;0;0", 1002, "14 digits"},
+        {kBull + ";" + f + ";01.12.2026;01;1;" + kCow + ";1;1;0;0", 2001, "calf already registered"},
+        {"276000576609002;" + f + ";01.12.2026;01;2;276000576699999;1;1;0;0", 2003, "mother unknown"},
+        {"276000576609003;" + f + ";01.12.2026;01;2;" + kBull + ";1;1;0;0", 2004, "mother is male"},
+        {"276000576609004;" + f + ";16.12.2026;01;2;" + kCow + ";1;1;0;0", 1004, "born tomorrow"},
+        {"276000576609005;" + kFarm2 + ";01.12.2026;01;2;" + kCow + ";1;1;0;0", 1001, "other farm"},
+        {"276000576609006;" + f + ";01.12.2026;01;2;%--;1;1;0;0", 2002, "no mother"},
+    };
+    QStringList input = {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB"};
+    for (const MessageCase &c : cases)
+        input << "IS;" + c.data;
+    writeBatch("geburt.in", input);
+    writeBatch("abfrage.in", {"*", "BNR15;EQ;" + f});
+    writeIni(f, kPin, {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}});
+    runClient();
+
+    expectVerdicts(*this, lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), cases);
+    // The register records the birth with today's date; the same run's query already returns it.
+    Answer births = answer("gebabf.out", false);
+    const QList<int> calf = births.find("LOM", "276000576609001");
+    ASSERT_EQ(calf.size(), 1);
+    EXPECT_EQ(births.cell(calf[0], "MELD_DAT"), "15.12.2026");
+    EXPECT_EQ(births.cell(calf[0], "LOM_MUT"), kCow);
+    EXPECT_EQ(births.cell(calf[0], "GEB_DATR"), "01.12.2026");
+    EXPECT_TRUE(storeLines().contains("GEBURT;276000576609001;" + f +
+                                      ";01.12.2026;15.12.2026;RASSE=01;GESCHL_R=2;"
+                                      "LOM_MUT=" +
+                                      kCow + ";MEHRLING=0;GEB_VERL=1;VERBLEIB=1;ET_KALB=0"));
+    EXPECT_TRUE(QDir(env.path("Client/register")).entryList({"*.tmp"}, QDir::Files).isEmpty());
+}
+
+TEST_F(HitBatchSim, ArrivalsAreChecked)
+{
+    const QString f = kFarm;
+    const QList<MessageCase> cases = {
+        {kBull + ";" + f + ";10.12.2026", 0, "comes back from the second farm"},
+        {"040000123456789;" + f + ";01.12.2026", 0, "unknown animal from abroad"},
+        {"276000576699998;" + f + ";01.12.2026", 3001, "unknown German animal"},
+        {kCow + ";" + f + ";01.12.2026", 3002, "already on the farm"},
+        {kDead + ";" + f + ";01.12.2026", 3004, "died before"},
+        {kSteer + ";" + f + ";31.02.2026", 1003, "no such day"},
+        {kSteer + ";" + f + ";12.2026", 1003, "not a date"},
+    };
+    QStringList input = {"*;LOM;BNR15;ZUGA_DAT"};
+    for (const MessageCase &c : cases)
+        input << "IS;" + c.data;
+    writeBatch("zugang.in", input);
+    writeIni(f, kPin, {{"ZUGANG", "*", "zugang", "zugang"}});
+    runClient();
+    expectVerdicts(*this, lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), cases);
+    EXPECT_TRUE(storeLines().contains("ZUGANG;040000123456789;" + f + ";01.12.2026;15.12.2026"));
+}
+
+TEST_F(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
+{
+    const QString f = kFarm;
+    const QList<MessageCase> departures = {
+        {kCow + ";" + f + ";01.12.2026", 0, "on the farm"},
+        {kBull + ";" + f + ";10.12.2026", 3003, "left for the second farm"},
+        {kDutch + ";" + f + ";01.01.2023", 3003, "before it arrived"},
+        {"276000576699998;" + f + ";01.12.2026", 3001, "unknown animal"},
+        {"IT123;" + f + ";01.12.2026", 1002, "not an ear tag"},
+    };
+    const QList<MessageCase> deaths = {
+        {kDutch + ";" + f + ";10.12.2026;2", 0, "on the farm"},
+        {kSteer + ";" + f + ";10.12.2026;1", 3004, "slaughtered before"},
+        {kBull + ";" + f + ";10.12.2026;1", 3003, "on the second farm"},
+        {kDead + ";" + f + ";10.12.2026;1", 3004, "died before"},
+        {"276000576600200;" + f + ";%--;1", 1005, "no date"},
+    };
+    QStringList in1 = {"*;LOM;BNR15;ABGA_DAT"}, in2 = {"*;LOM;BNR15;TOD_DAT;TOD_ART"};
+    for (const MessageCase &c : departures)
+        in1 << "IS;" + c.data;
+    for (const MessageCase &c : deaths)
+        in2 << "IS;" + c.data;
+    writeBatch("abgang.in", in1);
+    writeBatch("tod.in", in2);
+    writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}, {"TOD", "*", "tod", "tod"}});
+    runClient();
+    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(*this, lines("tod.god"), lines("tod.bad"), lines("tod.log"), deaths);
+    EXPECT_TRUE(storeLines().contains("TOD;" + kDutch + ";" + f + ";10.12.2026;15.12.2026;TOD_ART=2"));
+}
+
+TEST_F(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
+{
+    const QString s = kAbattoir;
+    const QList<MessageCase> cases = {
+        {kCow + ";" + s + ";4712;10.12.2026;301.5;580.0;6", 0, "known cow"},
+        {"276000576699998;" + s + ";4713;10.12.2026;%--;%--;6", 3001, "unknown"},
+        {kSteer + ";" + s + ";4714;10.12.2026;%--;%--;3", 3004, "slaughtered before"},
+        {"27600;" + s + ";4715;10.12.2026;%--;%--;3", 1002, "no ear tag"},
+    };
+    QStringList input = {"*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT"};
+    for (const MessageCase &c : cases)
+        input << "IS;" + c.data;
+    writeBatch("schlachtun.in", input);
+    writeBatch("schlachtabf.in", {"*", "BNR15;EQ;" + s});
+    writeIni(s, "475869",
+             {{"SCHLACHTUN", "*", "schlachtun", "schlachtun"},
+              {"SCHLACHTUNG", "RS", "schlachtabf", "schlachtabf"}});
+    runClient();
+    expectVerdicts(*this, lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"), cases);
+    Answer a = answer("schlachtabf.out", false);
+    EXPECT_EQ(a.columns,
+              QString("BNR15;LOM;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT;MELD_DAT").split(';'));
+    ASSERT_EQ(a.find("LOM", kCow).size(), 1);
+    const int r = a.find("LOM", kCow)[0];
+    EXPECT_EQ(a.rows[r], QString(s + ";" + kCow + ";4712;10.12.2026;301.5;580.0;6;15.12.2026").split(';'));
+}
+
+TEST_F(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
+{
+    // Without a header the kind's usual columns apply; a command other than IS is refused.
+    writeBatch("abgang.in",
+               {"IS;" + kCow + ";" + kFarm + ";01.12.2026", "XS;" + kDutch + ";" + kFarm + ";01.12.2026"});
+    writeIni(kFarm, kPin, {{"ABGANG", "*", "abgang", "abgang"}});
+    runClient();
+    expectVerdicts(
+        *this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
+        {{kCow + ";" + kFarm + ";01.12.2026", 0, "IS"}, {kDutch + ";" + kFarm + ";01.12.2026", 1006, "XS"}});
+}
+
+// ---- queries ----
+
+TEST_F(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
+{
+    prepareFarmRun();
+    runClient();
+    ASSERT_TRUE(succeeded());
+
+    struct QueryCase {
+        const char *file;
+        const char *columns;
+        QStringList rows;
+    } cases[] = {
+        {"gebabf.out",
+         "BNR15;LOM;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;MEHRLING;GEB_VERL;VERBLEIB;ET_KALB;TIERNAMENR;TIERNAME;"
+         "MELD_DAT",
+         {kFarm + ";" + kSteer + ";01.01.2025;01;1;" + kCow + ";%--;%--;%--;%--;%--;%--;02.01.2025",
+          kFarm + ";" + kDead + ";01.03.2025;01;2;" + kCow + ";%--;%--;%--;%--;%--;%--;02.03.2025",
+          kFarm + ";" + kBull + ";10.02.2026;01;1;" + kCow + ";0;1;4;0;0;Max;12.02.2026"}},
+        {"abgabf.out",
+         "BNR15;LOM;ABGA_DAT;MELD_DAT",
+         {kFarm + ";" + kSteer + ";01.06.2025;02.06.2025", kFarm + ";" + kBull + ";05.03.2026;06.03.2026"}},
+        {"zugabf.out",
+         "BNR15;LOM;ZUGA_DAT;MELD_DAT",
+         {kFarm + ";" + kCow + ";01.03.2020;02.03.2020", kFarm + ";" + kDutch + ";02.06.2023;03.06.2023"}},
+        {"todabf.out",
+         "BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT",
+         {kFarm + ";" + kDead + ";20.03.2025;1;21.03.2025"}},
+    };
+    for (const QueryCase &c : cases) {
+        // The movement answers are plain tables: every line after the header is a row.
+        EXPECT_EQ(lines(c.file), QStringList{QString::fromLatin1(c.columns)} + c.rows) << c.file;
+        EXPECT_TRUE(lines(QString(c.file).replace(".out", ".bad")).isEmpty()) << c.file;
+    }
+}
+
+TEST_F(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
+{
+    prepareFarmRun();
+    runClient();
+    Answer a = answer("bestand.out", true);
+    EXPECT_EQ(a.columns, QString(kStockFields).split(';'));
+    EXPECT_EQ(a.titles.size(), a.columns.size());
+    EXPECT_TRUE(a.footnotes.isEmpty()) << "the stock answer has no footnotes";
+    ASSERT_EQ(a.rows.size(), 5);
+
+    struct Row {
+        QString tag;
+        QString tierEin, datEin, previous, tierAus, datAus, next, country;
+    } expected[] = {
+        {"DE 05 766 00200", "5", "01.03.2020", "276 03 451 222 0007", "0", "%--", "%--", "276"},
+        {kDutch, "4", "02.06.2023", "%--", "0", "%--", "%--", "528"},
+        {"DE 05 766 00301", "1", "01.01.2025", "%--", "6", "01.06.2025", "276 05 554 800 0010", "276"},
+        {"DE 05 766 00302", "1", "01.03.2025", "%--", "61", "20.03.2025", "%--", "276"},
+        {"DE 05 766 00300", "1", "10.02.2026", "%--", "6", "05.03.2026", "276 05 766 012 3457", "276"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const Row &e = expected[i];
+        EXPECT_EQ(a.cell(i, "LOM_X"), e.tag) << i;
+        EXPECT_EQ(a.cell(i, "TIER_EIN"), e.tierEin) << i;
+        EXPECT_EQ(a.cell(i, "DAT_EIN"), e.datEin) << i;
+        EXPECT_EQ(a.cell(i, "BNR15_VBX"), e.previous) << i;
+        EXPECT_EQ(a.cell(i, "TIER_AUS"), e.tierAus) << i;
+        EXPECT_EQ(a.cell(i, "DAT_AUS"), e.datAus) << i;
+        EXPECT_EQ(a.cell(i, "BNR15_NBX"), e.next) << i;
+        EXPECT_EQ(a.cell(i, "LAND_URS"), e.country) << i;
+    }
+    EXPECT_EQ(a.cell(4, "LOM_MUTX"), "DE 05 766 00200");
+    EXPECT_EQ(a.cell(4, "GESCHL_R"), "1");
+    EXPECT_EQ(a.cell(4, "GVE"), "0,30");
+    EXPECT_EQ(a.cell(0, "GVE"), "1,00");
+    EXPECT_EQ(a.cell(0, "LOM_A"), "%--");
+}
+
+TEST_F(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
+{
+    writeBatch("bestand.in", {"#BESTREG(01.01.2026;15.12.2026/LOM;TIER_AUS)", "BNR15;EQ;" + kFarm});
+    writeIni(kFarm, kPin, {{"BETRD", "RS", "bestand", "bestand"}});
+    runClient();
+    // Only stays that reach into 2026: the cow, the Dutch cow and the bull.
+    EXPECT_EQ(lines("bestand.out"),
+              QStringList({"LOM;TIER_AUS", "Ohrmarke;Abgangsart", kCow + ";0", kDutch + ";0", kBull + ";6"}));
+}
+
+TEST_F(HitBatchSim, HolderAndWhereaboutsQueries)
+{
+    prepareFarmRun();
+    runClient();
+
+    Answer previous = answer("vorbes.out", true);
+    EXPECT_EQ(previous.columns,
+              QString("LOM;LOM_X;ZUGA_DAT;ABGA_DAT;BNR15_VB;BNR15_VBX;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT")
+                  .split(';'));
+    ASSERT_EQ(previous.rows.size(), 1);
+    EXPECT_EQ(previous.rows[0],
+              QString(kCow + ";DE 05 766 00200;05.01.2019;01.03.2020;" + kFattener +
+                      ";276 03 451 222 0007;Mastbetrieb Ahlers;%--;Holte;Am Moor 21;49661;Cloppenburg")
+                  .split(';'));
+    EXPECT_FALSE(previous.footnotes.isEmpty());
+
+    Answer next = answer("nachbes.out", true);
+    EXPECT_EQ(next.columns,
+              QString("LOM;LOM_X;ZUGA_DAT;ABGA_DAT;BNR15_NB;BNR15_NBX;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT")
+                  .split(';'));
+    ASSERT_EQ(next.rows.size(), 2);
+    EXPECT_EQ(next.cell(0, "LOM"), kBull);
+    EXPECT_EQ(next.cell(0, "BNR15_NB"), kFarm2);
+    EXPECT_EQ(next.cell(0, "ZUGA_DAT"), "05.03.2026");
+    EXPECT_EQ(next.cell(0, "ABGA_DAT"), "%--");
+    EXPECT_EQ(next.cell(0, "NAME"), "Jungviehhof");
+    EXPECT_EQ(next.cell(1, "LOM"), kSteer);
+    EXPECT_EQ(next.cell(1, "BNR15_NBX"), "276 05 554 800 0010");
+    EXPECT_FALSE(next.footnotes.isEmpty());
+
+    Answer end = answer("verbleib.out", true);
+    EXPECT_EQ(end.columns,
+              QString("LOM;LOM_X;TIER_END;TIER_ENDX;DAT_END;BNR15_EB;BNR15_EBX;SCHL_KAT;SCHL_KATX;"
+                      "SCHL_NR;SCHL_GEW;SCHL_LEB")
+                  .split(';'));
+    // The bull lives on at the second farm and has no end yet.
+    ASSERT_EQ(end.rows.size(), 2);
+    EXPECT_EQ(end.rows[0], QString(kSteer + ";DE 05 766 00301;8;Schl;01.06.2025;" + kAbattoir +
+                                   ";276 05 554 800 0010;3;Jungbullenfleisch;4711;280.5;460.0")
+                               .split(';'));
+    EXPECT_EQ(end.rows[1], QString(kDead + ";DE 05 766 00302;61;Ver;20.03.2025;" + kFarm +
+                                   ";276 05 766 012 3456;%--;%--;%--;%--;%--")
+                               .split(';'));
+
+    Answer address = answer("betrdat.out", true);
+    ASSERT_EQ(address.rows.size(), 1);
+    EXPECT_EQ(address.cell(0, "NAME"), "Hof Sonnenwiese");
+    EXPECT_EQ(address.cell(0, "STR_NR"), QString::fromUtf8("Dorfstraße 12"));
+    EXPECT_TRUE(raw("betrdat.out")
+                    .contains("Dorfstra\xdf"
+                              "e 12"))
+        << "answers are in the Windows code page";
+}
+
+TEST_F(HitBatchSim, RebookingShowsOnBothFarms)
+{
+    // The bull left this farm for the second farm: the second farm sees this farm as previous holder.
+    prepareFarmRun(kFarm2, "246801");
+    runClient();
+    ASSERT_TRUE(succeeded());
+    Answer previous = answer("vorbes.out", true);
+    ASSERT_EQ(previous.rows.size(), 1) << "only the bull's holders, not those of his mother";
+    EXPECT_EQ(previous.cell(0, "LOM"), kBull);
+    EXPECT_EQ(previous.cell(0, "BNR15_VB"), kFarm);
+    EXPECT_EQ(previous.cell(0, "ZUGA_DAT"), "10.02.2026");
+    EXPECT_EQ(previous.cell(0, "ABGA_DAT"), "05.03.2026");
+    EXPECT_EQ(previous.cell(0, "NAME"), "Hof Sonnenwiese");
+    Answer stock = answer("bestand.out", true);
+    ASSERT_EQ(stock.rows.size(), 1);
+    EXPECT_EQ(stock.cell(0, "TIER_EIN"), "5");
+    EXPECT_EQ(stock.cell(0, "BNR15_VBX"), "276 05 766 012 3456");
+    EXPECT_EQ(lines("zugabf.out").size(), 2);
+}
+
+TEST_F(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
+{
+    struct Case {
+        QStringList query;
+        const char *why;
+    } cases[] = {
+        {{"*", "BNR15;EQ;" + kFarm2}, "another farm"},
+        {{"*", "LOM;EQ;" + kCow}, "filter on another field"},
+        {{"LOM;GEWICHT", "BNR15;EQ;" + kFarm}, "unknown column"},
+        {{"#GEHEIM()", "BNR15;EQ;" + kFarm}, "unknown function"},
+        {{"#BESTREG(31.12.2026;01.01.2026/LOM)", "BNR15;EQ;" + kFarm}, "period backwards"},
+    };
+    for (const Case &c : cases) {
+        writeBatch("abfrage.in", c.query);
+        writeIni(kFarm, kPin, {{"GEBURT", "RS", "abfrage", "gebabf"}});
+        QFile::remove(batch("gebabf.out"));
+        runClient();
+        EXPECT_FALSE(exists("gebabf.out")) << c.why;
+        EXPECT_GE(raw("gebabf.bad").size(), 128) << c.why;
+        EXPECT_TRUE(lines("gebabf.log").join('\n').contains(QRegularExpression("\n40\\d\\d: "))) << c.why;
+    }
+}
+
+// ---- log-in, protocol, configuration ----
+
+TEST_F(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
+{
+    struct Case {
+        QString user, pin;
+        const char *why;
+    } cases[] = {
+        {"276099999999999", kPin, "unknown farm"},
+        {kFarm, "999999", "wrong PIN"},
+        {kFarm, "", "no PIN"},
+    };
+    for (const Case &c : cases) {
+        QDir(batch()).removeRecursively();
+        QDir().mkpath(batch());
+        prepareFarmRun(c.user, c.pin);
+        runClient();
+        ASSERT_TRUE(exists("proto.hit")) << c.why;
+        EXPECT_FALSE(compact(lines("proto.hit").join('\n')).contains("BEARBEITESET-")) << c.why;
+        EXPECT_TRUE(lines("proto.hit").join('\n').contains("101: ")) << c.why;
+        EXPECT_TRUE(QDir(batch()).entryList({"*.out", "*.god", "*.bad", "*.log"}, QDir::Files).isEmpty())
+            << c.why;
+    }
+}
+
+TEST_F(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
+{
+    prepareFarmRun();
+    runClient();
+    ASSERT_TRUE(succeeded());
+    const QString proto = lines("proto.hit").join('\n');
+    for (int n = 1; n <= 13; ++n)
+        EXPECT_TRUE(compact(proto).contains(QStringLiteral("BEARBEITESET-%1(").arg(n))) << n;
+    EXPECT_FALSE(exists("proto.hit.tmp"));
+    QStringList files = QDir(batch()).entryList(QDir::Files);
+    files.removeAll("HitBatch.ini");
+    for (const QString &name : files)
+        EXPECT_FALSE(raw(name).contains(kPin.toLatin1())) << name.toStdString();
+}
+
+TEST_F(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
+{
+    prepareFarmRun(kFarm, "?");
+    runClient(kPin.toLatin1() + "\n");
+    EXPECT_TRUE(succeeded());
+
+    QFile::remove(batch("proto.hit"));
+    runClient("111111\n");
+    ASSERT_TRUE(exists("proto.hit"));
+    EXPECT_FALSE(succeeded());
+}
+
+TEST_F(HitBatchSim, TestPortUsesTheTestRegister)
+{
+    const QString testFarm = QStringLiteral("276060000000001");
+    writeBatch("geburt.in", {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
+                             "IS;276000576609001;" + testFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0"});
+    writeBatch("abfrage.in", {"*", "BNR15;EQ;" + testFarm});
+    writeIni(testFarm, "654321", {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}},
+             "2223");
+    runClient();
+    ASSERT_TRUE(succeeded());
+    // The test register knows the test farm from its first log-in on, but not the cow of the real register.
+    EXPECT_TRUE(
+        QString::fromUtf8(env.readFile("Client/register-test/farms.txt")).contains(testFarm + ";654321;"));
+    EXPECT_EQ(lines("geburt.bad").size(), 1);
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+
+    writeIni(testFarm, "123123", {{"GEBURT", "RS", "abfrage", "gebabf"}}, "2223");
+    QFile::remove(batch("proto.hit"));
+    runClient();
+    EXPECT_FALSE(succeeded()) << "another PIN for the test farm";
+}
+
+TEST_F(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
+{
+    prepareFarmRun();
+    QString ini = QString::fromLatin1(raw("HitBatch.ini"));
+    ini.replace("OUFILE=gebabf.out", "OUFILE=../escape.out");
+    ini.replace("LOGFILE=abgang.log", "LOGFILE=" + env.path("abs.log"));
+    ini.replace("INFILE=zugang.in", "INFILE=sub/../../zugang.in");
+    ini.replace("PROTOFILE=proto.hit", "PROTOFILE=../proto.hit");
+    env.writeFile("Client/HitBatch/HitBatch.ini", ini.toLatin1());
+    runClient();
+    EXPECT_FALSE(QFileInfo::exists(env.path("Client/escape.out")));
+    EXPECT_FALSE(QFileInfo::exists(env.path("abs.log")));
+    EXPECT_FALSE(QFileInfo::exists(env.path("Client/proto.hit")));
+    ASSERT_TRUE(exists("proto.hit")) << "the protocol falls back to proto.hit in the batch folder";
+    const QString proto = compact(lines("proto.hit").join('\n'));
+    for (int skipped : {2, 3, 4})
+        EXPECT_FALSE(proto.contains(QStringLiteral("BEARBEITESET-%1(").arg(skipped))) << skipped;
+    EXPECT_TRUE(proto.contains("BEARBEITESET-5("));
+    EXPECT_TRUE(exists("abgabf.out"));
+    EXPECT_FALSE(exists("gebabf.log"));
+}
+
+TEST_F(HitBatchSim, MissingInputFileFailsOnlyItsSet)
+{
+    prepareFarmRun();
+    QFile::remove(batch("verbleib.in"));
+    runClient();
+    EXPECT_TRUE(succeeded());
+    EXPECT_FALSE(exists("verbleib.out"));
+    EXPECT_TRUE(lines("verbleib.log").join('\n').contains("verbleib.in"));
+    EXPECT_TRUE(exists("betrdat.out"));
+}
+
+TEST_F(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
+{
+    seedStore("Client/register",
+              QByteArray(kMovements) + "VERKAUF;276000576600200;276057660123456;01.12.2026;\n");
+    prepareFarmRun();
+    runClient();
+    ASSERT_TRUE(exists("proto.hit"));
+    EXPECT_FALSE(compact(lines("proto.hit").join('\n')).contains("BEARBEITESET-"));
+    EXPECT_TRUE(lines("proto.hit").join('\n').contains("movements.txt"));
+}
+
+TEST_F(HitBatchSim, DemoRegisterServesTheDemoFarm)
+{
+    for (const char *file : {"farms.txt", "animals.txt", "movements.txt"}) {
+        QFile source(QStringLiteral(HITSIM_DEMO_DIR "/") + file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file;
+        env.writeFile(QStringLiteral("Client/register/") + file, source.readAll());
+    }
+    prepareFarmRun("276057660123456", "135790");
+    runClient();
+    ASSERT_TRUE(succeeded());
+    EXPECT_GE(answer("bestand.out", true).rows.size(), 30);
+    EXPECT_GE(answer("vorbes.out", true).rows.size(), 5);
+    EXPECT_GE(answer("nachbes.out", true).rows.size(), 5);
+    Answer end = answer("verbleib.out", true);
+    EXPECT_FALSE(end.find("TIER_END", "8").isEmpty());
+    EXPECT_FALSE(end.find("TIER_END", "61").isEmpty());
+    EXPECT_GE(answer("gebabf.out", false).rows.size(), 20);
+}
+
+// ---- faults on demand ----
+
+TEST_F(HitBatchSim, HangFaultNeverFinishes)
+{
+    setFaults("hang\n");
+    prepareFarmRun();
+    QProcess p;
+    startClient(p);
+    EXPECT_FALSE(p.waitForFinished(3000));
+    EXPECT_FALSE(exists("proto.hit"));
+    p.kill();
+    p.waitForFinished(10000);
+}
+
+TEST_F(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
+{
+    setFaults("delay 3\n");
+    prepareFarmRun();
+    QElapsedTimer timer;
+    timer.start();
+    QProcess p;
+    startClient(p);
+    QThread::msleep(1500);
+    EXPECT_FALSE(exists("proto.hit")) << "no protocol while the client runs";
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_GE(timer.elapsed(), 3000);
+    EXPECT_TRUE(succeeded());
+}
+
+TEST_F(HitBatchSim, LoginFault)
+{
+    setFaults("# the register turns the connection down\nlogin-fail\n");
+    prepareFarmRun();
+    runClient();
+    ASSERT_TRUE(exists("proto.hit"));
+    EXPECT_FALSE(compact(lines("proto.hit").join('\n')).contains("BEARBEITESET-"));
+}
+
+TEST_F(HitBatchSim, AnswerFaults)
+{
+    prepareFarmRun();
+    runClient();
+    const QByteArray fullStock = raw("bestand.out");
+    const QByteArray fullPrevious = raw("vorbes.out");
+    const QByteArray fullNext = raw("nachbes.out");
+    ASSERT_FALSE(fullPrevious.isEmpty());
+    for (const QString &name :
+         QDir(batch()).entryList({"*.out", "*.log", "*.god", "*.bad", "proto.hit"}, QDir::Files))
+        QFile::remove(batch(name));
+
+    setFaults(
+        "refuse gebabf\nomit zugabf.out\ntruncate vorbes.out\nmalformed BESTAND.OUT\nmalformed nachbes\n");
+    runClient();
+    ASSERT_TRUE(succeeded());
+
+    EXPECT_FALSE(exists("gebabf.out")) << "refused query";
+    EXPECT_GE(raw("gebabf.bad").size(), 128);
+    EXPECT_FALSE(exists("zugabf.out")) << "left out";
+    EXPECT_TRUE(exists("zugabf.log"));
+    EXPECT_TRUE(exists("abgabf.out")) << "other answers as usual";
+
+    const QByteArray truncated = raw("vorbes.out");
+    EXPECT_GT(truncated.size(), 0);
+    EXPECT_LT(truncated.size(), fullPrevious.size());
+    EXPECT_TRUE(fullPrevious.startsWith(truncated));
+    EXPECT_FALSE(truncated.endsWith('\n'));
+
+    Answer stock = answer("bestand.out", true);
+    EXPECT_NE(raw("bestand.out"), fullStock);
+    ASSERT_FALSE(stock.rows.isEmpty());
+    EXPECT_EQ(stock.rows[0].size(), 1) << "a line that is no row";
+    for (int r = 1; r < stock.rows.size(); ++r) {
+        EXPECT_EQ(stock.cell(r, "TIER_EIN"), "#?");
+        EXPECT_EQ(stock.cell(r, "GESCHL_R"), "#?");
+    }
+    EXPECT_NE(raw("nachbes.out"), fullNext);
+}
+
+TEST_F(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
+{
+    setFaults("refuse geburt\n");
+    const QString line = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
+    writeBatch("geburt.in", {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
+                             "IS;" + line});
+    writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}});
+    runClient();
+    expectVerdicts(*this, lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
+                   {{line, 9001, "fault"}});
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+}
+
+} // namespace
