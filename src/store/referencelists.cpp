@@ -60,6 +60,14 @@ BreedList BreedList::load(QIODevice &device, const QString &name)
     return list;
 }
 
+BreedList BreedList::fromEntries(const QStringList &entries)
+{
+    BreedList list;
+    for (int i = 0; i < entryCount && i < entries.size(); ++i)
+        list.m_entries[i] = entries.at(i).left(nameLength);
+    return list;
+}
+
 QString BreedList::breedName(int code) const
 {
     if (code < 1 || code > entryCount)

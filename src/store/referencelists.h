@@ -25,6 +25,8 @@ public:
     // a line longer than 40 characters is cut, missing lines give empty entries.
     static BreedList load(const QString &path);
     static BreedList load(QIODevice &device, const QString &name);
+    // A table over entries held elsewhere (entry 0 is code 1); cut or filled up to 99 entries.
+    static BreedList fromEntries(const QStringList &entries);
 
     // The entry with this code (1 to 99); empty for any other code.
     QString breedName(int code) const;

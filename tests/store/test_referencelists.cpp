@@ -82,6 +82,16 @@ TEST(BreedList, LongLinesCutExtraLinesIgnoredWindows1252Decoded)
     EXPECT_EQ(list.breedCode(QStringLiteral("Rasse 98")), QString());
 }
 
+TEST(BreedList, TableOverEntriesHeldElsewhere)
+{
+    const BreedList list =
+        BreedList::fromEntries({QStringLiteral("Jersey"), QString(), QStringLiteral("Jersey")});
+    EXPECT_EQ(list.entries().size(), 99);
+    EXPECT_EQ(list.breedCode(QStringLiteral("Jersey")), QStringLiteral("03"));
+    EXPECT_EQ(list.breedName(1), QStringLiteral("Jersey"));
+    EXPECT_EQ(list.breedName(4), QString());
+}
+
 TEST(BreedList, MissingFileRaisesTheIoError)
 {
     test::TestEnv env;
