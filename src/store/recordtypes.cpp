@@ -55,7 +55,7 @@ QList<RecordType> buildTypes()
         makeType<GruppeRecord>("GruppeRecord", L{"GRUPPEN14.DAT", "GRUPPEN.TMP"}),
         makeType<BetriebRecord>("BetriebRecord", L{"BETRIEBE.DAT", "BETRIEBE.TMP"}),
         makeType<SetupRecord>("SetupRecord", L{"SETUP.DAT"}),
-        makeType<NamenRecord>("NamenRecord", L{"NAMEN.DAT"}),
+        makeType<NamenRecord>("NamenRecord", L{"namen.dat"}),
     };
 }
 

@@ -23,7 +23,7 @@ struct FieldInfo {
 struct RecordType {
     QString recordName; // "GeburtRecord"
     int recordSize = 0;
-    QStringList fileNames; // the files that hold it, upper case as on disk ("GEBURT14.DAT")
+    QStringList fileNames; // the files that hold it, spelt as the program names them
     QList<FieldInfo> fields;
     // Field values of one record as texts, in field order: numbers in decimal, texts as stored.
     // Scrambled PIN fields give "***" when they hold something and empty when not, so a dump
