@@ -726,14 +726,19 @@ TEST_F(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
     ini.replace("LOGFILE=abgang.log", "LOGFILE=" + env.path("abs.log"));
     ini.replace("INFILE=zugang.in", "INFILE=sub/../../zugang.in");
     ini.replace("PROTOFILE=proto.hit", "PROTOFILE=../proto.hit");
+    // A link inside the folder that points outside is no way out either.
+    ASSERT_TRUE(QFile::link(env.path("Client/linked.out"), batch("link.out")));
+    ini.replace("OUFILE=todabf.out", "OUFILE=link.out");
+    ini.replace("GOODFILE=tod.god", "GOODFILE=.");
     env.writeFile("Client/HitBatch/HitBatch.ini", ini.toLatin1());
     runClient();
     EXPECT_FALSE(QFileInfo::exists(env.path("Client/escape.out")));
     EXPECT_FALSE(QFileInfo::exists(env.path("abs.log")));
     EXPECT_FALSE(QFileInfo::exists(env.path("Client/proto.hit")));
+    EXPECT_FALSE(QFileInfo::exists(env.path("Client/linked.out")));
     ASSERT_TRUE(exists("proto.hit")) << "the protocol falls back to proto.hit in the batch folder";
     const QString proto = compact(lines("proto.hit").join('\n'));
-    for (int skipped : {2, 3, 4})
+    for (int skipped : {2, 3, 4, 7, 8})
         EXPECT_FALSE(proto.contains(QStringLiteral("BEARBEITESET-%1(").arg(skipped))) << skipped;
     EXPECT_TRUE(proto.contains("BEARBEITESET-5("));
     EXPECT_TRUE(exists("abgabf.out"));

@@ -146,11 +146,18 @@ public final class HitBatchMain {
 
         int setCount = Math.min(ini.getInt("GLOBAL", "SETCOUNT", 0), 999);
         int first = Math.max(ini.getInt("GLOBAL", "STARTSET", 1), 1);
+        boolean allWritten = true;
         for (int n = first; n <= setCount; ++n) {
-            runSet(n);
+            try {
+                runSet(n);
+            } catch (IOException e) {
+                // One set's files failing does not stop the others.
+                proto("FEHLER in Set-" + n + ": " + e.getMessage());
+                allWritten = false;
+            }
             register.save();
         }
-        return 0;
+        return allWritten ? 0 : 1;
     }
 
     private static Path storeFolder(Path workDir, boolean testSystem) {
@@ -190,8 +197,8 @@ public final class HitBatchMain {
             input = readLines(set.in);
         set.log.add("Set-" + n + " " + meldung + " " + command + ", Eingabe " + set.inName + ", " + Text.formatDate(today));
         if (input == null) {
-            set.log.add("FEHLER: Eingabedatei " + set.inName + " nicht gefunden");
-            proto("Set-" + n + ": Eingabedatei " + set.inName + " nicht gefunden");
+            set.log.add("FEHLER: Eingabedatei " + set.inName + " nicht gefunden oder zu groß");
+            proto("Set-" + n + ": Eingabedatei " + set.inName + " nicht gefunden oder zu groß");
             set.writeLists();
             return;
         }

@@ -32,7 +32,7 @@ final class SafePaths {
         } catch (RuntimeException e) {
             return null;
         }
-        if (!p.startsWith(base) || p.equals(base))
+        if (!p.startsWith(base) || p.equals(base) || n.endsWith("/") || n.endsWith("\\") || Files.isDirectory(p))
             return null;
         try {
             // Whatever already exists along the way must still lie inside after following links.
