@@ -349,15 +349,27 @@ void oldIrish(const National &n, encoderesult &r)
     // Four letters give at most ZZZZ; check letters have the numbers 1..24.
     else if (n.number(1, 6) >= 26 * 26 * 26 * 26 || !oldIrishLetter(n.number(11, 12)))
         code = kFormatError;
-    r.errorCode = code;
-    if (code != 0)
+    if (code != 0) {
+        r.errorCode = code;
         return;
+    }
+    // The tag as printed: four letters, four digits, check letter.
     const int value = n.number(1, 6);
+    const char tag[9] = {static_cast<char>('A' + value / 17576),
+                         static_cast<char>('A' + value % 17576 / 676),
+                         static_cast<char>('A' + value % 676 / 26),
+                         static_cast<char>('A' + value % 26),
+                         n.at(7),
+                         n.at(8),
+                         n.at(9),
+                         n.at(10),
+                         oldIrishLetter(n.number(11, 12))};
+    const National printed(std::string_view(tag, sizeof tag));
+    // The register form keeps the check letter, so it is checked again like the printed tag.
+    r.errorCode = oldIrishCheckLetterHolds(printed) ? 0 : kCheckDigitError;
     Form numeric, display;
     numeric << "930" << n.mid(1, 12);
-    display << "IE " << static_cast<char>('A' + value / 17576) << static_cast<char>('A' + value % 17576 / 676)
-            << static_cast<char>('A' + value % 676 / 26) << static_cast<char>('A' + value % 26) << ' '
-            << n.mid(7, 10) << ' ' << oldIrishLetter(n.number(11, 12));
+    display << "IE " << printed.mid(1, 4) << ' ' << printed.mid(5, 8) << ' ' << printed.at(9);
     setForms(r, numeric, display);
 }
 

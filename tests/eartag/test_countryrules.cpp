@@ -34,6 +34,13 @@ void expectCase(const RuleCase &c)
     EXPECT_EQ(r.numericForm, c.numeric);
     EXPECT_EQ(r.displayForm, c.display);
     EXPECT_EQ(r.regionName, c.regionName);
+    if (c.code == 6) {
+        // The register form built despite the failure fails the same way when read back.
+        const encoderesult back = encodelom(r.numericForm, "DE");
+        EXPECT_EQ(back.errorCode, 6);
+        EXPECT_EQ(back.numericForm, r.numericForm);
+        EXPECT_EQ(back.displayForm, r.displayForm);
+    }
     if (c.code != 0 || c.readBack == ReadBack::NotApplicable)
         return;
     const encoderesult back = encodelom(r.numericForm, "DE");
@@ -185,6 +192,8 @@ TEST(CountryRules, OldIrishTags)
         {"IE ABCD123Q", 4},
         // register forms
         {"930000731123415", 0, "930000731123415", "IE ABCD 1234 Q"},
+        {"930000731123416", 6, "930000731123416", "IE ABCD 1234 R"}, // wrong check letter
+        {"930456975999914", 0, "930456975999914", "IE ZZZZ 9999 P"},
         {"930456976000001", 5}, // beyond ZZZZ
         {"930000731123400", 5}, // no check letter 0
         {"930000731123425", 5}, // no check letter 25
