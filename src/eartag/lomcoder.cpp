@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <string_view>
+#include <type_traits>
 
 namespace bovalo
 {
