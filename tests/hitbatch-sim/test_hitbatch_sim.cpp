@@ -592,7 +592,9 @@ TEST_F(HitBatchSim, HolderAndWhereaboutsQueries)
                                .split(';'));
 
     Answer address = answer("betrdat.out", true);
+    EXPECT_EQ(address.columns, QString("BNR15;BNR15_X;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT").split(';'));
     ASSERT_EQ(address.rows.size(), 1);
+    EXPECT_EQ(address.cell(0, "BNR15"), kFarm);
     EXPECT_EQ(address.cell(0, "NAME"), "Hof Sonnenwiese");
     EXPECT_EQ(address.cell(0, "STR_NR"), QString::fromUtf8("Dorfstraße 12"));
     EXPECT_TRUE(raw("betrdat.out")
