@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace bovalo {
+namespace bovalo
+{
 
 // The application state the main window owns and every window reads: where the program lives
 // and which farm is current, with that farm's bound file set.
@@ -15,13 +16,13 @@ struct AppState {
     QString batchDir;      // the batch client's folder (CLIENT/HITBATCH, found without regard to case)
     QString programFolder; // folder of the running executable, with a trailing separator
 
-    QString farmNumber;    // BNR15 of the current farm, as stored
-    int folderId = -1;     // -1 while no farm is known
-    int farmKind = 0;      // 0 farm, 1 livestock trader, 2 slaughterhouse
+    QString farmNumber; // BNR15 of the current farm, as stored
+    int folderId = -1;  // -1 while no farm is known
+    int farmKind = 0;   // 0 farm, 1 livestock trader, 2 slaughterhouse
     int nameMode = 0;
 
-    QStringList breeds;    // 99 entries, entry n-1 is the breed with code n
-    FarmFiles files;       // the current farm's file set
+    QStringList breeds; // 99 entries, entry n-1 is the breed with code n
+    FarmFiles files;    // the current farm's file set
 
     QString dataFolder() const { return appFolder + QStringLiteral("/DATEN"); }
     QString farmListPath() const { return dataFolder() + QStringLiteral("/BETRIEBE.DAT"); }

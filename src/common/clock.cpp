@@ -1,7 +1,9 @@
 #include "common/clock.h"
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 class SystemClock : public Clock
 {

@@ -3,7 +3,8 @@
 #include <QDate>
 #include <memory>
 
-namespace bovalo {
+namespace bovalo
+{
 
 // The one source of "today". Tests install a fixed clock.
 class Clock

@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-namespace bovalo {
+namespace bovalo
+{
 
 QString dateText(QDate date)
 {

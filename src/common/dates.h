@@ -4,7 +4,8 @@
 #include <QString>
 
 // Date texts are always "dd.mm.yyyy": two-digit day and month, four-digit year.
-namespace bovalo {
+namespace bovalo
+{
 
 inline constexpr const char *dateFormat = "dd.MM.yyyy";
 

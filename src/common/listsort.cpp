@@ -3,17 +3,19 @@
 #include "common/dates.h"
 #include "common/text.h"
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 // "yyyy.mm.dd" with zero-padded parts; also for texts such as 00.00.2005 that pass the date-text
 // test but are no real date, so sorting never fails on them.
 QString dateKey(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char('.'));
-    return parts.at(2).rightJustified(4, QLatin1Char('0')) + QLatin1Char('.')
-        + parts.at(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('.')
-        + parts.at(0).rightJustified(2, QLatin1Char('0'));
+    return parts.at(2).rightJustified(4, QLatin1Char('0')) + QLatin1Char('.') +
+           parts.at(1).rightJustified(2, QLatin1Char('0')) + QLatin1Char('.') +
+           parts.at(0).rightJustified(2, QLatin1Char('0'));
 }
 
 int sign(qint64 value)

@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-namespace bovalo {
+namespace bovalo
+{
 
 // The sort rule of the sortable lists: dates by date, numbers by value, everything else as text
 // without regard to case. Each row is the caption followed by its sub-items; column c compares

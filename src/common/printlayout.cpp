@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 // Nearest integer, halves to the even neighbour.
 int roundHalfEven(double value)

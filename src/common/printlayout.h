@@ -2,7 +2,8 @@
 
 // Printed pages are laid out in centimetres from the top left corner; these turn them into
 // device pixels of the page that is printed on.
-namespace bovalo {
+namespace bovalo
+{
 
 struct PageMetrics {
     int widthPixels = 0;

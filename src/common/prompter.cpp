@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 Prompter *&current()
 {

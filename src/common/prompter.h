@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace bovalo {
+namespace bovalo
+{
 
 // Every message box of the program goes through the installed prompter, so tests can answer them.
 class Prompter

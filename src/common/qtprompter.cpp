@@ -4,7 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace bovalo {
+namespace bovalo
+{
 
 Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons, int)
 {

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-namespace bovalo {
+namespace bovalo
+{
 
 // Message boxes with German button texts over the active window.
 class QtPrompter : public Prompter

@@ -4,7 +4,8 @@
 
 #include <QSaveFile>
 
-namespace bovalo {
+namespace bovalo
+{
 
 void saveFileAtomically(const QString &path, const QByteArray &content)
 {

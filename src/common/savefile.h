@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace bovalo {
+namespace bovalo
+{
 
 // The one way a file is rebuilt: written to a temporary file beside it, flushed and renamed over
 // the old one, so a failure leaves the old file as it was. Throws IoError with the system's text.

@@ -1,7 +1,9 @@
 #include "common/scramble.h"
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 QByteArray scramble(const QByteArray &text, const QByteArray &key, int sign)
 {

@@ -1,6 +1,7 @@
 #include "common/text.h"
 
-namespace bovalo {
+namespace bovalo
+{
 
 QString padRight(const QString &text, int length)
 {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Text helpers shared by every window. Positions count from 1 where the callers speak of them.
-namespace bovalo {
+namespace bovalo
+{
 
 QString padRight(const QString &text, int length);
 QString trimRight(const QString &text);

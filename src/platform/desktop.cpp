@@ -8,7 +8,8 @@
 #include <QScreen>
 #include <QUrl>
 
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 void installDesktopOpener()
 {

@@ -2,7 +2,8 @@
 
 #include <QSize>
 
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 // Installs the desktop's document opener (files, web pages, mailto:).
 void installDesktopOpener();

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 QString javaHome()
 {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Where the Java runtime that runs the batch client lives.
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 // JAVA_HOME, else the home of the "java" found on PATH (symbolic links followed); empty if none.
 QString javaHome();

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 QString systemRoot()
 {

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 QString findPathIgnoringCase(const QString &base, const QString &relative)
 {
@@ -17,8 +18,8 @@ QString findPathIgnoringCase(const QString &base, const QString &relative)
         if (resolving) {
             const QDir dir(current);
             if (!dir.exists(part)) {
-                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                          | QDir::NoDotAndDotDot);
+                const QStringList entries =
+                    dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
                 auto match = std::find_if(entries.begin(), entries.end(), [&part](const QString &entry) {
                     return entry.compare(part, Qt::CaseInsensitive) == 0;
                 });

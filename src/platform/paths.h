@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 // Resolves a relative path ("CLIENT/HITBATCH/hitbatch.jar", "\" or "/" separated) below base,
 // component by component without regard to case, as the program's files were named on a system

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace bovalo::platform {
-namespace {
+namespace bovalo::platform
+{
+namespace
+{
 
 // Default of the PIN key setting; files written with it stay readable on every installation
 // that does not override it.

@@ -5,7 +5,8 @@
 
 // The installation's machine-wide entries that other programs read (the installer looks for an
 // existing installation there), and the program's own settings.
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 // The installation key "Varnholt/Bovalo": string values such as "Version" and "Ort".
 // Returns false when the key cannot be written (for example without the rights to).

@@ -1,7 +1,9 @@
 #include "platform/shell.h"
 
-namespace bovalo::platform {
-namespace {
+namespace bovalo::platform
+{
+namespace
+{
 
 DocumentOpener &opener()
 {

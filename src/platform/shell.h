@@ -5,7 +5,8 @@
 #include <functional>
 
 // Opening documents, web pages and e-mail addresses with the system's default programs.
-namespace bovalo::platform {
+namespace bovalo::platform
+{
 
 using DocumentOpener = std::function<bool(const QString &target)>;
 

@@ -8,16 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 const char *const fileNames[farmFileCount] = {
-    "GEBURT14.DAT", "ZUGANG14.DAT", "ABGANG14.DAT", "TOD14.DAT", "SCHLACHTUN14.DAT", "BESTAND14.DAT",
-    "NBS14.DAT",    "VBS14.DAT",    "ENDE14.DAT",   "LOMSERIE14.DAT", "GRUPPEN14.DAT", "GEBURT15.DAT",
+    "GEBURT14.DAT", "ZUGANG14.DAT", "ABGANG14.DAT", "TOD14.DAT",        "SCHLACHTUN14.DAT", "BESTAND14.DAT",
+    "NBS14.DAT",    "VBS14.DAT",    "ENDE14.DAT",   "LOMSERIE14.DAT",   "GRUPPEN14.DAT",    "GEBURT15.DAT",
     "ZUGANG15.DAT", "ABGANG15.DAT", "TOD15.DAT",    "SCHLACHTUN15.DAT",
 };
 
-const char *const tempNames[] = {"GEBURT.TMP", "ZUGANG.TMP", "ABGANG.TMP", "TOD.TMP", "SCHLACHTUN.TMP", "GRUPPEN.TMP"};
+const char *const tempNames[] = {"GEBURT.TMP", "ZUGANG.TMP",     "ABGANG.TMP",
+                                 "TOD.TMP",    "SCHLACHTUN.TMP", "GRUPPEN.TMP"};
 
 } // namespace
 

@@ -2,13 +2,27 @@
 
 #include <QString>
 
-namespace bovalo {
+namespace bovalo
+{
 
 // The record files of one farm, in the order they are created when missing.
 enum class FarmFile {
-    Geburt14, Zugang14, Abgang14, Tod14, Schlachtung14,
-    Bestand14, Nbs14, Vbs14, Ende14, LomSerie14, Gruppen14,
-    Geburt15, Zugang15, Abgang15, Tod15, Schlachtung15,
+    Geburt14,
+    Zugang14,
+    Abgang14,
+    Tod14,
+    Schlachtung14,
+    Bestand14,
+    Nbs14,
+    Vbs14,
+    Ende14,
+    LomSerie14,
+    Gruppen14,
+    Geburt15,
+    Zugang15,
+    Abgang15,
+    Tod15,
+    Schlachtung15,
 };
 inline constexpr int farmFileCount = 16;
 
@@ -24,8 +38,8 @@ public:
 
     int folderId() const { return m_folderId; }
     QString appFolder() const { return m_appFolder; }
-    QString dataFolder() const;  // <app>/DATEN
-    QString farmFolder() const;  // <app>/DATEN/<folder id>, the id without leading zeros
+    QString dataFolder() const; // <app>/DATEN
+    QString farmFolder() const; // <app>/DATEN/<folder id>, the id without leading zeros
     QString path(FarmFile file) const;
     QString tempPath(FarmTempFile file) const;
     QString farmListPath() const;     // DATEN/BETRIEBE.DAT

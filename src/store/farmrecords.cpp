@@ -1,6 +1,7 @@
 #include "store/farmrecords.h"
 
-namespace bovalo {
+namespace bovalo
+{
 
 std::span<const Field<BetriebRecord>> BetriebRecord::fields()
 {

@@ -2,7 +2,8 @@
 
 #include "store/recordlayout.h"
 
-namespace bovalo {
+namespace bovalo
+{
 
 // One farm of the installation (DATEN/BETRIEBE.DAT); its record number is its position.
 struct BetriebRecord {

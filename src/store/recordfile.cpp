@@ -10,8 +10,10 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace bovalo {
-namespace {
+namespace bovalo
+{
+namespace
+{
 
 [[noreturn]] void fail(const QString &path, const QString &error)
 {

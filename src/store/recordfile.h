@@ -10,7 +10,8 @@
 
 class QIODevice;
 
-namespace bovalo {
+namespace bovalo
+{
 
 // Raw access to a file of fixed-size records: no header, record n at n x size. Each operation
 // opens the file, does its work and closes it again. Failures throw IoError with the system's text.
@@ -44,8 +45,7 @@ private:
 };
 
 // Typed access through the record's layout.
-template <class R>
-class RecordFile
+template <class R> class RecordFile
 {
 public:
     explicit RecordFile(QString path) : m_raw(std::move(path), R::recordSize) {}
@@ -73,7 +73,8 @@ public:
             raw.append(encodeRecord(record));
         m_raw.rebuild(raw);
     }
-    qsizetype deleteByCopy(const QString &tempPath, const std::function<bool(qsizetype, const R &)> &keep) const
+    qsizetype deleteByCopy(const QString &tempPath,
+                           const std::function<bool(qsizetype, const R &)> &keep) const
     {
         return m_raw.deleteByCopy(tempPath, [&keep](qsizetype number, const QByteArray &bytes) {
             return keep(number, decodeRecord<R>(bytes));
@@ -81,7 +82,8 @@ public:
     }
     qsizetype deleteRecord(const QString &tempPath, qsizetype number) const
     {
-        return m_raw.deleteByCopy(tempPath, [number](qsizetype n, const QByteArray &) { return n != number; });
+        return m_raw.deleteByCopy(tempPath,
+                                  [number](qsizetype n, const QByteArray &) { return n != number; });
     }
 
 private:

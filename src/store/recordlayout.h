@@ -12,7 +12,8 @@
 // Declarative record layouts: one table per record type gives every field's name, offset, kind
 // and size on disk. The same table reads, writes and dumps the records, and the layout tests
 // check it against the byte tables of the file formats.
-namespace bovalo {
+namespace bovalo
+{
 
 enum class FieldKind {
     Text,    // string[N]: length byte plus N bytes of Windows-1252, size N + 1
@@ -23,8 +24,7 @@ enum class FieldKind {
     Int32,   // signed 32-bit, little-endian
 };
 
-template <class R>
-struct Field {
+template <class R> struct Field {
     const char *name;
     int offset;
     FieldKind kind;
@@ -53,7 +53,8 @@ constexpr Field<R> numberField(const char *name, int offset, FieldKind kind, int
     return {name, offset, kind, size, nullptr, nullptr, member};
 }
 
-namespace layout_detail {
+namespace layout_detail
+{
 
 inline void writeRawText(char *at, int capacity, const QByteArray &bytes)
 {
@@ -76,8 +77,7 @@ inline int clampInt(int value, int low, int high)
 } // namespace layout_detail
 
 // Writes the record into size bytes at data; bytes no field covers are left as they are.
-template <class R>
-void encodeFields(const R &record, std::span<const Field<R>> fields, char *data)
+template <class R> void encodeFields(const R &record, std::span<const Field<R>> fields, char *data)
 {
     using namespace layout_detail;
     for (const Field<R> &f : fields) {
@@ -108,8 +108,7 @@ void encodeFields(const R &record, std::span<const Field<R>> fields, char *data)
     }
 }
 
-template <class R>
-void decodeFields(R &record, std::span<const Field<R>> fields, const char *data)
+template <class R> void decodeFields(R &record, std::span<const Field<R>> fields, const char *data)
 {
     using namespace layout_detail;
     for (const Field<R> &f : fields) {
@@ -141,32 +140,28 @@ void decodeFields(R &record, std::span<const Field<R>> fields, const char *data)
 //   static constexpr int recordSize;
 //   static std::span<const Field<R>> fields();
 // and gets these conversions.
-template <class R>
-QByteArray encodeRecord(const R &record)
+template <class R> QByteArray encodeRecord(const R &record)
 {
     QByteArray bytes(R::recordSize, '\0');
     encodeFields<R>(record, R::fields(), bytes.data());
     return bytes;
 }
 
-template <class R>
-R decodeRecord(const char *data)
+template <class R> R decodeRecord(const char *data)
 {
     R record;
     decodeFields<R>(record, R::fields(), data);
     return record;
 }
 
-template <class R>
-R decodeRecord(const QByteArray &bytes)
+template <class R> R decodeRecord(const QByteArray &bytes)
 {
     Q_ASSERT(bytes.size() >= R::recordSize);
     return decodeRecord<R>(bytes.constData());
 }
 
 // Field names and values as texts (numbers in decimal, texts as stored), for dumps and exports.
-template <class R>
-QStringList fieldNames()
+template <class R> QStringList fieldNames()
 {
     QStringList names;
     for (const Field<R> &f : R::fields())
@@ -174,8 +169,7 @@ QStringList fieldNames()
     return names;
 }
 
-template <class R>
-QStringList fieldTexts(const R &record)
+template <class R> QStringList fieldTexts(const R &record)
 {
     QStringList values;
     for (const Field<R> &f : R::fields()) {

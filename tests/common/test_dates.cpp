@@ -19,9 +19,9 @@ TEST(Dates, IsDateTextTable)
         const char *text;
         bool expected;
     } cases[] = {
-        {"29.02.2004", true}, {"29.02.2005", false}, {"31.04.2005", false}, {"00.13.2005", false},
-        {"00.00.2005", true}, {"31.12.2005", true},  {"31.1.2005", true},   {"1.2", false},
-        {"aa.01.2005", false}, {"01.01.20 5", false}, {"29.02.2000", true}, {"29.02.1900", false},
+        {"29.02.2004", true},  {"29.02.2005", false}, {"31.04.2005", false}, {"00.13.2005", false},
+        {"00.00.2005", true},  {"31.12.2005", true},  {"31.1.2005", true},   {"1.2", false},
+        {"aa.01.2005", false}, {"01.01.20 5", false}, {"29.02.2000", true},  {"29.02.1900", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isDateText(QString::fromLatin1(c.text)), c.expected) << c.text;

@@ -12,9 +12,9 @@ TEST(ListSort, ColumnRules)
         const char *second;
         int expectedSign;
     } cases[] = {
-        {"9", "10", -1},                  // numbers by value
-        {"01.02.2005", "31.01.2005", 1},  // dates by date
-        {"b", "A", 1},                    // text without case
+        {"9", "10", -1},                 // numbers by value
+        {"01.02.2005", "31.01.2005", 1}, // dates by date
+        {"b", "A", 1},                   // text without case
         {"a", "A", 0},
         {"00.00.2005", "01.01.2005", -1}, // passes the date test without being a real date
         {"276000000000001", "276000000000010", -1},

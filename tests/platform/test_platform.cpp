@@ -28,7 +28,8 @@ TEST(Paths, FindsEveryComponentWithoutRegardToCase)
         {"Missing/Deeper", "/Missing/Deeper"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(platform::findPathIgnoringCase(base, QString::fromLatin1(c.relative)), base + QString::fromLatin1(c.expected))
+        EXPECT_EQ(platform::findPathIgnoringCase(base, QString::fromLatin1(c.relative)),
+                  base + QString::fromLatin1(c.expected))
             << c.relative;
     EXPECT_TRUE(platform::existsIgnoringCase(base, "CLIENT/HITBATCH/HITBATCH.JAR"));
     EXPECT_FALSE(platform::existsIgnoringCase(base, "CLIENT/HITUPROS"));

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace bovalo::test {
+namespace bovalo::test
+{
 
 ScriptedPrompter::ScriptedPrompter()
 {

@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 
-namespace bovalo::test {
+namespace bovalo::test
+{
 
 // Records every message and answers from a queue. A message without a queued answer fails the
 // test (and is answered with the first button). Installs itself for its lifetime.

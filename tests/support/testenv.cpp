@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-namespace bovalo::test {
+namespace bovalo::test
+{
 
 TestEnv::TestEnv(QDate today)
 {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace bovalo::test {
+namespace bovalo::test
+{
 
 // A temporary folder for one test, with the machine-wide locations (BOVALO_SYSTEM_ROOT) inside
 // it and, optionally, a fixed "today". Restores both when it goes.

@@ -6,7 +6,8 @@ class QTextStream;
 
 // Each sub-command gets its arguments (without the program and command names), its input and
 // outputs, and returns the exit status.
-namespace bovalo::tool {
+namespace bovalo::tool
+{
 
 struct Streams {
     QTextStream &in;

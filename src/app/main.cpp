@@ -1,0 +1,23 @@
+#include "app/tmainform.h"
+#include "common/qtprompter.h"
+#include "platform/desktop.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Bovalo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Bovalo"));
+    QApplication::setOrganizationName(QStringLiteral("Varnholt"));
+
+    bovalo::QtPrompter prompter;
+    bovalo::Prompter::install(&prompter);
+    bovalo::platform::installDesktopOpener();
+
+    bovalo::TMainForm mainForm;
+    if (mainForm.startupFailed())
+        return 0;
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/appstate.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace bovalo
+{
+
+inline constexpr char programVersion[] = "1.83";
+// The maker's web address named in the batch client messages.
+inline constexpr char makerWebAddress[] = "www.bovalo.de";
+// A batch client archive older than this (03.02.2005) is not the release the program needs.
+QDate oldestBatchClient();
+
+enum class StartOutcome {
+    FarmChosen, // a farm is current; its files can be bound
+    NoFarm,     // the farm list is empty: the first farm must be created
+    Ended,      // a message was shown and the program ends
+};
+
+// The start-up up to the choice of the current farm: folders, the installation's machine-wide
+// entries, the breed list, the farm list and the farm marked as default. Messages go through
+// the prompter.
+StartOutcome prepareStart(AppState &state, const QString &currentDir, const QString &programFolder);
+
+// Index of the farm that becomes current: the last one marked as default, else the first;
+// -1 for an empty list.
+int chooseStartFarm(const QList<BetriebRecord> &farms);
+
+// The warnings about the batch client's archive in the batch directory: missing, or too old.
+QStringList batchClientWarnings(const QString &batchDir);
+
+// "NAME (BNR15)" of the current farm for the window's header; empty when it is not in the list.
+QString farmHeaderText(const AppState &state);
+
+} // namespace bovalo

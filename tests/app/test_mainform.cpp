@@ -1,0 +1,222 @@
+#include "app/farmbridge.h"
+#include "app/tmainform.h"
+#include "scriptedprompter.h"
+#include "store/recordfile.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace bovalo;
+using bovalo::test::ScriptedPrompter;
+using bovalo::test::TestEnv;
+
+namespace
+{
+
+const QString noFarmText = QStringLiteral("Es ist kein Betrieb gespeichert ! Bitte nachfolgend eintragen.");
+const QString smallScreenText =
+    QStringLiteral("Bovalo benötigt eine Bildschirmauflösung von mindestens 800x600 Pixeln. "
+                   "Ansonsten ist eine korrekte Darstellung nicht gewährleistet");
+
+// An installation with a breed list and a recent batch client.
+StartOptions installation(const TestEnv &env)
+{
+    env.writeFile("inst/rassen.dat", "Holstein-Schwarzbunt\n");
+    env.writeFile("inst/Client/HitBatch/HitBatch.jar", "jar");
+    StartOptions options;
+    options.currentDir = env.path("inst");
+    options.programFolder = env.path("inst") + "/";
+    options.screenSize = QSize(1280, 1024);
+    return options;
+}
+
+// Stands in for the farm dialog: saves one farm and makes it current.
+bool saveFarm(AppState &state, QWidget *)
+{
+    BetriebRecord farm;
+    farm.BNR15 = "09 123 456 7890";
+    farm.NAME = "Hof Lindenau";
+    farm.folderId = 1;
+    RecordFile<BetriebRecord>(state.farmListPath()).append(farm);
+    state.takeFarm(farm);
+    return true;
+}
+
+// A farm list that already holds that farm.
+void seedFarm(const TestEnv &env)
+{
+    QDir().mkpath(env.path("inst/DATEN"));
+    AppState state;
+    state.appFolder = env.path("inst");
+    saveFarm(state, nullptr);
+}
+
+} // namespace
+
+TEST(MainForm, CancellingTheFirstFarmEndsTheProgram)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok, noFarmText);
+    StartOptions options = installation(env);
+    int dialogs = 0;
+    options.createFirstFarm = [&dialogs](AppState &, QWidget *) {
+        ++dialogs;
+        return false;
+    };
+    TMainForm form(options);
+    EXPECT_TRUE(form.startupFailed());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(prompter.messages().at(0).kind, Prompter::Kind::Information);
+}
+
+TEST(MainForm, FirstFarmBecomesCurrentWithItsFilesAndHeader)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok, noFarmText);
+    StartOptions options = installation(env);
+    options.createFirstFarm = saveFarm;
+    TMainForm form(options);
+    ASSERT_FALSE(form.startupFailed());
+    EXPECT_EQ(form.state().folderId, 1);
+    EXPECT_TRUE(QFile::exists(env.path("inst/DATEN/1/GEBURT14.DAT")));
+    EXPECT_TRUE(QFile::exists(env.path("inst/SETUP.DAT")));
+    EXPECT_TRUE(QDir(env.path("inst/Import")).exists());
+
+    form.FormActivate();
+    EXPECT_EQ(form.findChild<QLabel *>("Label2")->text(), "Hof Lindenau (09 123 456 7890)");
+    EXPECT_EQ(form.findChild<QLabel *>("Label1")->text(), "1.83");
+    EXPECT_EQ(form.windowTitle(), "Bovalo");
+    // A second activation does nothing: no further messages, header unchanged.
+    form.FormActivate();
+    EXPECT_EQ(prompter.messages().size(), 1);
+}
+
+TEST(MainForm, MissingBatchClientIsOnlyAWarning)
+{
+    TestEnv env;
+    StartOptions options = installation(env);
+    QFile::remove(env.path("inst/Client/HitBatch/HitBatch.jar"));
+    seedFarm(env);
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok);
+    TMainForm form(options);
+    ASSERT_FALSE(form.startupFailed());
+    form.FormActivate();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().at(0).kind, Prompter::Kind::Warning);
+    EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Der Batch-Client konnte nicht gefunden werden !"));
+}
+
+TEST(MainForm, ScreenSizeCheck)
+{
+    struct Case {
+        QSize screen;
+        bool message;
+    } cases[] = {{{1024, 600}, false}, {{800, 599}, true}, {{799, 600}, true}, {{800, 600}, false}};
+    for (const Case &c : cases) {
+        TestEnv env;
+        StartOptions options = installation(env);
+        options.screenSize = c.screen;
+        seedFarm(env);
+        ScriptedPrompter prompter;
+        if (c.message)
+            prompter.answer(Prompter::Button::Ok, smallScreenText);
+        TMainForm form(options);
+        EXPECT_FALSE(form.startupFailed());
+        EXPECT_EQ(prompter.messages().size(), c.message ? 1 : 0)
+            << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
+TEST(MainForm, MenuHoldsOnlyWhatWorks)
+{
+    TestEnv env;
+    StartOptions options = installation(env);
+    seedFarm(env);
+    TMainForm form(options);
+    const QList<QAction *> menus = form.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus.at(0)->text(), "&Programm");
+    QStringList entries;
+    for (QAction *action : menus.at(0)->menu()->actions()) {
+        if (!action->isSeparator())
+            entries.append(action->text());
+    }
+    EXPECT_EQ(entries, (QStringList{"Be&triebsverwaltung", "&Beenden"}));
+}
+
+namespace
+{
+
+// Acts on the farm dialog once it runs modally.
+void whenFarmDialogOpens(std::function<void(QDialog &)> action)
+{
+    QTimer::singleShot(0, [action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        action(*dialog);
+        // A dialog that stayed open (a check failed) must not hang the test.
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the farm dialog is still open";
+            dialog->reject();
+        }
+    });
+}
+
+} // namespace
+
+TEST(MainForm, FirstFarmThroughTheFarmDialog)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok, noFarmText);
+    StartOptions options = installation(env);
+    options.createFirstFarm = createFirstFarmWithDialog;
+    whenFarmDialogOpens([](QDialog &dialog) {
+        auto *farmNumber = dialog.findChild<QLineEdit *>("MaskEdit1");
+        farmNumber->home(false);
+        QTest::keyClicks(farmNumber, "091234567890");
+        dialog.findChild<QRadioButton *>("RadioButton2")->setChecked(true);
+        QTest::keyClicks(dialog.findChild<QLineEdit *>("Edit2"), "Viehhandel Brandt");
+        dialog.findChild<QComboBox *>("ComboBox1")->setCurrentIndex(1);
+        dialog.findChild<QPushButton *>("BitBtn1")->click();
+    });
+    TMainForm form(options);
+    ASSERT_FALSE(form.startupFailed());
+    EXPECT_EQ(form.state().folderId, 1);
+    EXPECT_EQ(form.state().farmNumber, "09 123 456 7890");
+    EXPECT_EQ(form.state().farmKind, 1);
+    EXPECT_EQ(form.state().nameMode, 1);
+    EXPECT_TRUE(QFile::exists(env.path("inst/DATEN/1/BESTAND14.DAT")));
+    form.FormActivate();
+    EXPECT_EQ(form.findChild<QLabel *>("Label2")->text(), "Viehhandel Brandt (09 123 456 7890)");
+}
+
+TEST(MainForm, CancellingTheFarmDialogEndsTheProgram)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok, noFarmText);
+    StartOptions options = installation(env);
+    options.createFirstFarm = createFirstFarmWithDialog;
+    whenFarmDialogOpens([](QDialog &dialog) { dialog.findChild<QPushButton *>("BitBtn2")->click(); });
+    TMainForm form(options);
+    EXPECT_TRUE(form.startupFailed());
+    EXPECT_EQ(QFileInfo(env.path("inst/DATEN/BETRIEBE.DAT")).size(), 0);
+}
