@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "common/ioerror.h"
+#include "common/maskedit.h"
 #include "common/prompter.h"
 #include "platform/settings.h"
 
@@ -31,9 +32,8 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 
 QLineEdit *maskEdit(QWidget *parent, const char *name, const QString &mask)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new MaskEdit(mask, parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setInputMask(mask);
     return edit;
 }
 

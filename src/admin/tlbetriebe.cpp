@@ -50,7 +50,7 @@ TLBetriebe::TLBetriebe(AppState &state, QWidget *parent)
                                                       : QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBox1->setMinimumWidth(ListBox1->fontMetrics().horizontalAdvance(QString(64, QLatin1Char('M'))));
+    ListBox1->setMinimumWidth(ListBox1->fontMetrics().horizontalAdvance(QString(76, QLatin1Char('M'))));
 
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));

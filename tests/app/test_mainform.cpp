@@ -220,3 +220,25 @@ TEST(MainForm, CancellingTheFarmDialogEndsTheProgram)
     EXPECT_TRUE(form.startupFailed());
     EXPECT_EQ(QFileInfo(env.path("inst/DATEN/BETRIEBE.DAT")).size(), 0);
 }
+
+TEST(MainForm, ShowingTheWindowRunsTheFirstActivationOnce)
+{
+    TestEnv env;
+    StartOptions options = installation(env);
+    QFile::remove(env.path("inst/Client/HitBatch/HitBatch.jar"));
+    seedFarm(env);
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok); // the missing batch client, once
+    TMainForm form(options);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *header = form.findChild<QLabel *>("Label2");
+    EXPECT_TRUE(QTest::qWaitFor([header] { return !header->text().isEmpty(); }, 2000));
+    EXPECT_EQ(header->text(), "Hof Lindenau (09 123 456 7890)");
+    form.activateWindow();
+    QTest::qWait(50);
+    form.hide();
+    form.show();
+    QTest::qWait(50);
+    EXPECT_EQ(prompter.messages().size(), 1);
+}
