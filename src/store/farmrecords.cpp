@@ -43,9 +43,9 @@ std::span<const Field<SetupRecord>> SetupRecord::fields()
 SetupRecord SetupRecord::defaults()
 {
     SetupRecord setup;
-    // The register's production servers as published for its batch client.
-    setup.primaryServer = QStringLiteral("hitbatch.hi-tier.de");
-    setup.backupServer = QStringLiteral("hitbatch2.hi-tier.de");
+    // The register's primary and backup servers as its batch client documentation names them.
+    setup.primaryServer = QStringLiteral("hitserver.hi-tier.de");
+    setup.backupServer = QStringLiteral("hitbackup.hi-tier.de");
     setup.primaryPort = QStringLiteral("2222");
     setup.backupPort = QStringLiteral("2222");
     setup.hangUpAtEnd = -1;
