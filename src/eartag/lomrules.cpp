@@ -208,6 +208,29 @@ bool oldIrishCheckLetterHolds(const National &n)
     return n.at(9) - 'A' + 1 == c;
 }
 
+// A part the long form repeats: N[from..to] stands again at N[again..], up to the end.
+struct Repeat {
+    int from = 0; // 0: the long form repeats nothing
+    int to = 0;
+    int again = 0;
+};
+
+// The checks most rules start with: one of two lengths, the repeated part of the long form equal to
+// its original, digits only. A later failing check replaces the code of an earlier one, so a wrong
+// length, which never passes the digits check, ends as a format error too.
+int shapeCode(const National &n, int shortLength, int longLength, Repeat repeat = {})
+{
+    int code = 0;
+    if (n.size() != shortLength && n.size() != longLength)
+        code = kLengthError;
+    if (repeat.from != 0 && n.size() == longLength &&
+        n.mid(repeat.from, repeat.to) != n.mid(repeat.again, longLength))
+        code = kFormatError;
+    if (!n.zeros(shortLength) && !n.zeros(longLength))
+        code = kFormatError;
+    return code;
+}
+
 // ---- the rules ----
 
 void germany(const National &n, encoderesult &r)
@@ -257,11 +280,7 @@ void austria(const National &n, encoderesult &r)
 
 void belgium(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 9 && n.size() != 8)
-        code = kLengthError;
-    if (!n.zeros(9) && !n.zeros(8))
-        code = kFormatError;
+    int code = shapeCode(n, 8, 9);
     if (code == 0 && n.size() == 9 && !belgianCheckDigitHolds(n))
         code = kCheckDigitError;
     r.errorCode = code;
@@ -375,13 +394,8 @@ void oldIrish(const National &n, encoderesult &r)
 
 void denmark(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 9 && n.size() != 11)
-        code = kLengthError;
-    if (!n.zeros(9) && !n.zeros(11))
-        code = kFormatError;
-    r.errorCode = code;
-    if (code != 0)
+    r.errorCode = shapeCode(n, 9, 11);
+    if (r.errorCode != 0)
         return;
     Form numeric, display;
     if (n.size() == 9) {
@@ -396,13 +410,7 @@ void denmark(const National &n, encoderesult &r)
 
 void finland(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 10 && n.size() != 14)
-        code = kLengthError;
-    if (n.size() == 14 && n.mid(7, 10) != n.mid(11, 14))
-        code = kFormatError;
-    if (!n.zeros(10) && !n.zeros(14))
-        code = kFormatError;
+    int code = shapeCode(n, 10, 14, {7, 10, 11});
     if (code == 0 && !finnishCheckDigitHolds(n))
         code = kCheckDigitError;
     r.errorCode = code;
@@ -432,15 +440,8 @@ void france(const National &n, encoderesult &r)
 
 void greece(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 12 && n.size() != 17)
-        code = kLengthError;
-    if (n.size() == 17 && n.mid(8, 12) != n.mid(13, 17))
-        code = kFormatError;
-    if (!n.zeros(12) && !n.zeros(17))
-        code = kFormatError;
-    r.errorCode = code;
-    if (code != 0)
+    r.errorCode = shapeCode(n, 12, 17, {8, 12, 13});
+    if (r.errorCode != 0)
         return;
     Form numeric, display;
     numeric << "300" << n.mid(1, 12);
@@ -525,11 +526,7 @@ void italy(const National &n, encoderesult &r)
 
 void luxembourg(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 6 && n.size() != 9)
-        code = kLengthError;
-    if (!n.zeros(9) && !n.zeros(6))
-        code = kFormatError;
+    int code = shapeCode(n, 6, 9);
     if (code == 0 && n.size() == 9 && !belgianCheckDigitHolds(n))
         code = kCheckDigitError;
     r.errorCode = code;
@@ -548,15 +545,8 @@ void luxembourg(const National &n, encoderesult &r)
 
 void netherlands(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 9 && n.size() != 13)
-        code = kLengthError;
-    if (n.size() == 13 && n.mid(5, 8) != n.mid(10, 13))
-        code = kFormatError;
-    if (!n.zeros(9) && !n.zeros(13))
-        code = kFormatError;
-    r.errorCode = code;
-    if (code != 0)
+    r.errorCode = shapeCode(n, 9, 13, {5, 8, 10});
+    if (r.errorCode != 0)
         return;
     Form numeric, display;
     numeric << "528000" << n.mid(1, 9);
@@ -566,15 +556,8 @@ void netherlands(const National &n, encoderesult &r)
 
 void portugal(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 10 && n.size() != 13)
-        code = kLengthError;
-    if (n.size() == 13 && n.mid(8, 10) != n.mid(11, 13))
-        code = kFormatError;
-    if (!n.zeros(10) && !n.zeros(13))
-        code = kFormatError;
-    r.errorCode = code;
-    if (code != 0)
+    r.errorCode = shapeCode(n, 10, 13, {8, 10, 11});
+    if (r.errorCode != 0)
         return;
     Form numeric, display;
     numeric << "62000" << n.mid(1, 10);
@@ -584,13 +567,8 @@ void portugal(const National &n, encoderesult &r)
 
 void spain(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 12)
-        code = kLengthError;
-    if (!n.zeros(12))
-        code = kFormatError;
-    r.errorCode = code;
-    if (code != 0)
+    r.errorCode = shapeCode(n, 12, 12); // one length only
+    if (r.errorCode != 0)
         return;
     Form numeric, display;
     numeric << "724" << n.mid(1, 12);
@@ -601,11 +579,7 @@ void spain(const National &n, encoderesult &r)
 
 void sweden(const National &n, encoderesult &r)
 {
-    int code = 0;
-    if (n.size() != 11 && n.size() != 10)
-        code = kLengthError;
-    if (!n.zeros(11) && !n.zeros(10))
-        code = kFormatError;
+    int code = shapeCode(n, 10, 11);
     if (code == 0 && n.size() == 11 && !swedishCheckDigitHolds(n))
         code = kCheckDigitError;
     r.errorCode = code;
