@@ -1,6 +1,7 @@
 #include "store/recordfile.h"
 
 #include "common/ioerror.h"
+#include "common/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -129,26 +130,13 @@ void RawRecordFile::overwrite(qsizetype number, const QByteArray &record) const
 
 void RawRecordFile::rebuild(const QList<QByteArray> &records) const
 {
-    const QString temp = m_path + QStringLiteral(".new");
-    {
-        QFile file(temp);
-        openOrFail(file, QIODevice::WriteOnly | QIODevice::Truncate);
-        QByteArray all;
-        all.reserve(records.size() * m_recordSize);
-        for (const QByteArray &record : records) {
-            Q_ASSERT(record.size() == m_recordSize);
-            all.append(record);
-        }
-        try {
-            writeOrFail(file, all);
-            syncOrFail(file);
-        } catch (...) {
-            file.close();
-            QFile::remove(temp);
-            throw;
-        }
+    QByteArray all;
+    all.reserve(records.size() * m_recordSize);
+    for (const QByteArray &record : records) {
+        Q_ASSERT(record.size() == m_recordSize);
+        all.append(record);
     }
-    renameOver(temp, m_path);
+    saveFileAtomically(m_path, all);
 }
 
 qsizetype RawRecordFile::deleteByCopy(const QString &tempPath,
