@@ -1,6 +1,6 @@
 #include "admin/farms.h"
 
-#include "app/appstate.h"
+#include "store/appstate.h"
 #include "common/cp1252.h"
 #include "common/ioerror.h"
 #include "common/scramble.h"

@@ -1,6 +1,6 @@
 #include "admin/tbetrieb.h"
 
-#include "app/appstate.h"
+#include "store/appstate.h"
 #include "common/ioerror.h"
 #include "common/maskedit.h"
 #include "common/prompter.h"

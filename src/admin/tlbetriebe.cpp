@@ -2,7 +2,7 @@
 
 #include "admin/farms.h"
 #include "admin/tbetrieb.h"
-#include "app/appstate.h"
+#include "store/appstate.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "store/recordfile.h"

@@ -2,7 +2,7 @@
 
 #include "admin/tbetrieb.h"
 #include "admin/tlbetriebe.h"
-#include "app/appstate.h"
+#include "store/appstate.h"
 
 namespace bovalo
 {

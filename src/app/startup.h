@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "store/appstate.h"
 
 #include <QDate>
 #include <QString>

@@ -20,6 +20,7 @@ struct AppState {
     int folderId = -1;  // -1 while no farm is known
     int farmKind = 0;   // 0 farm, 1 livestock trader, 2 slaughterhouse
     int nameMode = 0;
+    bool testMode = false; // the register's test server; lives in memory only, off at every start
 
     QStringList breeds; // 99 entries, entry n-1 is the breed with code n
     FarmFiles files;    // the current farm's file set
