@@ -2,10 +2,18 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QTextStream;
 
 // Each sub-command gets its arguments (without the program and command names), its input and
-// outputs, and returns the exit status.
+// outputs, and returns the exit status. A command file registers itself with BOVALO_TOOL_COMMAND,
+// so adding a command touches no other file.
+namespace bovalo
+{
+struct AppState;
+}
+
 namespace bovalo::tool
 {
 
@@ -15,7 +23,32 @@ struct Streams {
     QTextStream &err;
 };
 
-int runLom(const QStringList &args, Streams streams);
-int runDump(const QStringList &args, Streams streams);
+using CommandFunction = int (*)(const QStringList &args, Streams streams);
+
+struct Command {
+    const char *name;
+    const char *usage; // the lines of the usage text, each starting with the command's name
+    CommandFunction run;
+};
+
+bool registerCommand(const Command &command);
+const QList<Command> &commands();
+
+// Removes "--name VALUE" from args. Returns the value (empty when the option is absent); nullopt
+// when the option is given without a value.
+std::optional<QString> takeOption(QStringList &args, const QString &name);
+// Removes "--name" from args; true when it was there.
+bool takeFlag(QStringList &args, const QString &name);
+
+// The installation in the current directory with its current farm, or the farm of "--farm
+// NUMBER" (removed from args). On failure prints the reason and returns nullopt; exitCode is then
+// 2 for a wrong command line and 1 otherwise.
+std::optional<AppState> openCurrentInstallation(QStringList &args, Streams streams, int &exitCode);
 
 } // namespace bovalo::tool
+
+#define BOVALO_TOOL_COMMAND_CAT2(a, b) a##b
+#define BOVALO_TOOL_COMMAND_CAT(a, b) BOVALO_TOOL_COMMAND_CAT2(a, b)
+#define BOVALO_TOOL_COMMAND(name, usage, function)                                                           \
+    [[maybe_unused]] static const bool BOVALO_TOOL_COMMAND_CAT(registered_, __LINE__) =                      \
+        ::bovalo::tool::registerCommand({name, usage, function})

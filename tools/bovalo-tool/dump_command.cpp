@@ -12,7 +12,7 @@ namespace bovalo::tool
 
 // bovalo-tool dump FILE: the records of a record file as ";"-separated text, one header line of
 // field names, then one line per whole record. The record type follows from the file's name.
-int runDump(const QStringList &args, Streams streams)
+static int runDump(const QStringList &args, Streams streams)
 {
     if (args.size() != 1) {
         streams.err << "usage: bovalo-tool dump FILE\n";
@@ -46,5 +46,8 @@ int runDump(const QStringList &args, Streams streams)
     streams.out.flush();
     return 0;
 }
+
+BOVALO_TOOL_COMMAND("dump", "dump FILE                     decode a record file into ';'-separated text",
+                    runDump);
 
 } // namespace bovalo::tool

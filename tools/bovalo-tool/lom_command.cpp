@@ -31,7 +31,7 @@ int usageError(QTextStream &err, const QString &message)
 // Converts ear tags for scripts and spreadsheets: one line of nine tab-separated fields per text
 // (register form, display form, error code, region number, code and name, country number, letters
 // and name). The exit status says whether the input could be read, not whether the tags are valid.
-int runLom(const QStringList &args, Streams streams)
+static int runLom(const QStringList &args, Streams streams)
 {
     QString defaultCountry = QStringLiteral("DE");
     bool fromStdin = false;
@@ -74,5 +74,10 @@ int runLom(const QStringList &args, Streams streams)
     streams.out.flush();
     return 0;
 }
+
+BOVALO_TOOL_COMMAND("lom",
+                    "lom [--default CC] TEXT...    convert ear tags (one tab-separated line each)\nlom "
+                    "[--default CC] --stdin    convert one ear tag per input line",
+                    runLom);
 
 } // namespace bovalo::tool

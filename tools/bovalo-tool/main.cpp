@@ -1,28 +1,87 @@
 #include "commands.h"
 
+#include "app/installation.h"
+#include "common/ioerror.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
-#include <cstdio>
+#include <algorithm>
+
+namespace bovalo::tool
+{
 
 namespace
 {
 
+QList<Command> &registry()
+{
+    static QList<Command> list;
+    return list;
+}
+
 void usage(QTextStream &err)
 {
-    err << "usage: bovalo-tool COMMAND [ARGS]\n"
-           "commands:\n"
-#ifdef BOVALO_TOOL_LOM
-           "  lom [--default CC] TEXT...    convert ear tags (one tab-separated line each)\n"
-           "  lom [--default CC] --stdin    convert one ear tag per input line\n"
-#endif
-#ifdef BOVALO_TOOL_DUMP
-           "  dump FILE                     decode a record file into ';'-separated text\n"
-#endif
-        ;
+    QList<Command> sorted = commands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command &a, const Command &b) { return qstrcmp(a.name, b.name) < 0; });
+    err << "usage: bovalo-tool COMMAND [ARGS]\ncommands:\n";
+    for (const Command &command : sorted) {
+        for (const QString &line :
+             QString::fromUtf8(command.usage).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            err << "  " << line << "\n";
+    }
 }
 
 } // namespace
+
+bool registerCommand(const Command &command)
+{
+    registry().append(command);
+    return true;
+}
+
+const QList<Command> &commands()
+{
+    return registry();
+}
+
+std::optional<QString> takeOption(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return QString();
+    if (at + 1 >= args.size())
+        return std::nullopt;
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
+std::optional<AppState> openCurrentInstallation(QStringList &args, Streams streams, int &exitCode)
+{
+    const std::optional<QString> farm = takeOption(args, QStringLiteral("--farm"));
+    if (!farm) {
+        streams.err << "--farm needs a farm number\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    try {
+        return openInstallation(QDir::currentPath(), *farm);
+    } catch (const IoError &error) {
+        streams.err << error.message() << "\n";
+        exitCode = 1;
+        return std::nullopt;
+    }
+}
+
+} // namespace bovalo::tool
 
 int main(int argc, char **argv)
 {
@@ -36,20 +95,15 @@ int main(int argc, char **argv)
 
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        usage(err);
+        bovalo::tool::usage(err);
         return 2;
     }
     const QString command = args.takeFirst();
-    bovalo::tool::Streams streams{in, out, err};
-#ifdef BOVALO_TOOL_LOM
-    if (command == QLatin1String("lom"))
-        return bovalo::tool::runLom(args, streams);
-#endif
-#ifdef BOVALO_TOOL_DUMP
-    if (command == QLatin1String("dump"))
-        return bovalo::tool::runDump(args, streams);
-#endif
+    for (const bovalo::tool::Command &known : bovalo::tool::commands()) {
+        if (command == QLatin1String(known.name))
+            return known.run(args, bovalo::tool::Streams{in, out, err});
+    }
     err << "unknown command: " << command << "\n";
-    usage(err);
+    bovalo::tool::usage(err);
     return 2;
 }
