@@ -1,0 +1,21 @@
+#pragma once
+
+#include "store/stockrecords.h"
+
+#include <QList>
+#include <QString>
+
+namespace bovalo
+{
+
+class FarmFiles;
+
+// imbestand: was the animal in the farm's stock on this day? date is a "dd.mm.yyyy" text; with an
+// empty date, whether the stock register holds the animal at all. Ear tags are compared in
+// register form. A record disqualifies itself when it has an arrival (other than a first
+// registration) after the day, a departure before it, or a birth after it.
+bool imbestand(const QList<BestandRecord> &stock, const QString &lom, const QString &date);
+// The same over the farm's BESTAND14.DAT (read once). Throws IoError.
+bool imbestand(const FarmFiles &files, const QString &lom, const QString &date);
+
+} // namespace bovalo
