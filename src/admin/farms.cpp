@@ -1,10 +1,10 @@
 #include "admin/farms.h"
 
-#include "store/appstate.h"
 #include "common/cp1252.h"
 #include "common/ioerror.h"
 #include "common/scramble.h"
 #include "common/text.h"
+#include "store/appstate.h"
 #include "store/recordfile.h"
 
 #include <QDir>
@@ -283,7 +283,11 @@ void markDefaultFarm(const QString &dataFolder, int recordNumber)
 
 void chooseFarm(AppState &state, int recordNumber)
 {
-    state.takeFarm(RecordFile<BetriebRecord>(state.farmListPath()).read(recordNumber));
+    const BetriebRecord farm = RecordFile<BetriebRecord>(state.farmListPath()).read(recordNumber);
+    if (farm.folderId < firstFolderId)
+        throw IoError(QStringLiteral("Der Betrieb %1 hat keinen gültigen Betriebsordner (%2).")
+                          .arg(farm.BNR15, QString::number(farm.folderId)));
+    state.takeFarm(farm);
     state.openFarmFiles();
 }
 
@@ -322,7 +326,16 @@ void deleteFarm(AppState &state, int recordNumber)
         state.files = FarmFiles();
         return;
     }
-    state.takeFarm(remaining.first());
+    // The first farm left that has a folder becomes current.
+    const auto next = std::find_if(remaining.cbegin(), remaining.cend(),
+                                   [](const BetriebRecord &farm) { return farm.folderId >= firstFolderId; });
+    if (next == remaining.cend()) {
+        state.takeFarm(BetriebRecord{});
+        state.folderId = -1;
+        state.files = FarmFiles();
+        return;
+    }
+    state.takeFarm(*next);
     state.openFarmFiles();
 }
 

@@ -34,7 +34,10 @@ int chooseStartFarm(const QList<BetriebRecord> &farms)
 {
     int chosen = -1;
     for (int i = 0; i < farms.size(); ++i) {
-        if (i == 0 || farms.at(i).isDefault != 0)
+        // A record without a farm folder (a damaged list) is never made current.
+        if (farms.at(i).folderId < 1)
+            continue;
+        if (chosen < 0 || farms.at(i).isDefault != 0)
             chosen = i;
     }
     return chosen;

@@ -12,6 +12,8 @@ namespace bovalo
 inline constexpr char programVersion[] = "1.83";
 // The maker's web address named in the batch client messages.
 inline constexpr char makerWebAddress[] = "www.bovalo.de";
+// The maker's support address.
+inline constexpr char makerMailAddress[] = "support@bovalo.de";
 // A batch client archive older than this (03.02.2005) is not the release the program needs.
 QDate oldestBatchClient();
 
@@ -27,7 +29,7 @@ enum class StartOutcome {
 StartOutcome prepareStart(AppState &state, const QString &currentDir, const QString &programFolder);
 
 // Index of the farm that becomes current: the last one marked as default, else the first;
-// -1 for an empty list.
+// records without a farm folder (folder id below 1) are passed over; -1 when no farm is left.
 int chooseStartFarm(const QList<BetriebRecord> &farms);
 
 // The warnings about the batch client's archive in the batch directory: missing, or too old.

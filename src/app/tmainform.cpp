@@ -1,26 +1,48 @@
 #include "app/tmainform.h"
 
+#include "admin/ttestmodeinfo.h"
 #include "app/farmbridge.h"
+#include "app/nodeicons.h"
+#include "app/recordlistmodel.h"
 #include "app/startup.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "common/text.h"
+#include "eartag/lomcoder.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
+#include "store/recordfile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace bovalo
 {
+
+namespace
+{
+
+constexpr int imageIndexRole = Qt::UserRole + 1;
+
+} // namespace
 
 StartOptions StartOptions::fromEnvironment()
 {
@@ -38,6 +60,7 @@ TMainForm::TMainForm(StartOptions options, QWidget *parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Bovalo"));
     buildWindow();
+    buildMenu();
     FormCreate();
 }
 
@@ -72,36 +95,119 @@ void TMainForm::buildWindow()
     farmFont.setPointSize(12);
     farmFont.setBold(true);
     m_farm->setFont(farmFont);
+    m_testMode = new QLabel(QStringLiteral("Testmodus"), header);
+    m_testMode->setObjectName(QStringLiteral("Label74"));
+    QFont testFont = m_testMode->font();
+    testFont.setPointSize(16);
+    testFont.setBold(true);
+    m_testMode->setFont(testFont);
+    QPalette testPalette = m_testMode->palette();
+    testPalette.setColor(QPalette::WindowText, QColor(0xe0, 0x10, 0x10));
+    m_testMode->setPalette(testPalette);
+    m_testMode->setVisible(false);
     m_version = new QLabel(header);
     m_version->setObjectName(QStringLiteral("Label1"));
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headerLayout->addWidget(m_farm, 1);
+    headerLayout->addWidget(m_testMode);
+    headerLayout->addSpacing(16);
     headerLayout->addWidget(m_version);
+
+    ToolBar1 = new QToolBar(QStringLiteral("Meldungen"), this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
     layout->addWidget(header);
 
-    // The farm selector, tree and record list go to the left, the record card to the right.
     auto *splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("MainSplitter"));
     auto *left = new QWidget(splitter);
     left->setObjectName(QStringLiteral("LeftPanel"));
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(6, 6, 0, 6);
+
+    ComboBox1 = new QComboBox(left);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFamilies({QStringLiteral("Courier"), fixed.family()});
+    ComboBox1->setFont(fixed);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox1->setMinimumContentsLength(30);
+    ComboBox1->setAcceptDrops(true);
+    ComboBox1->installEventFilter(this);
+    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::ComboBox1Change);
+    leftLayout->addWidget(ComboBox1);
+
+    TreeView1 = new QTreeWidget(left);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIndentation(33);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1->setAutoExpandDelay(0);
+    for (int i = 0; i < treeNodeCount; ++i) {
+        const auto node = static_cast<TreeNode>(i);
+        auto *item = new QTreeWidgetItem({treeNodeCaption(node)});
+        item->setData(0, Qt::UserRole, i);
+        if (const auto parent = treeNodeParent(node))
+            m_nodes[static_cast<int>(*parent)]->addChild(item);
+        else
+            TreeView1->addTopLevelItem(item);
+        m_nodes[i] = item;
+    }
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!current)
+            return;
+        m_currentNode = static_cast<TreeNode>(current->data(0, Qt::UserRole).toInt());
+        // Auto-expand: a chosen node opens its children.
+        current->setExpanded(true);
+        listefuellen(m_currentNode);
+    });
+    leftLayout->addWidget(TreeView1, 2);
+
+    m_model = new RecordListModel(this);
+    ListView1 = new QTreeView(left);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setModel(m_model);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setItemsExpandable(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSortingEnabled(false);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setDragDropMode(QAbstractItemView::DragOnly);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView1->header()->setSectionsClickable(false);
+    ListView1->header()->setStretchLastSection(true);
+    ListView1->installEventFilter(this);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    ListView1SelectItem(current.row());
+            });
+    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListBox1DblClick(); });
+    leftLayout->addWidget(ListView1, 3);
+
     auto *right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("DetailPanel"));
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(6, 6, 6, 6);
+    Notebook1 = new QStackedWidget(right);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    rightLayout->addWidget(Notebook1);
     splitter->addWidget(left);
     splitter->addWidget(right);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Programm"));
-    program->setObjectName(QStringLiteral("Programm1"));
-    QAction *farms = program->addAction(QStringLiteral("Be&triebsverwaltung"));
-    farms->setObjectName(QStringLiteral("Betriebsverwaltung1"));
-    connect(farms, &QAction::triggered, this, &TMainForm::openFarmAdministration);
-    program->addSeparator();
-    QAction *quit = program->addAction(QStringLiteral("&Beenden"));
-    quit->setObjectName(QStringLiteral("Beenden1"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    resize(752, 514 + menuBar()->sizeHint().height());
+    buildDetailPane();
+    resize(752, 514 + 60);
 }
 
 void TMainForm::FormCreate()
@@ -126,6 +232,7 @@ void TMainForm::FormCreate()
         }
     }
     m_state.openFarmFiles();
+    m_testModeInfo = new TTestmodeinfo(this);
 }
 
 void TMainForm::changeEvent(QEvent *event)
@@ -148,25 +255,244 @@ void TMainForm::FormActivate()
     if (m_activated || m_startupFailed)
         return;
     m_activated = true;
+    TreeView1->setCurrentItem(m_nodes[static_cast<int>(TreeNode::Ausgang)]);
     reloadFarm();
     for (const QString &warning : batchClientWarnings(m_state.batchDir))
         showWarning(warning);
+    // Import files of other herd programs are looked for here once the import exists.
 }
 
 void TMainForm::reloadFarm()
 {
     try {
         m_state.openFarmFiles();
-        m_farm->setText(farmHeaderText(m_state));
+        reloadFarmLists(m_state, m_lists);
     } catch (const IoError &error) {
         showError(error.message());
     }
+    refreshFarmSelector();
+    m_farm->setText(m_lists.header);
+    // The shown list follows the files at once; nothing is selected until the list is shown anew.
+    m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
+    updateNodeIcons();
+    showPage(QStringLiteral("Main"));
+    // The farm's stock export (HITbestd.csv) is written here once the export exists.
 }
 
-void TMainForm::openFarmAdministration()
+void TMainForm::refreshFarmSelector()
 {
-    runFarmAdministration(m_state, this);
+    m_fillingSelector = true;
+    ComboBox1->clear();
+    for (qsizetype i = 0; i < m_lists.farms.size(); ++i)
+        ComboBox1->addItem(farmSelectorEntry(m_lists.farms.at(i), i));
+    ComboBox1->setCurrentIndex(m_lists.currentFarm);
+    m_fillingSelector = false;
+}
+
+void TMainForm::ComboBox1Change(int index)
+{
+    if (m_fillingSelector || index < 0)
+        return;
+    TreeView1->collapseAll();
+    const qsizetype number = farmSelectorRecord(ComboBox1->itemText(index));
+    try {
+        const BetriebRecord farm = RecordFile<BetriebRecord>(m_state.farmListPath()).read(number);
+        if (farm.folderId < 1) {
+            showError(
+                QStringLiteral("Der Betrieb \"%1\" hat keinen gültigen Betriebsordner.").arg(farm.NAME));
+            refreshFarmSelector();
+            return;
+        }
+        m_state.takeFarm(farm);
+        m_state.openFarmFiles();
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    // The new farm's import files are imported here once the import exists.
+    selectNode(TreeNode::Ausgang);
+    TreeView1->collapseAll();
+    listefuellen(TreeNode::Ausgang);
     reloadFarm();
+}
+
+void TMainForm::selectNode(TreeNode node)
+{
+    QTreeWidgetItem *item = m_nodes[static_cast<int>(node)];
+    if (TreeView1->currentItem() == item) {
+        m_currentNode = node;
+        listefuellen(node);
+    } else {
+        TreeView1->setCurrentItem(item);
+    }
+}
+
+void TMainForm::listefuellen(TreeNode node)
+{
+    showPage(QStringLiteral("Main"));
+    m_selectedStockLom.clear();
+    const bool animals = node == TreeNode::Tierdaten;
+    ListView1->setSelectionMode(animals ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
+    ListView1->setDragEnabled(animals);
+
+    if (node == TreeNode::Bestandsverzeichnis)
+        showPage(QStringLiteral("Bestand"));
+
+    if (const auto kind = nodeMessageKind(node)) {
+        m_kindCaption = bovalo::kindCaption(*kind);
+        m_listSource = treeNodeCaption(*treeNodeParent(node));
+    } else if (node == TreeNode::Gruppen) {
+        m_kindCaption = QStringLiteral("Gruppen");
+    } else if (animals) {
+        showPage(QStringLiteral("Bestand"));
+        m_kindCaption = QStringLiteral("Bestand");
+    } else if (node == TreeNode::Betriebsdaten) {
+        try {
+            const QList<BetriebRecord> farms = RecordFile<BetriebRecord>(m_state.farmListPath()).readAll();
+            for (const BetriebRecord &farm : farms) {
+                if (farm.folderId != m_state.folderId)
+                    continue;
+                findChild<QLabel *>(QStringLiteral("Label18"))->setText(farm.NAME);
+                findChild<QLabel *>(QStringLiteral("Label20"))->setText(farm.address1);
+                findChild<QLabel *>(QStringLiteral("Label21"))->setText(farm.address2);
+                findChild<QLabel *>(QStringLiteral("Label22"))
+                    ->setText(farm.PLZ + QLatin1Char(' ') + farm.ORT);
+                findChild<QLabel *>(QStringLiteral("Label24"))->setText(farm.BNR15);
+                break;
+            }
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+        showPage(QStringLiteral("Betriebsdaten"));
+    }
+
+    m_model->showNode(node, &m_lists.entries(node));
+    const NodeColumns columns = nodeColumns(node);
+    for (int c = 0; c < columns.widths.size(); ++c)
+        ListView1->setColumnWidth(c, columns.widths.at(c));
+
+    if (m_model->rowCount() > 0)
+        selectRow(0);
+
+    updateNodeIcons();
+    ListView1->setToolTip(QString::number(m_model->rowCount()) + QStringLiteral(" Einträge"));
+}
+
+void TMainForm::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    QItemSelectionModel *selection = ListView1->selectionModel();
+    // Showing the details is done once here, not by the current-row signal as well.
+    const QSignalBlocker block(selection);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView1->viewport()->update();
+    ListView1SelectItem(row);
+}
+
+QList<int> TMainForm::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : ListView1->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TMainForm::updateNodeIcons()
+{
+    for (int i = 0; i < treeNodeCount; ++i) {
+        const int image = nodeImageIndex(static_cast<TreeNode>(i));
+        QTreeWidgetItem *item = m_nodes[i];
+        if (item->data(0, imageIndexRole).toInt() != image || item->icon(0).isNull()) {
+            item->setData(0, imageIndexRole, image);
+            item->setIcon(0, nodeIcon(image));
+        }
+    }
+}
+
+int TMainForm::nodeImageIndex(TreeNode node) const
+{
+    switch (node) {
+    case TreeNode::Betriebsdaten:
+        return 7;
+    case TreeNode::Tierdaten:
+        return 12;
+    case TreeNode::Bestandsverzeichnis:
+        return 14;
+    case TreeNode::Ausgang:
+    case TreeNode::Gesendet:
+        return 0;
+    default:
+        return m_lists.entries(node).isEmpty() ? 0 : 1;
+    }
+}
+
+qsizetype TMainForm::rowRecordNumber(int row) const
+{
+    const QString entry = m_model->entry(row);
+    if (entry.isEmpty())
+        return -1;
+    return m_model->node() == TreeNode::Tierdaten ? animalEntryRecord(entry) : messageEntryRecord(entry);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ComboBox1) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDropEvent *>(event);
+            QAction *rebook = findChild<QAction *>(QStringLiteral("Umbuchung1"));
+            const bool accepted = drag->source() == ListView1 && m_kindCaption == QLatin1String("Bestand") &&
+                                  rebook && rebook->isEnabled();
+            if (accepted)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            QAction *rebook = findChild<QAction *>(QStringLiteral("Umbuchung1"));
+            if (drop->source() == ListView1 && m_kindCaption == QLatin1String("Bestand") && rebook &&
+                rebook->isEnabled()) {
+                drop->acceptProposedAction();
+                QTimer::singleShot(0, rebook, &QAction::trigger);
+            } else {
+                drop->ignore();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && !selectedRows().isEmpty()) {
+            if (m_kindCaption == QLatin1String("Gruppen"))
+                dissolveGroup();
+            else if (m_kindCaption == QLatin1String("Schlachtungen") &&
+                     m_listSource == QLatin1String("Ausgang"))
+                deleteSlaughter();
+            else if (currentPage() == QLatin1String("Bewegungskarte") &&
+                     m_listSource == QLatin1String("Ausgang"))
+                deleteMovement();
+            else if (m_kindCaption == QLatin1String("Geburten") && m_listSource == QLatin1String("Ausgang"))
+                deleteBirth();
+            if (m_model->rowCount() > 0)
+                ListView1->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ListBox1DblClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace bovalo

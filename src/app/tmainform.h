@@ -1,17 +1,31 @@
 #pragma once
 
+#include "app/farmlists.h"
 #include "store/appstate.h"
 
 #include <QMainWindow>
 #include <QSize>
 
+#include <array>
 #include <functional>
 
-class QLabel;
 class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace bovalo
 {
+
+class LinkLabel;
+class RecordListModel;
+class TTestmodeinfo;
 
 // What the start-up takes from its surroundings; tests replace each part.
 struct StartOptions {
@@ -24,8 +38,10 @@ struct StartOptions {
     static StartOptions fromEnvironment();
 };
 
-// The main window. Creating it runs the start-up; when that ends the program (no breed list,
-// no first farm), startupFailed() is true and the window is never shown.
+// The main window: the farm selector, the navigation tree with the record list of the chosen
+// node, the detail pane of the chosen record, and the commands of menu, tool bar and keys.
+// Creating it runs the start-up; when that ends the program (no breed list, no first farm),
+// startupFailed() is true and the window is never shown.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -37,28 +53,110 @@ public:
     bool startupFailed() const { return m_startupFailed; }
     AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
+    const FarmLists &lists() const { return m_lists; }
 
-    // Re-reads the farm list and the current farm's files into the window.
+    // Rebuilds the farm selector, the header and every list from the current farm's files.
     void reloadFarm();
+    // Shows the list of a node (columns, items, first item selected).
+    void listefuellen(TreeNode node);
+    // Selects a tree node, which shows its list.
+    void selectNode(TreeNode node);
+    TreeNode currentNode() const { return m_currentNode; }
+    // Shows the record behind a row of the list on the detail pane.
+    void ListView1SelectItem(int row);
+    // Selects one row of the list (clearing the others) and shows its details.
+    void selectRow(int row);
+    // The farm switch to the farm selector's entry at this index.
+    void ComboBox1Change(int index);
+    // Jumps to the animal whose ear tag the link shows.
+    void jumpToAnimal(const QString &earTag);
+    // Selects "Tierdaten" and the animal with this ear tag (any form); false when it is not listed.
+    bool showAnimal(const QString &earTag);
+
+    // View state read by the commands and the entry windows.
+    QString kindCaption() const { return m_kindCaption; }
+    QString listSource() const { return m_listSource; }
+    qsizetype shownRecordNumber() const { return m_shownRecordNumber; }
+    QString selectedStockLom() const { return m_selectedStockLom; }
+    // The objectName of the detail pane's page shown ("Main", "Geburtskarte", ...).
+    QString currentPage() const;
+    // The image index of a node's icon.
+    int nodeImageIndex(TreeNode node) const;
+    // Rows selected in the list, in ascending order.
+    QList<int> selectedRows() const;
+
+    // Commands.
+    void deleteBirth();
+    void deleteMovement();
+    void deleteSlaughter();
+    void dissolveGroup();
+    void removeGroupMember();
+    void ListBox1DblClick();
+    void reloadAndImport(); // F5
+    void openSettings();
+    void toggleTestMode();
+    void openFarmAdministration();
+    void openHelpContents(); // "&Inhalt"
+    void Hilfe();            // F1
+    void openAbout();
+
     // The checks of the first activation; later activations do nothing.
     void FormActivate();
-
-    void openFarmAdministration();
 
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void buildWindow();
+    void buildMenu();
+    void buildDetailPane();
+    void refreshFarmSelector();
+    void updateNodeIcons();
+    void showPage(const QString &name);
+    void afterDeletion(TreeNode node);
+    void showBirth(qsizetype entryRow);
+    void showMovement(MessageKind kind, qsizetype entryRow);
+    void showSlaughter(qsizetype entryRow);
+    void showAnimalDetails(qsizetype entryRow);
+    void showGroup(const QString &group);
+    void fillGroupMembers(const QString &group);
+    QString laenderPath() const;
+    // Record number of the entry at row of the current node's list; -1 when none.
+    qsizetype rowRecordNumber(int row) const;
 
     StartOptions m_options;
     AppState m_state;
+    FarmLists m_lists;
     bool m_startupFailed = false;
     bool m_activated = false;
-    QLabel *m_version = nullptr;
-    QLabel *m_farm = nullptr;
+    bool m_fillingSelector = false;
+
+    TreeNode m_currentNode = TreeNode::Ausgang;
+    QString m_kindCaption;
+    QString m_listSource;
+    qsizetype m_shownRecordNumber = -1;
+    QString m_selectedStockLom;
+    QString m_shownGroup;
+    QStringList m_shownGroupMembers; // stored ear tags of the member list's lines
+
+    QLabel *m_version = nullptr;  // Label1
+    QLabel *m_farm = nullptr;     // Label2
+    QLabel *m_testMode = nullptr; // Label74
+    QComboBox *ComboBox1 = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    std::array<QTreeWidgetItem *, treeNodeCount> m_nodes{};
+    QTreeView *ListView1 = nullptr;
+    RecordListModel *m_model = nullptr;
+    QStackedWidget *Notebook1 = nullptr;
+    QLabel *Label25 = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    QMenu *BestPopup = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QAction *m_testModeAction = nullptr;
+    TTestmodeinfo *m_testModeInfo = nullptr;
 };
 
 } // namespace bovalo

@@ -19,14 +19,34 @@ Prompter *&current()
 Prompter::Button SilentPrompter::ask(Kind kind, const QString &text, Buttons buttons, int)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(kindName(kind)), text.toLocal8Bit().constData());
+    return safeAnswer(buttons);
+}
+
+Prompter::Button safeAnswer(Prompter::Buttons buttons)
+{
     switch (buttons) {
-    case Buttons::YesNo:
-        return Button::No;
-    case Buttons::OkCancel:
-        return Button::Cancel;
+    case Prompter::Buttons::YesNo:
+        return Prompter::Button::No;
+    case Prompter::Buttons::OkCancel:
+        return Prompter::Button::Cancel;
     default:
-        return Button::Ok;
+        return Prompter::Button::Ok;
     }
+}
+
+QString messageTitle(Prompter::Kind kind)
+{
+    switch (kind) {
+    case Prompter::Kind::Error:
+        return QStringLiteral("Fehler");
+    case Prompter::Kind::Information:
+        return QStringLiteral("Information");
+    case Prompter::Kind::Warning:
+        return QStringLiteral("Warnung");
+    case Prompter::Kind::Confirmation:
+        return QStringLiteral("Bestätigen");
+    }
+    return {};
 }
 
 Prompter &Prompter::instance()

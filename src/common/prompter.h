@@ -31,6 +31,11 @@ public:
 };
 
 QString kindName(Prompter::Kind kind);
+// The caption of a message box of this kind: "Fehler", "Information", "Warnung", "Bestätigen".
+QString messageTitle(Prompter::Kind kind);
+// The answer of a box closed without a choice (Escape, close box): OK on OK/Ignore and OK/Help,
+// No on Yes/No, Cancel on OK/Cancel.
+Prompter::Button safeAnswer(Prompter::Buttons buttons);
 QString buttonsName(Prompter::Buttons buttons);
 QString buttonName(Prompter::Button button);
 

@@ -10,7 +10,7 @@ namespace bovalo
 Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons, int)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(messageTitle(kind));
     box.setText(text);
     switch (kind) {
     case Kind::Error:
@@ -54,13 +54,18 @@ Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons
     for (const Choice &choice : choices)
         made.append({box.addButton(buttonName(choice.button), choice.role), choice.button});
     box.setDefaultButton(qobject_cast<QPushButton *>(made.first().first));
+    // Escape and the close box give the safe answer: never "Ignorieren" for a warning unread.
+    const Button safe = safeAnswer(buttons);
+    for (const auto &pair : made) {
+        if (pair.second == safe)
+            box.setEscapeButton(pair.first);
+    }
     box.exec();
     for (const auto &pair : made) {
         if (box.clickedButton() == pair.first)
             return pair.second;
     }
-    // Closed with Escape or the window's close box: the last (cancelling) button.
-    return made.last().second;
+    return safe;
 }
 
 } // namespace bovalo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ioerror.h"
 #include "store/farmfiles.h"
 #include "store/farmrecords.h"
 
@@ -36,8 +37,15 @@ struct AppState {
         farmKind = farm.farmKind;
         nameMode = farm.nameMode;
     }
-    // Binds the current farm's file set, creating what is missing.
-    void openFarmFiles() { files = bovalo::openFarmFiles(appFolder, batchDir, folderId); }
+    // Binds the current farm's file set, creating what is missing. A farm without a folder id of
+    // 1 or more (a damaged farm list) has no folder: nothing is created and IoError is thrown.
+    void openFarmFiles()
+    {
+        if (folderId < 1)
+            throw IoError(QStringLiteral("Der Betrieb %1 hat keinen gültigen Betriebsordner (%2).")
+                              .arg(farmNumber, QString::number(folderId)));
+        files = bovalo::openFarmFiles(appFolder, batchDir, folderId);
+    }
 };
 
 } // namespace bovalo

@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace bovalo;
@@ -144,21 +146,52 @@ TEST(MainForm, ScreenSizeCheck)
     }
 }
 
-TEST(MainForm, MenuHoldsOnlyWhatWorks)
+TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
 {
     TestEnv env;
     StartOptions options = installation(env);
     seedFarm(env);
     TMainForm form(options);
-    const QList<QAction *> menus = form.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus.at(0)->text(), "&Programm");
-    QStringList entries;
-    for (QAction *action : menus.at(0)->menu()->actions()) {
-        if (!action->isSeparator())
-            entries.append(action->text());
-    }
-    EXPECT_EQ(entries, (QStringList{"Be&triebsverwaltung", "&Beenden"}));
+
+    // Each menu as its entries, "-" for a separator, ">" for a submenu, shortcut after a tab.
+    std::function<QStringList(QMenu *)> describe = [&describe](QMenu *menu) {
+        QStringList lines;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator()) {
+                lines.append("-");
+            } else if (action->menu()) {
+                lines.append(">" + action->text() + " [" + describe(action->menu()).join(", ") + "]");
+            } else {
+                QString line = action->text();
+                if (!action->shortcut().isEmpty())
+                    line += "\t" + action->shortcut().toString();
+                lines.append(line);
+            }
+        }
+        return lines;
+    };
+    QStringList menus;
+    for (QAction *menu : form.menuBar()->actions())
+        menus.append(menu->text() + ": " + describe(menu->menu()).join(", "));
+    EXPECT_EQ(
+        menus,
+        (QStringList{
+            "&Programm: &Export, -, &Einstellungen, &Testmodus, Be&triebsverwaltung, -, &Beenden",
+            "&Meldung: >Neue Meldung [&Geburt\tCtrl+G, &Zugang\tCtrl+Z, &Abgang\tCtrl+A, &Verendung\tCtrl+V, "
+            "&Schlachtung\tCtrl+S, -, Bar&code-Eingabe, &Bewegungen (Listeneingabe)\tCtrl+B, "
+            "Zugangs-Abgangs-&Kombi\tCtrl+K, &Umbuchung\tCtrl+U], &Suchen",
+            "&Auswertung: >&Bestand [&Stichtag/Zeitraum, &Gesamt (drucken)], &Ersterfassung, &Meldungen, "
+            "&Schlacht-/Sonderprämie, &Ohrmarkenserien",
+            "&Online: &Senden und empfangen, -, &Protokoll anzeigen, &Logbücher anzeigen, -, "
+            ">Im Internet [HI-Tier, Vit Verden, -, Weidlon, Bovalo]",
+            "&Hilfe: &Inhalt, &Verbindungsprobleme, &Java Runtime Environment, -, Info &über",
+        }));
+
+    // The tool bar: five new messages, a divider, send and receive.
+    QStringList buttons;
+    for (QAction *action : form.findChild<QToolBar *>("ToolBar1")->actions())
+        buttons.append(action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(buttons, (QStringList{"Geburt", "Zugang", "Abgang", "Verendung", "Schlachtung", "-", "HIT"}));
 }
 
 namespace

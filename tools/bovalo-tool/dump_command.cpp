@@ -10,6 +10,18 @@
 namespace bovalo::tool
 {
 
+// A value holding ";", a double quote or a line break is quoted as in CSV (inner quotes doubled),
+// so every record stays one line with the header's columns.
+static QString dumpField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 // bovalo-tool dump FILE: the records of a record file as ";"-separated text, one header line of
 // field names, then one line per whole record. The record type follows from the file's name.
 static int runDump(const QStringList &args, Streams streams)
@@ -41,8 +53,12 @@ static int runDump(const QStringList &args, Streams streams)
     }
 
     streams.out << type->fieldNames().join(QLatin1Char(';')) << "\n";
-    for (const QByteArray &bytes : records)
-        streams.out << type->decodeTexts(bytes.constData()).join(QLatin1Char(';')) << "\n";
+    for (const QByteArray &bytes : records) {
+        QStringList texts = type->decodeTexts(bytes.constData());
+        for (QString &text : texts)
+            text = dumpField(text);
+        streams.out << texts.join(QLatin1Char(';')) << "\n";
+    }
     streams.out.flush();
     return 0;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "admin/connectionsettings.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace bovalo
+{
+
+// The connection settings of SETUP.DAT. The fields show the stored values whenever the dialog
+// becomes active (also after its own message box), so a failed "OK" shows what is stored.
+class TEinstellungen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TEinstellungen(QString setupPath, QWidget *parent = nullptr);
+
+    ConnectionInput input() const;
+    void setInput(const ConnectionInput &input);
+
+    void FormActivate();
+    void BitBtn1Click(); // OK: check and save
+    void BitBtn2Click(); // Standard
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_setupPath;
+    QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    QLineEdit *Edit3;
+    QLineEdit *Edit4;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+};
+
+} // namespace bovalo

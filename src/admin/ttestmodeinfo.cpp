@@ -1,0 +1,58 @@
+#include "admin/ttestmodeinfo.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bovalo
+{
+
+QStringList TTestmodeinfo::lines()
+{
+    return {
+        QStringLiteral("Achtung ! Zur Zeit befinden Sie sich im Testmodus. Bovalo greift hierbei auf den"),
+        QStringLiteral("Hi-Tier Testserver zu. Senden Sie also keine Echtdaten, denn jeder kann auf die"),
+        QStringLiteral("von Ihnen gesendeten Daten zugreifen. Desweiteren werden die Bestandsdaten "),
+        QStringLiteral("sowie das Archiv des aktuellen Betriebes überschrieben ! Die Daten können"),
+        QStringLiteral("nach Deaktivierung des Testmodus wieder heruntergeladen werden."),
+    };
+}
+
+TTestmodeinfo::TTestmodeinfo(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Testmodeinfo"));
+    setWindowTitle(QStringLiteral("Achtung Testmodus"));
+
+    auto *title = new QLabel(QStringLiteral("Testmodus"), this);
+    title->setObjectName(QStringLiteral("Title"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 4);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    int number = 1;
+    for (const QString &line : lines()) {
+        auto *label = new QLabel(line, this);
+        label->setObjectName(QStringLiteral("Line%1").arg(number++));
+        layout->addWidget(label);
+    }
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+} // namespace bovalo

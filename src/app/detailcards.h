@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/movementrecords.h"
+#include "store/stockrecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace bovalo
+{
+
+// The texts of the coded fields as the cards show them; a value outside its table gives an empty
+// text (SCHL_KAT has its own "unbekannt").
+QString statusText(int status);
+QString sexText(int sex);
+QString multipleBirthText(int value);
+QString calvingText(int value);
+QString calfWhereaboutsText(int value);
+QString embryoTransferText(int value);
+QString deathKindText(int value);
+QString slaughterCategoryText(int value);
+QString weightText(const QString &weight);
+QString arrivalKindText(int value);
+QString departureKindText(int value);
+// The breed with this code ("01" to "99"); empty for an empty, non-numeric or out-of-range code.
+QString breedText(const QStringList &breeds, const QString &code);
+// The display form of an ear tag; the stored text when it is not a valid ear tag.
+QString earTagText(const QString &lom);
+
+struct BirthCard {
+    QString calf, mother, birthDate, name, breed, sex, multiple, calving, whereabouts, embryoTransfer, status,
+        entryDate, errorText;
+};
+BirthCard birthCard(const GeburtRecord &record, const QStringList &breeds);
+
+// Arrivals, departures and deaths share one card.
+struct MovementCard {
+    QString title, earTag, date, status, deathKind, entryDate, errorText;
+};
+MovementCard movementCard(const ZugangRecord &record);
+MovementCard movementCard(const AbgangRecord &record);
+MovementCard movementCard(const TodRecord &record);
+
+struct SlaughterCard {
+    QString earTag, number, date, category, carcassWeight, liveWeight, status, entryDate, errorText;
+};
+SlaughterCard slaughterCard(const SchlachtungRecord &record);
+
+struct AnimalCard {
+    QString earTag, registerForm, mother, oldEarTag, birthDate, breed, sex, arrivalKind, departureKind,
+        arrivalDate, departureDate, country;
+};
+// laenderPath: the country list; a missing or unreadable list leaves the country empty.
+AnimalCard animalCard(const BestandRecord &record, const QStringList &breeds, const QString &laenderPath);
+
+// One line of a group's member list: the ear tag (17 wide) and, when the stock register knows the
+// animal (its last record), date of birth, sex, breed and "x" for an animal on the farm today.
+QString groupMemberLine(const QString &memberLom, const QList<BestandRecord> &stock,
+                        const QStringList &breeds);
+
+} // namespace bovalo

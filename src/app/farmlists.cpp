@@ -1,0 +1,355 @@
+#include "app/farmlists.h"
+
+#include "common/dates.h"
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "store/movementrecords.h"
+#include "store/recordfile.h"
+
+namespace bovalo
+{
+namespace
+{
+
+struct NodeInfo {
+    const char16_t *caption;
+    int parent;
+};
+
+constexpr NodeInfo nodeInfos[treeNodeCount] = {
+    {u"Ausgang", -1},
+    {u"Geburt", 0},
+    {u"Zugang", 0},
+    {u"Abgang", 0},
+    {u"Verendung/Hausschlachtung", 0},
+    {u"Schlachtung", 0},
+    {u"Gesendet", -1},
+    {u"Geburt", 6},
+    {u"Zugang", 6},
+    {u"Abgang", 6},
+    {u"Verendung/Hausschlachtung", 6},
+    {u"Schlachtung", 6},
+    {u"Betriebsdaten", -1},
+    {u"Gruppen", -1},
+    {u"Tierdaten", -1},
+    {u"Bestandsverzeichnis", 14},
+};
+
+const NodeInfo &info(TreeNode node)
+{
+    return nodeInfos[static_cast<int>(node)];
+}
+
+// Open and archive file of each kind, in MessageKind order.
+constexpr FarmFile openFiles[messageKindCount] = {FarmFile::Geburt14, FarmFile::Abgang14, FarmFile::Zugang14,
+                                                  FarmFile::Tod14, FarmFile::Schlachtung14};
+constexpr FarmFile archiveFiles[messageKindCount] = {
+    FarmFile::Geburt15, FarmFile::Abgang15, FarmFile::Zugang15, FarmFile::Tod15, FarmFile::Schlachtung15};
+
+// The entries of one message file: records with one of the wanted states, by their date field.
+template <class R> QStringList messageEntries(const QString &path, QString R::*dateField, bool archive)
+{
+    const QList<R> records = RecordFile<R>(path).readAll();
+    QStringList entries;
+    entries.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const R &record = records.at(i);
+        const bool wanted = archive ? record.status == StatusKnown
+                                    : (record.status == StatusPending || record.status == StatusRejected);
+        if (wanted)
+            entries.append(listEntry(record.*dateField, record.status, i, record.LOM));
+    }
+    return entries;
+}
+
+QStringList readMessages(MessageKind kind, const QString &path, bool archive)
+{
+    switch (kind) {
+    case MessageKind::Birth:
+        return messageEntries(path, &GeburtRecord::GEB_DATR, archive);
+    case MessageKind::Departure:
+        return messageEntries(path, &AbgangRecord::ABGA_DAT, archive);
+    case MessageKind::Arrival:
+        return messageEntries(path, &ZugangRecord::ZUGA_DAT, archive);
+    case MessageKind::Death:
+        return messageEntries(path, &TodRecord::TOD_DAT, archive);
+    case MessageKind::Slaughter:
+        return messageEntries(path, &SchlachtungRecord::SCHL_DAT, archive);
+    }
+    return {};
+}
+
+void sortEntries(QStringList &list)
+{
+    list.sort(Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString treeNodeCaption(TreeNode node)
+{
+    return QString::fromUtf16(info(node).caption);
+}
+
+std::optional<TreeNode> treeNodeParent(TreeNode node)
+{
+    const int parent = info(node).parent;
+    if (parent < 0)
+        return std::nullopt;
+    return static_cast<TreeNode>(parent);
+}
+
+QString treeNodePath(TreeNode node)
+{
+    if (const auto parent = treeNodeParent(node))
+        return treeNodeCaption(*parent) + QLatin1Char('/') + treeNodeCaption(node);
+    return treeNodeCaption(node);
+}
+
+std::optional<TreeNode> treeNodeFromPath(const QString &path)
+{
+    for (int i = 0; i < treeNodeCount; ++i) {
+        if (treeNodePath(static_cast<TreeNode>(i)).compare(path, Qt::CaseInsensitive) == 0)
+            return static_cast<TreeNode>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<MessageKind> nodeMessageKind(TreeNode node)
+{
+    switch (node) {
+    case TreeNode::AusgangGeburt:
+    case TreeNode::GesendetGeburt:
+        return MessageKind::Birth;
+    case TreeNode::AusgangZugang:
+    case TreeNode::GesendetZugang:
+        return MessageKind::Arrival;
+    case TreeNode::AusgangAbgang:
+    case TreeNode::GesendetAbgang:
+        return MessageKind::Departure;
+    case TreeNode::AusgangVerendung:
+    case TreeNode::GesendetVerendung:
+        return MessageKind::Death;
+    case TreeNode::AusgangSchlachtung:
+    case TreeNode::GesendetSchlachtung:
+        return MessageKind::Slaughter;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool nodeIsArchive(TreeNode node)
+{
+    return treeNodeParent(node) == TreeNode::Gesendet;
+}
+
+TreeNode messageNode(MessageKind kind, bool archive)
+{
+    const int base = archive ? static_cast<int>(TreeNode::Gesendet) : static_cast<int>(TreeNode::Ausgang);
+    switch (kind) {
+    case MessageKind::Birth:
+        return static_cast<TreeNode>(base + 1);
+    case MessageKind::Arrival:
+        return static_cast<TreeNode>(base + 2);
+    case MessageKind::Departure:
+        return static_cast<TreeNode>(base + 3);
+    case MessageKind::Death:
+        return static_cast<TreeNode>(base + 4);
+    case MessageKind::Slaughter:
+        return static_cast<TreeNode>(base + 5);
+    }
+    return TreeNode::Ausgang;
+}
+
+QString kindCaption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Birth:
+        return QStringLiteral("Geburten");
+    case MessageKind::Departure:
+        return QStringLiteral("Abgänge");
+    case MessageKind::Arrival:
+        return QStringLiteral("Zugänge");
+    case MessageKind::Death:
+        return QStringLiteral("Verendungen");
+    case MessageKind::Slaughter:
+        return QStringLiteral("Schlachtungen");
+    }
+    return {};
+}
+
+QString kindColumnCaption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Birth:
+        return QStringLiteral("Geburt");
+    case MessageKind::Departure:
+        return QStringLiteral("Abgang");
+    case MessageKind::Arrival:
+        return QStringLiteral("Zugang");
+    case MessageKind::Death:
+    case MessageKind::Slaughter:
+        return QStringLiteral("Datum");
+    }
+    return {};
+}
+
+QString listEntry(const QString &date, int status, qsizetype recordNumber, const QString &lom)
+{
+    QString register_ = lomnumeric(lom, "DE", true);
+    QString entry;
+    entry.reserve(30 + register_.size());
+    entry += padRight(swapDateOrder(date), 10);
+    entry += QLatin1Char('|');
+    entry += QString::number(status % 10);
+    entry += QLatin1Char('|');
+    entry += padRight(QString::number(recordNumber), 15);
+    entry += QLatin1Char('|');
+    entry += register_;
+    return entry;
+}
+
+QString animalEntry(const BestandRecord &animal, qsizetype recordNumber)
+{
+    return padRight(swapDateOrder(animal.GEB_DATR), 14) + padRight(lomdisplay(animal.LOM, "DE", true), 20) +
+           QString::number(recordNumber);
+}
+
+qsizetype messageEntryRecord(const QString &entry)
+{
+    bool ok = false;
+    const qsizetype number = delspaces(entry.mid(13, 10)).toLongLong(&ok);
+    return ok ? number : -1;
+}
+
+qsizetype animalEntryRecord(const QString &entry)
+{
+    bool ok = false;
+    const qsizetype number = delspaces(entry.mid(34)).toLongLong(&ok);
+    return ok ? number : -1;
+}
+
+QString messageEntryLom(const QString &entry)
+{
+    return lomdisplay(entry.mid(29, 15), "DE", true);
+}
+
+QString animalEntryLom(const QString &entry)
+{
+    return lomdisplay(entry.mid(14, 15), "DE", true);
+}
+
+QString entryDateText(const QString &entry)
+{
+    return swapDateOrder(entry.left(10));
+}
+
+QString farmSelectorEntry(const BetriebRecord &farm, qsizetype recordNumber)
+{
+    const QString text =
+        padRight(farm.BNR15, 16) + QLatin1Char('(') + shortenText(farm.NAME, 12) + QLatin1Char(')');
+    return padRight(text, 74) + padRight(QString::number(recordNumber), 10);
+}
+
+qsizetype farmSelectorRecord(const QString &entry)
+{
+    bool ok = false;
+    const qsizetype number = delspaces(entry.mid(74, 10)).toLongLong(&ok);
+    return ok ? number : -1;
+}
+
+const QStringList &FarmLists::messages(MessageKind kind, bool archived) const
+{
+    const int index = static_cast<int>(kind);
+    return archived ? archive.at(index) : open.at(index);
+}
+
+const QStringList &FarmLists::entries(TreeNode node) const
+{
+    static const QStringList none;
+    if (const auto kind = nodeMessageKind(node))
+        return messages(*kind, nodeIsArchive(node));
+    if (node == TreeNode::Gruppen)
+        return groupNames;
+    if (node == TreeNode::Tierdaten)
+        return animals;
+    return none;
+}
+
+void reloadFarmLists(const AppState &state, FarmLists &lists)
+{
+    const FarmFiles &files = state.files;
+
+    lists.farms = RecordFile<BetriebRecord>(files.farmListPath()).readAll();
+    lists.currentFarm = -1;
+    lists.header.clear();
+    for (qsizetype i = 0; i < lists.farms.size(); ++i) {
+        if (lists.farms.at(i).folderId == state.folderId) {
+            lists.currentFarm = static_cast<int>(i);
+            lists.header =
+                lists.farms.at(i).NAME + QStringLiteral(" (") + lists.farms.at(i).BNR15 + QLatin1Char(')');
+            break;
+        }
+    }
+
+    for (int k = 0; k < messageKindCount; ++k) {
+        const auto kind = static_cast<MessageKind>(k);
+        QStringList open = readMessages(kind, files.path(openFiles[k]), false);
+        sortEntries(open);
+        lists.open[k] = std::move(open);
+        QStringList archive = readMessages(kind, files.path(archiveFiles[k]), true);
+        sortEntries(archive);
+        lists.archive[k] = std::move(archive);
+    }
+
+    const QList<SetupRecord> setup = RecordFile<SetupRecord>(files.setupPath()).readAll();
+    lists.presentOnly = !setup.isEmpty() && setup.first().hideDeparted == 1;
+
+    const QDate today = todayDate();
+    const QList<BestandRecord> stock = RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll();
+    QStringList animals;
+    animals.reserve(stock.size());
+    for (qsizetype i = 0; i < stock.size(); ++i) {
+        const BestandRecord &animal = stock.at(i);
+        if (lists.presentOnly && !delspaces(animal.DAT_AUS).isEmpty()) {
+            const QDate out = parseDateText(animal.DAT_AUS.trimmed());
+            if (out.isValid() && out <= today)
+                continue;
+        }
+        animals.append(animalEntry(animal, i));
+    }
+    sortEntries(animals);
+    lists.animals = std::move(animals);
+
+    QStringList groups;
+    for (const GruppeRecord &member : RecordFile<GruppeRecord>(files.path(FarmFile::Gruppen14)).readAll()) {
+        if (!groups.contains(member.groupName))
+            groups.append(member.groupName);
+    }
+    sortEntries(groups);
+    lists.groupNames = std::move(groups);
+}
+
+NodeColumns nodeColumns(TreeNode node)
+{
+    if (const auto kind = nodeMessageKind(node))
+        return {{kindColumnCaption(*kind), QStringLiteral("Ohrmarke")}, {100, 120}};
+    if (node == TreeNode::Gruppen)
+        return {{QStringLiteral("Bezeichnung")}, {200}};
+    if (node == TreeNode::Tierdaten)
+        return {{QStringLiteral("Geburt"), QStringLiteral("Ohrmarke")}, {100, 120}};
+    return {};
+}
+
+QStringList nodeRow(TreeNode node, const QString &entry)
+{
+    if (nodeMessageKind(node))
+        return {entryDateText(entry), messageEntryLom(entry)};
+    if (node == TreeNode::Gruppen)
+        return {entry};
+    if (node == TreeNode::Tierdaten)
+        return {entryDateText(entry), animalEntryLom(entry)};
+    return {};
+}
+
+} // namespace bovalo

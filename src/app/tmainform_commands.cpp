@@ -1,0 +1,379 @@
+// The main window's menu, tool bar and the commands that act on the shown records.
+#include "admin/teinstellungen.h"
+#include "admin/ttestmodeinfo.h"
+#include "app/farmbridge.h"
+#include "app/recordlistmodel.h"
+#include "app/startup.h"
+#include "app/tabout.h"
+#include "app/tmainform.h"
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "entry/groups.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "store/movementrecords.h"
+#include "store/recordfile.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace bovalo
+{
+
+namespace
+{
+
+QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QMenu *submenu(QWidget *parent, QMenu *menu, const char *name, const QString &caption)
+{
+    QMenu *sub = menu ? menu->addMenu(caption) : new QMenu(caption, parent);
+    sub->setObjectName(QString::fromLatin1(name));
+    sub->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
+    return sub;
+}
+
+// The web pages of the "Im Internet" menu.
+const QString registerSite = QStringLiteral("https://www.hi-tier.de");
+const QString operatorSite = QStringLiteral("https://www.vit.de");
+const QString weidlonSite = QStringLiteral("https://www.weidlon.de");
+
+} // namespace
+
+void TMainForm::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu *program = bar->addMenu(QStringLiteral("&Programm"));
+    program->setObjectName(QStringLiteral("Programm1"));
+    QAction *exportAction = entry(program, "Export1", QStringLiteral("&Export"));
+    exportAction->setEnabled(false); // the export window comes with the import and export
+    program->addSeparator();
+    QAction *settings = entry(program, "Einstellungen1", QStringLiteral("&Einstellungen"));
+    connect(settings, &QAction::triggered, this, &TMainForm::openSettings);
+    m_testModeAction = entry(program, "Testmodus1", QStringLiteral("&Testmodus"));
+    m_testModeAction->setCheckable(true);
+    connect(m_testModeAction, &QAction::triggered, this, &TMainForm::toggleTestMode);
+    QAction *farms = entry(program, "Betriebsverwaltung1", QStringLiteral("Be&triebsverwaltung"));
+    connect(farms, &QAction::triggered, this, &TMainForm::openFarmAdministration);
+    program->addSeparator();
+    QAction *quit = entry(program, "Beenden1", QStringLiteral("&Beenden"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *messages = bar->addMenu(QStringLiteral("&Meldung"));
+    messages->setObjectName(QStringLiteral("Meldung1"));
+    QMenu *newMessage = submenu(this, messages, "NeueMeldung1", QStringLiteral("Neue Meldung"));
+    QAction *birth =
+        entry(newMessage, "Geburt1", QStringLiteral("&Geburt"), QKeySequence(QStringLiteral("Ctrl+G")));
+    QAction *arrival =
+        entry(newMessage, "Zugang1", QStringLiteral("&Zugang"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QAction *departure =
+        entry(newMessage, "Abgang1", QStringLiteral("&Abgang"), QKeySequence(QStringLiteral("Ctrl+A")));
+    QAction *death =
+        entry(newMessage, "Verendung1", QStringLiteral("&Verendung"), QKeySequence(QStringLiteral("Ctrl+V")));
+    QAction *slaughter = entry(newMessage, "Schlachtung1", QStringLiteral("&Schlachtung"),
+                               QKeySequence(QStringLiteral("Ctrl+S")));
+    newMessage->addSeparator();
+    QAction *barcode = entry(newMessage, "Barcodeeingabe1", QStringLiteral("Bar&code-Eingabe"));
+    QAction *listEntry =
+        entry(newMessage, "BewegungenListeneingabe1", QStringLiteral("&Bewegungen (Listeneingabe)"),
+              QKeySequence(QStringLiteral("Ctrl+B")));
+    QAction *combination = entry(newMessage, "ZugangsAbgangsKombi1", QStringLiteral("Zugangs-Abgangs-&Kombi"),
+                                 QKeySequence(QStringLiteral("Ctrl+K")));
+    QAction *rebooking =
+        entry(newMessage, "Umbuchung1", QStringLiteral("&Umbuchung"), QKeySequence(QStringLiteral("Ctrl+U")));
+    QAction *search = entry(messages, "Suchen1", QStringLiteral("&Suchen"));
+    // The entry windows and the search come with their own work.
+    for (QAction *later :
+         {birth, arrival, departure, death, slaughter, barcode, listEntry, combination, rebooking, search})
+        later->setEnabled(false);
+
+    QMenu *evaluation = bar->addMenu(QStringLiteral("&Auswertung"));
+    evaluation->setObjectName(QStringLiteral("Auswertung1"));
+    QMenu *stock = submenu(this, evaluation, "Bestand1", QStringLiteral("&Bestand"));
+    QAction *stockReport = entry(stock, "StichtagZeitraum1", QStringLiteral("&Stichtag/Zeitraum"));
+    QAction *stockPrint = entry(stock, "Gesamtdrucken1", QStringLiteral("&Gesamt (drucken)"));
+    QAction *firstRegistrations = entry(evaluation, "Ersterfassung1", QStringLiteral("&Ersterfassung"));
+    QAction *messageReport = entry(evaluation, "Meldungen1", QStringLiteral("&Meldungen"));
+    QAction *premiums =
+        entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
+    QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
+    for (QAction *later : {stockReport, stockPrint, firstRegistrations, messageReport, premiums, series})
+        later->setEnabled(false);
+
+    QMenu *online = bar->addMenu(QStringLiteral("&Online"));
+    online->setObjectName(QStringLiteral("Online1"));
+    QAction *send = entry(online, "Sendenundempfangen1", QStringLiteral("&Senden und empfangen"));
+    online->addSeparator();
+    QAction *protocol = entry(online, "Protokollanzeigen1", QStringLiteral("&Protokoll anzeigen"));
+    QAction *logbooks = entry(online, "Logbuecheranzeigen1", QStringLiteral("&Logbücher anzeigen"));
+    for (QAction *later : {send, protocol, logbooks})
+        later->setEnabled(false);
+    online->addSeparator();
+    QMenu *internet = submenu(this, online, "ImInternet1", QStringLiteral("Im Internet"));
+    QAction *hit = entry(internet, "HITWeb1", QStringLiteral("HI-Tier"));
+    QAction *vit = entry(internet, "VitVerden1", QStringLiteral("Vit Verden"));
+    internet->addSeparator();
+    QAction *weidlon = entry(internet, "Weidlon1", QStringLiteral("Weidlon"));
+    QAction *maker = entry(internet, "BovaloWeb1", QStringLiteral("Bovalo"));
+    connect(hit, &QAction::triggered, this, [] { platform::openDocument(registerSite); });
+    connect(vit, &QAction::triggered, this, [] { platform::openDocument(operatorSite); });
+    connect(weidlon, &QAction::triggered, this, [] { platform::openDocument(weidlonSite); });
+    connect(maker, &QAction::triggered, this,
+            [] { platform::openDocument(QStringLiteral("http://") + QString::fromLatin1(makerWebAddress)); });
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Hilfe"));
+    help->setObjectName(QStringLiteral("Hilfe1"));
+    QAction *contents = entry(help, "Inhalt1", QStringLiteral("&Inhalt"));
+    connect(contents, &QAction::triggered, this, &TMainForm::openHelpContents);
+    QAction *connection = entry(help, "Verbindungsprobleme1", QStringLiteral("&Verbindungsprobleme"));
+    QAction *java = entry(help, "JavaRuntimeEnvironment1", QStringLiteral("&Java Runtime Environment"));
+    connection->setEnabled(false);
+    java->setEnabled(false);
+    help->addSeparator();
+    QAction *about = entry(help, "Infoueber1", QStringLiteral("Info &über"));
+    connect(about, &QAction::triggered, this, &TMainForm::openAbout);
+
+    // Tool bar: the five new messages, a divider, send and receive.
+    for (QAction *action : {birth, arrival, departure, death, slaughter}) {
+        QAction *button = ToolBar1->addAction(action->text().remove(QLatin1Char('&')));
+        button->setObjectName(action->objectName().chopped(1) + QStringLiteral("Button"));
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, button,
+                [action, button] { button->setEnabled(action->isEnabled()); });
+        connect(button, &QAction::triggered, action, &QAction::trigger);
+    }
+    ToolBar1->addSeparator();
+    QAction *hitButton = ToolBar1->addAction(QStringLiteral("HIT"));
+    hitButton->setObjectName(QStringLiteral("HITButton"));
+    hitButton->setEnabled(send->isEnabled());
+    connect(send, &QAction::changed, hitButton,
+            [send, hitButton] { hitButton->setEnabled(send->isEnabled()); });
+    connect(hitButton, &QAction::triggered, send, &QAction::trigger);
+
+    // Keys the window sees first, wherever the focus is.
+    auto *f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("KeyF1"));
+    f1->setShortcut(Qt::Key_F1);
+    f1->setShortcutContext(Qt::WindowShortcut);
+    connect(f1, &QAction::triggered, this, &TMainForm::Hilfe);
+    addAction(f1);
+    auto *f5 = new QAction(this);
+    f5->setObjectName(QStringLiteral("KeyF5"));
+    f5->setShortcut(Qt::Key_F5);
+    f5->setShortcutContext(Qt::WindowShortcut);
+    connect(f5, &QAction::triggered, this, &TMainForm::reloadAndImport);
+    addAction(f5);
+}
+
+void TMainForm::afterDeletion(TreeNode node)
+{
+    reloadFarm();
+    selectNode(node);
+    if (m_model->rowCount() == 0)
+        selectNode(TreeNode::Ausgang);
+    TreeView1->setFocus();
+}
+
+void TMainForm::deleteBirth()
+{
+    if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
+        return;
+    try {
+        RecordFile<GeburtRecord>(m_state.files.path(FarmFile::Geburt14))
+            .deleteRecord(m_state.files.tempPath(FarmTempFile::Geburt), m_shownRecordNumber);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    m_shownRecordNumber = -1;
+    afterDeletion(TreeNode::AusgangGeburt);
+}
+
+void TMainForm::deleteMovement()
+{
+    if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
+        return;
+    const QString title = findChild<QLabel *>(QStringLiteral("Bewegungsart"))->text();
+    const FarmFiles &files = m_state.files;
+    TreeNode node;
+    try {
+        if (title == QLatin1String("Abgang")) {
+            RecordFile<AbgangRecord>(files.path(FarmFile::Abgang14))
+                .deleteRecord(files.tempPath(FarmTempFile::Abgang), m_shownRecordNumber);
+            node = TreeNode::AusgangAbgang;
+        } else if (title == QLatin1String("Zugang")) {
+            RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14))
+                .deleteRecord(files.tempPath(FarmTempFile::Zugang), m_shownRecordNumber);
+            node = TreeNode::AusgangZugang;
+        } else if (title == QLatin1String("Verendung/Hausschlachtung")) {
+            RecordFile<TodRecord>(files.path(FarmFile::Tod14))
+                .deleteRecord(files.tempPath(FarmTempFile::Tod), m_shownRecordNumber);
+            node = TreeNode::AusgangVerendung;
+        } else {
+            return;
+        }
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    m_shownRecordNumber = -1;
+    afterDeletion(node);
+}
+
+void TMainForm::deleteSlaughter()
+{
+    if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
+        return;
+    try {
+        RecordFile<SchlachtungRecord>(m_state.files.path(FarmFile::Schlachtung14))
+            .deleteRecord(m_state.files.tempPath(FarmTempFile::Schlachtung), m_shownRecordNumber);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    m_shownRecordNumber = -1;
+    afterDeletion(TreeNode::AusgangSchlachtung);
+}
+
+void TMainForm::dissolveGroup()
+{
+    if (m_kindCaption != QLatin1String("Gruppen"))
+        return;
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        showError(QStringLiteral("Es wurde keine Gruppe gewählt"));
+        return;
+    }
+    const QString group = m_model->entry(rows.first());
+    if (askYesNo(dissolveGroupQuestion(group))) {
+        try {
+            bovalo::dissolveGroup(m_state.files, group);
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+        m_state.openFarmFiles();
+        reloadFarm();
+        listefuellen(m_currentNode);
+    }
+    if (m_model->rowCount() == 0)
+        selectNode(TreeNode::Ausgang);
+    TreeView1->setFocus();
+}
+
+void TMainForm::removeGroupMember()
+{
+    const int row = ListBox2->currentRow();
+    if (row < 0 || row >= m_shownGroupMembers.size() || ListBox2->selectedItems().isEmpty()) {
+        showError(noMemberSelectedText());
+        return;
+    }
+    if (!askYesNo(removeMemberQuestion()))
+        return;
+    const QString group = m_shownGroup;
+    try {
+        bovalo::removeGroupMember(m_state.files, group, m_shownGroupMembers.at(row));
+        m_state.openFarmFiles();
+        fillGroupMembers(group);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    if (ListBox2->count() == 0) {
+        reloadFarm();
+        listefuellen(m_currentNode);
+        if (m_model->rowCount() == 0)
+            selectNode(TreeNode::Ausgang);
+    }
+}
+
+void TMainForm::ListBox1DblClick()
+{
+    // Only open messages are edited; archive records, animals and groups are not. The entry
+    // windows that edit them come with the entry of new messages.
+    if (m_listSource != QLatin1String("Ausgang") || !nodeMessageKind(m_currentNode))
+        return;
+}
+
+void TMainForm::reloadAndImport()
+{
+    reloadFarm();
+    // Waiting import files are imported here once the import exists.
+    selectNode(TreeNode::Ausgang);
+}
+
+void TMainForm::openSettings()
+{
+    TEinstellungen dialog(m_state.files.setupPath(), this);
+    dialog.exec();
+}
+
+void TMainForm::toggleTestMode()
+{
+    if (m_testModeAction->isChecked() && m_testModeInfo && m_testModeInfo->exec() != QDialog::Accepted)
+        m_testModeAction->setChecked(false);
+    m_state.testMode = m_testModeAction->isChecked();
+    m_testMode->setVisible(m_state.testMode);
+}
+
+void TMainForm::openFarmAdministration()
+{
+    reloadFarm();
+    runFarmAdministration(m_state, this);
+    m_state.openFarmFiles();
+    selectNode(TreeNode::Ausgang);
+    TreeView1->collapseAll();
+    listefuellen(TreeNode::Ausgang);
+    reloadFarm();
+}
+
+void TMainForm::openHelpContents()
+{
+    const QString web = QString::fromLatin1(makerWebAddress);
+    const QString index =
+        platform::findPathIgnoringCase(m_state.appFolder, QStringLiteral("Hilfe/Index.html"));
+    const QFileInfo info(index);
+    if (!info.exists()) {
+        showInfo(QStringLiteral("Es konnten keine Hilfe-Dateien gefunden werden !\r"
+                                "Diese finden sich auf der CD-Rom oder unter ") +
+                 web + QStringLiteral(" !"));
+        return;
+    }
+    if (info.lastModified().date() < QDate(2001, 6, 3)) {
+        showInfo(
+            QStringLiteral("Die vorhandene Version der Bovalo-Hilfe entspricht nicht dem aktuellen Stand !\r"
+                           "Bitte laden Sie die aktuelle Version von ") +
+            web + QStringLiteral(" !"));
+    }
+    platform::openDocument(QStringLiteral("file://") + index);
+}
+
+void TMainForm::Hilfe()
+{
+    platform::openDocument(
+        QStringLiteral("file://") +
+        platform::findPathIgnoringCase(m_state.appFolder, QStringLiteral("hilfe/index.html")));
+}
+
+void TMainForm::openAbout()
+{
+    Tabout about(this);
+    about.exec();
+}
+
+} // namespace bovalo
