@@ -353,3 +353,19 @@ QStringList nodeRow(TreeNode node, const QString &entry)
 }
 
 } // namespace bovalo
+
+namespace bovalo
+{
+
+QString newMessageRefusal(MessageKind kind, int farmKind)
+{
+    if (kind == MessageKind::Birth && farmKind == 2)
+        return QStringLiteral("Als Schlachtbetrieb können Sie keine Geburten melden");
+    if (kind == MessageKind::Slaughter && farmKind == 0)
+        return QStringLiteral("Als Landwirt können Sie keine Schlachtung melden");
+    if (kind == MessageKind::Slaughter && farmKind == 1)
+        return QStringLiteral("Als Viehhändler können Sie keine Schlachtung melden");
+    return {};
+}
+
+} // namespace bovalo

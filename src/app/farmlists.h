@@ -104,3 +104,12 @@ NodeColumns nodeColumns(TreeNode node);
 QStringList nodeRow(TreeNode node, const QString &entry);
 
 } // namespace bovalo
+
+namespace bovalo
+{
+
+// Why the current farm may not record a new message of this kind (the text of the information
+// box); empty when it may. Slaughterhouses report no births; only slaughterhouses report slaughters.
+QString newMessageRefusal(MessageKind kind, int farmKind);
+
+} // namespace bovalo

@@ -438,6 +438,12 @@ qsizetype TMainForm::rowRecordNumber(int row) const
     return m_model->node() == TreeNode::Tierdaten ? animalEntryRecord(entry) : messageEntryRecord(entry);
 }
 
+bool TMainForm::acceptsAnimalDrop(const QObject *source) const
+{
+    const QAction *rebook = findChild<QAction *>(QStringLiteral("Umbuchung1"));
+    return source == ListView1 && m_kindCaption == QLatin1String("Bestand") && rebook && rebook->isEnabled();
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ComboBox1) {
@@ -456,11 +462,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            QAction *rebook = findChild<QAction *>(QStringLiteral("Umbuchung1"));
-            if (drop->source() == ListView1 && m_kindCaption == QLatin1String("Bestand") && rebook &&
-                rebook->isEnabled()) {
+            if (acceptsAnimalDrop(drop->source())) {
                 drop->acceptProposedAction();
-                QTimer::singleShot(0, rebook, &QAction::trigger);
+                QTimer::singleShot(0, findChild<QAction *>(QStringLiteral("Umbuchung1")), &QAction::trigger);
             } else {
                 drop->ignore();
             }

@@ -82,6 +82,9 @@ public:
     QString currentPage() const;
     // The image index of a node's icon.
     int nodeImageIndex(TreeNode node) const;
+    // Whether the farm selector takes a drop from this source: animals of the animal list, once
+    // rebooking is available.
+    bool acceptsAnimalDrop(const QObject *source) const;
     // Rows selected in the list, in ascending order.
     QList<int> selectedRows() const;
 

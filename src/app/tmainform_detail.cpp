@@ -339,9 +339,9 @@ void TMainForm::ListView1SelectItem(int row)
     try {
         if (m_kindCaption == QLatin1String("Geburten"))
             showBirth(number);
-        else if (m_kindCaption == QLatin1String("Zugänge"))
+        else if (m_kindCaption == QStringLiteral("Zugänge"))
             showMovement(MessageKind::Arrival, number);
-        else if (m_kindCaption == QLatin1String("Abgänge"))
+        else if (m_kindCaption == QStringLiteral("Abgänge"))
             showMovement(MessageKind::Departure, number);
         else if (m_kindCaption == QLatin1String("Verendungen"))
             showMovement(MessageKind::Death, number);

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "common/ioerror.h"
 #include "platform/settings.h"
 #include "scriptedprompter.h"
 #include "store/recordfile.h"
@@ -44,6 +45,26 @@ TEST(ChooseStartFarm, LastDefaultElseFirst)
             farms.append(farm(static_cast<int>(i) + 1, c.marks[i], QStringLiteral("F%1").arg(i)));
         EXPECT_EQ(chooseStartFarm(farms), c.expected) << testing::PrintToString(c.marks);
     }
+}
+
+TEST(ChooseStartFarm, RecordsWithoutAFarmFolderAreNeverCurrent)
+{
+    // A damaged list: folder ids below 1 would name DATEN/0 or DATEN/-1.
+    QList<BetriebRecord> farms = {farm(0, 0, "A"), farm(2, 0, "B"), farm(-1, -1, "C")};
+    EXPECT_EQ(chooseStartFarm(farms), 1);
+    farms[1].folderId = 0;
+    EXPECT_EQ(chooseStartFarm(farms), -1);
+
+    TestEnv env;
+    ScriptedPrompter prompter;
+    env.writeFile("inst/rassen.dat", "Holstein-Schwarzbunt\n");
+    QDir().mkpath(env.path("inst/DATEN"));
+    RecordFile<BetriebRecord>(env.path("inst/DATEN/BETRIEBE.DAT")).append(farm(0, -1, "Kaputt"));
+    AppState state;
+    EXPECT_EQ(prepareStart(state, env.path("inst"), env.path("inst") + "/"), StartOutcome::NoFarm);
+    EXPECT_THROW(state.openFarmFiles(), IoError);
+    EXPECT_FALSE(QDir(env.path("inst/DATEN/0")).exists());
+    EXPECT_FALSE(QDir(env.path("inst/DATEN/-1")).exists());
 }
 
 TEST(PrepareStart, MissingBreedListEndsWithItsMessage)

@@ -4,6 +4,7 @@
 #include "store/farmrecords.h"
 #include "store/movementrecords.h"
 #include "store/recordtypes.h"
+#include "store/stockrecords.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -146,4 +147,16 @@ TEST(Dump, UnknownNameMissingFileAndWrongArguments)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("SETUP.DAT"))) << missing.err.toStdString();
 
     EXPECT_EQ(dump({}).exitCode, 2);
+}
+
+TEST(Dump, SeparatorsAndLineBreaksInsideValuesKeepOneLinePerRecord)
+{
+    test::TestEnv env;
+    GruppeRecord group;
+    group.groupName = QStringLiteral("Mast;\"alt\"\r\nneu");
+    group.LOM = QStringLiteral("276000912345678");
+    const QString path = env.writeFile(QStringLiteral("GRUPPEN14.DAT"), encodeRecord(group));
+    const DumpResult result = dump({path});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, QStringLiteral("groupName;LOM\n\"Mast;\"\"alt\"\"\r\nneu\";276000912345678\n"));
 }

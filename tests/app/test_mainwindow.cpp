@@ -1,0 +1,490 @@
+#include "app/tmainform.h"
+#include "common/linklabel.h"
+#include "farmfixture.h"
+#include "scriptedprompter.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+const QString calf1 = "276000123456789"; // DE 01 234 56789
+const QString calf2 = "276000987654321"; // DE 09 876 54321
+const QString calf3 = "276000111111111";
+
+// The rows the list shows, each as its column texts joined by "|".
+QStringList shownRows(TMainForm &form)
+{
+    auto *view = form.findChild<QTreeView *>("ListView1");
+    QAbstractItemModel *model = view->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList columns;
+        for (int c = 0; c < model->columnCount(); ++c)
+            columns.append(model->index(r, c).data().toString());
+        rows.append(columns.join('|'));
+    }
+    return rows;
+}
+
+QString labelText(TMainForm &form, const char *name)
+{
+    auto *label = form.findChild<QLabel *>(name);
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text() : QString();
+}
+
+bool linkShown(TMainForm &form, const char *name)
+{
+    auto *link = form.findChild<LinkLabel *>(name);
+    return link && !link->isHidden();
+}
+
+// A started main window on the installation.
+struct Window {
+    explicit Window(const Installation &inst) : form(inst.options())
+    {
+        EXPECT_FALSE(form.startupFailed());
+        form.FormActivate();
+    }
+    TMainForm form;
+};
+
+} // namespace
+
+TEST(MainWindow, MessageListsOrderAndFilterByStatus)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    // Records 3 and 12 share a date: as text "12" sorts before "3". An empty date comes first.
+    QList<GeburtRecord> open;
+    for (int i = 0; i < 13; ++i)
+        open.append(birth(1, "01.01.2026", calf3)); // status 1 never shows under "Ausgang"
+    open[3] = birth(0, "05.11.2026", calf1);
+    open[12] = birth(0, "05.11.2026", calf2);
+    open[2] = birth(3, "05.11.2026", calf3); // a refused one follows the pending ones of its day
+    open[5] = birth(0, "", calf3);
+    open[7] = birth(0, "28.02.2025", "DE 01 234 56789");
+    inst.write(1, "GEBURT14.DAT", open);
+    inst.write(1, "GEBURT15.DAT",
+               QList<GeburtRecord>{birth(1, "03.03.2026", calf1), birth(0, "04.03.2026", calf2),
+                                   birth(3, "05.03.2026", calf2)});
+
+    Window w(inst);
+    QAbstractItemModelTester tester(w.form.findChild<QTreeView *>("ListView1")->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    EXPECT_EQ(shownRows(w.form),
+              (QStringList{"|DE 01 111 11111", "28.02.2025|DE 01 234 56789", "05.11.2026|DE 09 876 54321",
+                           "05.11.2026|DE 01 234 56789", "05.11.2026|DE 01 111 11111"}));
+    EXPECT_EQ(w.form.lists().open[0].at(2), "2026.11.05|0|12             |276000987654321");
+    EXPECT_EQ(w.form.lists().open[0].at(0), "          |0|5              |276000111111111");
+    EXPECT_EQ(w.form.kindCaption(), "Geburten");
+    EXPECT_EQ(w.form.listSource(), "Ausgang");
+    EXPECT_EQ(w.form.findChild<QTreeView *>("ListView1")->toolTip(), "5 Einträge");
+    EXPECT_EQ(w.form.selectedRows(), QList<int>{0});
+    EXPECT_EQ(w.form.currentPage(), "Geburtskarte");
+
+    w.form.selectNode(TreeNode::GesendetGeburt);
+    EXPECT_EQ(shownRows(w.form), QStringList{"03.03.2026|DE 01 234 56789"});
+    EXPECT_EQ(w.form.listSource(), "Gesendet");
+
+    // An empty list: nothing selected, the pane stays on "Main".
+    w.form.selectNode(TreeNode::AusgangZugang);
+    EXPECT_TRUE(shownRows(w.form).isEmpty());
+    EXPECT_EQ(w.form.currentPage(), "Main");
+    EXPECT_EQ(w.form.findChild<QTreeView *>("ListView1")->toolTip(), "0 Einträge");
+    EXPECT_EQ(w.form.kindCaption(), "Zugänge");
+}
+
+TEST(MainWindow, PresentOnlyModeHidesAnimalsGoneByToday)
+{
+    struct Case {
+        int hideDeparted;
+        QStringList expected;
+    } cases[] = {
+        {1, {"01.01.2020|DE 01 111 11111", "05.05.2021|DE 09 876 54321"}},
+        {2, {"01.01.2020|DE 01 111 11111", "01.03.2021|DE 01 234 56789", "05.05.2021|DE 09 876 54321"}},
+        {0, {"01.01.2020|DE 01 111 11111", "01.03.2021|DE 01 234 56789", "05.05.2021|DE 09 876 54321"}},
+    };
+    for (const Case &c : cases) {
+        TestEnv env(QDate(2026, 12, 15));
+        ScriptedPrompter prompter;
+        Installation inst(env);
+        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+        inst.setHideDeparted(c.hideDeparted);
+        inst.write(1, "BESTAND14.DAT",
+                   QList<BestandRecord>{animal(calf1, "01.03.2021", 2, "15.12.2026"),   // left today
+                                        animal(calf2, "05.05.2021", 1, "16.12.2026"),   // leaves tomorrow
+                                        animal(calf3, "01.01.2020", 2, "          ")}); // blanks: present
+        Window w(inst);
+        w.form.selectNode(TreeNode::Tierdaten);
+        EXPECT_EQ(shownRows(w.form), c.expected) << "hideDeparted " << c.hideDeparted;
+        EXPECT_EQ(w.form.kindCaption(), "Bestand");
+        EXPECT_EQ(w.form.currentPage(), "Tierdetails");
+        EXPECT_EQ(w.form.selectedStockLom(), calf3);
+    }
+}
+
+TEST(MainWindow, NodeIconsFollowTheirLists)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.write(1, "TOD15.DAT", QList<TodRecord>{movement<TodRecord>(1, "01.12.2026", calf1)});
+    inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{member("Mast", calf1)});
+    Window w(inst);
+    const QList<std::pair<TreeNode, int>> expected = {
+        {TreeNode::Ausgang, 0},           {TreeNode::AusgangVerendung, 0},     {TreeNode::Gesendet, 0},
+        {TreeNode::GesendetVerendung, 1}, {TreeNode::Betriebsdaten, 7},        {TreeNode::Gruppen, 1},
+        {TreeNode::Tierdaten, 12},        {TreeNode::Bestandsverzeichnis, 14}, {TreeNode::GesendetGeburt, 0},
+    };
+    for (const auto &[node, image] : expected)
+        EXPECT_EQ(w.form.nodeImageIndex(node), image) << treeNodePath(node).toStdString();
+    auto *tree = w.form.findChild<QTreeWidget *>("TreeView1");
+    EXPECT_EQ(tree->topLevelItemCount(), 5);
+    EXPECT_EQ(tree->topLevelItem(1)->child(3)->text(0), "Verendung/Hausschlachtung");
+    EXPECT_FALSE(tree->topLevelItem(1)->child(3)->icon(0).isNull());
+}
+
+TEST(MainWindow, FarmSelectorAndFarmSwitch)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau an der Aller", 1);
+    inst.addFarm("05 766 012 3456", "Schlachthof", 2, 2);
+    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "01.12.2026", calf1)});
+    inst.write(2, "SCHLACHTUN14.DAT",
+               QList<SchlachtungRecord>{movement<SchlachtungRecord>(0, "02.12.2026", calf2)});
+    Window w(inst);
+
+    auto *selector = w.form.findChild<QComboBox *>("ComboBox1");
+    ASSERT_EQ(selector->count(), 2);
+    const QString first = selector->itemText(0);
+    EXPECT_EQ(first.size(), 84);
+    EXPECT_EQ(first.left(30), "09 123 456 7890 (Hof Linde...)");
+    EXPECT_EQ(first.mid(74), "0         ");
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_EQ(labelText(w.form, "Label2"), "Hof Lindenau an der Aller (09 123 456 7890)");
+
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    w.form.ComboBox1Change(1);
+    EXPECT_EQ(w.form.state().folderId, 2);
+    EXPECT_EQ(w.form.state().farmKind, 2);
+    EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
+    EXPECT_EQ(selector->currentIndex(), 1);
+    EXPECT_EQ(labelText(w.form, "Label2"), "Schlachthof (05 766 012 3456)");
+    EXPECT_TRUE(w.form.lists().open[0].isEmpty());
+    EXPECT_EQ(w.form.lists().open[4].size(), 1);
+
+    w.form.selectNode(TreeNode::Betriebsdaten);
+    EXPECT_EQ(w.form.currentPage(), "Betriebsdaten");
+    EXPECT_EQ(labelText(w.form, "Label18"), "Schlachthof");
+    EXPECT_EQ(labelText(w.form, "Label20"), "Dorfstraße 1");
+    EXPECT_EQ(labelText(w.form, "Label22"), "27283 Verden");
+    EXPECT_EQ(labelText(w.form, "Label24"), "05 766 012 3456");
+}
+
+TEST(MainWindow, CardsShowTheRecordsTexts)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    GeburtRecord refused = birth(3, "05.11.2026", calf1, calf2);
+    refused.errorText = "Mutter nicht im Bestand";
+    refused.TIERNAME = "Berta";
+    refused.RASSE = "03";
+    refused.MEHRLING = 1;
+    refused.GEB_VERL = 3;
+    refused.VERBLEIB = 9;
+    refused.ET_KALB = 1;
+    GeburtRecord odd = birth(0, "06.11.2026", calf2); // values outside every table
+    odd.RASSE = "x1";
+    odd.GESCHL_R = 7;
+    odd.GEB_VERL = 9;
+    odd.VERBLEIB = 12;
+    odd.ET_KALB = 5;
+    odd.MEHRLING = 2;
+    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{refused, odd});
+    inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "05.11.2026", calf1, calf2)});
+    SchlachtungRecord slaughter = movement<SchlachtungRecord>(1, "03.12.2026", calf1);
+    slaughter.SCHL_GEW = "452.5";
+    slaughter.SCHL_LEB = "%--";
+    slaughter.SCHL_KAT = 0;
+    slaughter.SCHL_NR = "4711";
+    inst.write(1, "SCHLACHTUN15.DAT", QList<SchlachtungRecord>{slaughter});
+    TodRecord death = movement<TodRecord>(0, "04.12.2026", calf2);
+    death.TOD_ART = 2;
+    inst.write(1, "TOD14.DAT", QList<TodRecord>{death});
+    inst.write(1, "ZUGANG15.DAT", QList<ZugangRecord>{movement<ZugangRecord>(1, "07.12.2026", calf3)});
+    inst.write(1, "ABGANG14.DAT", QList<AbgangRecord>{movement<AbgangRecord>(0, "08.12.2026", calf3)});
+    BestandRecord cow = animal(calf2, "05.05.2019", 2);
+    cow.LOM_MUTX = calf1;
+    cow.TIER_AUS = 61;
+    cow.DAT_AUS = "04.12.2026";
+    cow.TIER_EIN = 3;
+    BestandRecord foreign = animal(calf3, "06.06.2020", 1);
+    foreign.LAND_URS = 40;
+    foreign.TIER_EIN = 42;
+    foreign.RASSE = "00";
+    inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{cow, foreign});
+
+    Window w(inst);
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    EXPECT_EQ(w.form.currentPage(), "Geburtskarte");
+    EXPECT_EQ(labelText(w.form, "lab_LOMKalb"), "DE 01 234 56789");
+    EXPECT_EQ(labelText(w.form, "lab_LOMMutter"), "DE 09 876 54321");
+    EXPECT_EQ(labelText(w.form, "GebStatus"), "Fehler");
+    EXPECT_EQ(labelText(w.form, "Label43"), "Mutter nicht im Bestand");
+    EXPECT_EQ(labelText(w.form, "GebName"), "Berta");
+    EXPECT_EQ(labelText(w.form, "GebRasse"), "Fleckvieh");
+    EXPECT_EQ(labelText(w.form, "GebGeschlecht"), "weiblich");
+    EXPECT_EQ(labelText(w.form, "GebMehrling"), "Mehrling");
+    EXPECT_EQ(labelText(w.form, "GebVerlauf"), "tierärztliche Geburtshilfe");
+    EXPECT_EQ(labelText(w.form, "GebVerbleib"), "Missgeburt");
+    EXPECT_EQ(labelText(w.form, "GebET"), "Ja");
+    EXPECT_EQ(labelText(w.form, "GebEingabe"), "01.12.2026");
+    EXPECT_TRUE(linkShown(w.form, "Label85"));
+    EXPECT_EQ(w.form.shownRecordNumber(), 0);
+    EXPECT_EQ(labelText(w.form, "Label25"), "0");
+
+    // Values outside the tables leave no text of the record shown before.
+    w.form.selectRow(1);
+    for (const char *name :
+         {"GebRasse", "GebGeschlecht", "GebVerlauf", "GebVerbleib", "GebET", "GebMehrling", "Label43"})
+        EXPECT_EQ(labelText(w.form, name), "") << name;
+    EXPECT_EQ(labelText(w.form, "GebStatus"), "wird gesendet");
+    EXPECT_EQ(w.form.shownRecordNumber(), 1);
+
+    w.form.selectNode(TreeNode::GesendetGeburt);
+    EXPECT_EQ(labelText(w.form, "GebStatus"), "erfolgreich gesendet");
+    EXPECT_FALSE(linkShown(w.form, "Label85"));
+
+    w.form.selectNode(TreeNode::GesendetSchlachtung);
+    EXPECT_EQ(w.form.currentPage(), "Schlachtungskarte");
+    EXPECT_EQ(labelText(w.form, "SchlGewicht"), "452.5 KG");
+    EXPECT_EQ(labelText(w.form, "SchlLebend"), "Keine Angabe");
+    EXPECT_EQ(labelText(w.form, "SchlKategorie"), "unbekannt");
+    EXPECT_EQ(labelText(w.form, "SchlNummer"), "4711");
+    EXPECT_FALSE(linkShown(w.form, "Label88"));
+
+    w.form.selectNode(TreeNode::AusgangVerendung);
+    EXPECT_EQ(w.form.currentPage(), "Bewegungskarte");
+    EXPECT_EQ(labelText(w.form, "Bewegungsart"), "Verendung/Hausschlachtung");
+    EXPECT_EQ(labelText(w.form, "BewTodesart"), "Hausschlachtung");
+    EXPECT_TRUE(linkShown(w.form, "Label86"));
+    EXPECT_FALSE(linkShown(w.form, "Label92"));
+    EXPECT_FALSE(linkShown(w.form, "Label93"));
+    EXPECT_FALSE(w.form.findChild<QLabel *>("TodesartCaption")->isHidden());
+
+    w.form.selectNode(TreeNode::GesendetZugang);
+    EXPECT_EQ(labelText(w.form, "Bewegungsart"), "Zugang");
+    EXPECT_TRUE(linkShown(w.form, "Label92")); // "Herkunft" for archive arrivals
+    EXPECT_FALSE(linkShown(w.form, "Label93"));
+    EXPECT_FALSE(linkShown(w.form, "Label86"));
+    EXPECT_TRUE(w.form.findChild<QLabel *>("TodesartCaption")->isHidden());
+
+    w.form.selectNode(TreeNode::AusgangAbgang);
+    EXPECT_EQ(labelText(w.form, "Bewegungsart"), "Abgang");
+    EXPECT_EQ(labelText(w.form, "BewDatum"), "08.12.2026");
+    EXPECT_FALSE(linkShown(w.form, "Label93"));
+    EXPECT_TRUE(linkShown(w.form, "Label86"));
+
+    w.form.selectNode(TreeNode::Tierdaten);
+    EXPECT_EQ(labelText(w.form, "TierOhrmarke"), "DE 09 876 54321");
+    EXPECT_EQ(labelText(w.form, "Label50"), "DE 01 234 56789");
+    EXPECT_EQ(labelText(w.form, "TierZugangsart"), "Ersterfassung");
+    EXPECT_EQ(labelText(w.form, "TierAbgangsart"), "Verendung");
+    EXPECT_EQ(labelText(w.form, "TierLand"), "Deutschland");
+    EXPECT_EQ(labelText(w.form, "TierRasse"), "Holstein-Schwarzbunt");
+    w.form.selectRow(1);
+    EXPECT_EQ(labelText(w.form, "TierLand"), "Österreich");
+    EXPECT_EQ(labelText(w.form, "TierZugangsart"), "");
+    EXPECT_EQ(labelText(w.form, "TierRasse"), "");
+    EXPECT_EQ(labelText(w.form, "TierGeschlecht"), "männlich");
+    EXPECT_EQ(w.form.selectedStockLom(), calf3);
+}
+
+TEST(MainWindow, JumpToTheAnimalOfALink)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1, calf2)});
+    inst.write(1, "BESTAND14.DAT",
+               QList<BestandRecord>{animal(calf3, "01.01.2020"), animal(calf1, "05.11.2026")});
+    Window w(inst);
+    w.form.selectNode(TreeNode::AusgangGeburt);
+
+    // The mother is not in the stock register: the message, and the list stays.
+    prompter.answer(Prompter::Button::Ok, "Über dieses Tier liegen keine weiterführenden Daten vor !");
+    w.form.findChild<LinkLabel *>("lab_LOMMutter")->click();
+    EXPECT_EQ(w.form.currentNode(), TreeNode::AusgangGeburt);
+    EXPECT_EQ(prompter.pending(), 0);
+
+    w.form.findChild<LinkLabel *>("lab_LOMKalb")->click();
+    EXPECT_EQ(w.form.currentNode(), TreeNode::Tierdaten);
+    EXPECT_EQ(w.form.selectedRows(), QList<int>{1});
+    EXPECT_EQ(labelText(w.form, "TierOhrmarke"), "DE 01 234 56789");
+}
+
+TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.write(1, "GEBURT14.DAT",
+               QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(0, "01.11.2026", calf2)});
+    inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "05.11.2026", calf1)});
+    inst.write(1, "ZUGANG14.DAT", QList<ZugangRecord>{movement<ZugangRecord>(0, "01.12.2026", calf3)});
+    inst.write(1, "SCHLACHTUN14.DAT",
+               QList<SchlachtungRecord>{movement<SchlachtungRecord>(0, "01.12.2026", calf3)});
+    Window w(inst);
+    auto *list = w.form.findChild<QTreeView *>("ListView1");
+
+    // The link removes the shown birth (the first row is record 1) without a question.
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    w.form.findChild<LinkLabel *>("Label85")->click();
+    QList<GeburtRecord> left = inst.read<GeburtRecord>(1, "GEBURT14.DAT");
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().LOM, calf1);
+    EXPECT_EQ(w.form.currentNode(), TreeNode::AusgangGeburt);
+    EXPECT_FALSE(QFile::exists(inst.farmFolder(1) + "/GEBURT.TMP"));
+
+    // The Delete key in the list; the list is then empty and "Ausgang" is selected.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(inst.read<GeburtRecord>(1, "GEBURT14.DAT").isEmpty());
+    EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
+
+    // Archive records are never deleted.
+    w.form.selectNode(TreeNode::GesendetGeburt);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT15.DAT").size(), 1);
+
+    w.form.selectNode(TreeNode::AusgangZugang);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(inst.read<ZugangRecord>(1, "ZUGANG14.DAT").isEmpty());
+
+    w.form.selectNode(TreeNode::AusgangSchlachtung);
+    w.form.findChild<LinkLabel *>("Label88")->click();
+    EXPECT_TRUE(inst.read<SchlachtungRecord>(1, "SCHLACHTUN14.DAT").isEmpty());
+    EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST(MainWindow, GroupMembersDissolvingAndRemoving)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.write(1, "GRUPPEN14.DAT",
+               QList<GruppeRecord>{member("Weide", calf1), member("Mast", calf1), member("Weide", calf2),
+                                   member("Mast", calf3)});
+    inst.write(
+        1, "BESTAND14.DAT",
+        QList<BestandRecord>{animal(calf1, "01.03.2021", 2), animal(calf2, "05.05.2021", 1, "01.12.2026")});
+    Window w(inst);
+    w.form.selectNode(TreeNode::Gruppen);
+    EXPECT_EQ(shownRows(w.form), (QStringList{"Mast", "Weide"}));
+    EXPECT_EQ(w.form.currentPage(), "Gruppen");
+    EXPECT_EQ(labelText(w.form, "GruppeTitel"), "Mast");
+    auto *members = w.form.findChild<QListWidget *>("ListBox2");
+    ASSERT_EQ(members->count(), 2);
+    EXPECT_EQ(members->item(0)->text(), "DE 01 234 56789  01.03.2021  w  Holstein-S...  x");
+    EXPECT_EQ(members->item(1)->text(), "DE 01 111 11111"); // not in the stock register
+
+    w.form.selectRow(1);
+    EXPECT_EQ(members->item(1)->text(), "DE 09 876 54321  05.05.2021  m  Holstein-S...  ");
+
+    // Removing needs a chosen member; then only this group's membership goes.
+    w.form.selectRow(0);
+    prompter.answer(Prompter::Button::Ok, "Sie haben kein Tier ausgewählt !");
+    w.form.removeGroupMember();
+    members->setCurrentRow(0);
+    prompter.answer(Prompter::Button::No,
+                    "Soll das markierte Tier wirklich aus der Gruppe entfernt werden ?");
+    w.form.findChild<LinkLabel *>("Label108")->click();
+    EXPECT_EQ(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 4);
+    members->setCurrentRow(0);
+    prompter.answer(Prompter::Button::Yes,
+                    "Soll das markierte Tier wirklich aus der Gruppe entfernt werden ?");
+    w.form.findChild<LinkLabel *>("Label108")->click();
+    QList<GruppeRecord> left = inst.read<GruppeRecord>(1, "GRUPPEN14.DAT");
+    ASSERT_EQ(left.size(), 3);
+    EXPECT_EQ(left.at(0).groupName, "Weide");
+    EXPECT_EQ(left.at(0).LOM, calf1);
+    EXPECT_EQ(members->count(), 1);
+
+    // Dissolving with "Nein" keeps the group; with "Ja" every member record of it goes.
+    prompter.answer(Prompter::Button::No, "Soll die Gruppe \"Mast\" wirklich aufgelöst werden ?");
+    w.form.findChild<LinkLabel *>("Label107")->click();
+    EXPECT_EQ(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 3);
+    prompter.answer(Prompter::Button::Yes, "Soll die Gruppe \"Mast\" wirklich aufgelöst werden ?");
+    QTest::keyClick(w.form.findChild<QTreeView *>("ListView1"), Qt::Key_Delete);
+    EXPECT_EQ(shownRows(w.form), QStringList{"Weide"});
+    EXPECT_EQ(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 2);
+
+    // Removing the last member of the last group leaves no group: back to "Ausgang".
+    inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{member("Weide", calf1)});
+    w.form.reloadFarm();
+    w.form.selectNode(TreeNode::Gruppen);
+    members->setCurrentRow(0);
+    prompter.answer(Prompter::Button::Yes);
+    w.form.removeGroupMember();
+    EXPECT_TRUE(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").isEmpty());
+    EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST(MainWindow, AnimalsDragOnlyFromTheAnimalListOntoTheFarmSelector)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1)});
+    inst.write(1, "BESTAND14.DAT",
+               QList<BestandRecord>{animal(calf1, "01.03.2021"), animal(calf2, "01.03.2022")});
+    Window w(inst);
+    auto *list = w.form.findChild<QTreeView *>("ListView1");
+    auto *selector = w.form.findChild<QComboBox *>("ComboBox1");
+    QAction *rebook = w.form.findChild<QAction *>("Umbuchung1");
+    ASSERT_NE(rebook, nullptr);
+
+    // The multiple selection holds only in the animal list.
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(list->dragEnabled());
+    w.form.selectNode(TreeNode::Tierdaten);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(list->dragEnabled());
+
+    // The selector takes animals from the animal list only, and only once rebooking is there.
+    EXPECT_FALSE(w.form.acceptsAnimalDrop(list)); // rebooking not yet available
+    rebook->setEnabled(true);
+    EXPECT_TRUE(w.form.acceptsAnimalDrop(list));
+    EXPECT_FALSE(w.form.acceptsAnimalDrop(selector));
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    EXPECT_FALSE(w.form.acceptsAnimalDrop(list));
+}

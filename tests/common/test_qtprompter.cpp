@@ -1,0 +1,39 @@
+#include "common/qtprompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace bovalo;
+
+// Escape never picks "Ignorieren" or "Ja": a box closed without a choice gives the safe answer.
+TEST(QtPrompter, EscapeGivesTheSafeAnswerAndTheTitleNamesTheKind)
+{
+    struct Case {
+        Prompter::Kind kind;
+        Prompter::Buttons buttons;
+        Prompter::Button expected;
+        const char *title;
+    } cases[] = {
+        {Prompter::Kind::Confirmation, Prompter::Buttons::OkIgnore, Prompter::Button::Ok, "Bestätigen"},
+        {Prompter::Kind::Error, Prompter::Buttons::OkIgnore, Prompter::Button::Ok, "Fehler"},
+        {Prompter::Kind::Confirmation, Prompter::Buttons::YesNo, Prompter::Button::No, "Bestätigen"},
+        {Prompter::Kind::Warning, Prompter::Buttons::OkCancel, Prompter::Button::Cancel, "Warnung"},
+        {Prompter::Kind::Information, Prompter::Buttons::Ok, Prompter::Button::Ok, "Information"},
+        {Prompter::Kind::Error, Prompter::Buttons::OkHelp, Prompter::Button::Ok, "Fehler"},
+    };
+    QtPrompter prompter;
+    for (const Case &c : cases) {
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(prompter.ask(c.kind, QStringLiteral("Text"), c.buttons), c.expected) << c.title;
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
+}
