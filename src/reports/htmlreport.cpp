@@ -1,0 +1,179 @@
+#include "reports/htmlreport.h"
+
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+
+namespace bovalo::html
+{
+namespace
+{
+
+const QString smallFont = QStringLiteral("<font size=\"1\" face=\"MS Sans Serif\">");
+const QString fontEnd = QStringLiteral("</font>");
+
+} // namespace
+
+QString escape(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString documentText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString bannerLine()
+{
+    return QStringLiteral(
+        "<p><font color=\"#000000\" size=\"7\" face=\"Arial Black\">Bovalo 1.83</font></p>");
+}
+
+QString tableOpen(bool wide)
+{
+    return wide ? QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"540\">")
+                : QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">");
+}
+
+QString tableClose()
+{
+    return QStringLiteral("</table>");
+}
+
+QString titleRow(const QString &titleHtml, int columns)
+{
+    QString row = QStringLiteral("<tr><td>") + smallFont + QStringLiteral("<strong>") + titleHtml +
+                  QStringLiteral("</strong>") + fontEnd + QStringLiteral("</td>");
+    for (int i = 1; i < columns; ++i)
+        row += QStringLiteral("<td>&nbsp;</td>");
+    return row + QStringLiteral("</tr>");
+}
+
+QString headerRow(const QList<Column> &columns)
+{
+    QString row = QStringLiteral("<tr>");
+    for (const Column &column : columns) {
+        row += QStringLiteral("<td width=\"%1\"><font size=\"2\" face=\"MS Sans Serif\">").arg(column.width);
+        row += column.name.isEmpty() ? QString() : escape(column.name);
+        row += QStringLiteral("</font></td>");
+    }
+    return row + QStringLiteral("</tr>");
+}
+
+const char *rowColour(int counter)
+{
+    return counter % 2 != 0 ? grey : white;
+}
+
+QString cell(const char *colour, const QString &valueHtml)
+{
+    return QStringLiteral("<td bgcolor=\"%1\">").arg(QLatin1String(colour)) + smallFont + valueHtml +
+           fontEnd + QStringLiteral("</td>");
+}
+
+QString bareCell(const char *colour, const QString &html)
+{
+    return QStringLiteral("<td bgcolor=\"%1\">").arg(QLatin1String(colour)) + html + QStringLiteral("</td>");
+}
+
+QString earTagLink(const QString &storedTag)
+{
+    return QStringLiteral("<a href=\"TIER ") + escape(lomnumeric(storedTag, "DE", true)) +
+           QStringLiteral("\">") + escape(lomdisplay(storedTag, "DE", true)) + QStringLiteral("</a>");
+}
+
+QString noDataRow(const QString &text, int columns)
+{
+    QString row = QStringLiteral("<tr>") + cell(grey, escape(text));
+    for (int i = 1; i < columns; ++i)
+        row += bareCell(grey, QStringLiteral("<font size=\"1\"></font>&nbsp;"));
+    return row + QStringLiteral("</tr>");
+}
+
+QString spacerRow(int columns)
+{
+    QString row = QStringLiteral("<tr>");
+    for (int i = 0; i < columns; ++i)
+        row += QStringLiteral("<td>&nbsp;</td>");
+    return row + QStringLiteral("</tr>");
+}
+
+int toWholeNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    const qsizetype signAt = i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    const QString digits = text.mid(i);
+    bool ok = isDigits(digits);
+    const int value = ok ? text.mid(signAt).toInt(&ok) : 0;
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    return value;
+}
+
+QString raceCellHtml(const QString &raceName)
+{
+    if (delspaces(raceName).isEmpty())
+        return QString::fromLatin1(nbsp);
+    return escape(shortenText(raceName, 20));
+}
+
+QString sexText(int GESCHL_R)
+{
+    switch (GESCHL_R) {
+    case 1:
+        return QStringLiteral("männlich");
+    case 2:
+        return QStringLiteral("weiblich");
+    default:
+        return QStringLiteral("unbekannt");
+    }
+}
+
+QString slaughterCategoryText(int SCHL_KAT)
+{
+    switch (SCHL_KAT) {
+    case 1:
+        return QStringLiteral("Kalbfleisch");
+    case 2:
+        return QStringLiteral("Jungrindfleisch");
+    case 3:
+        return QStringLiteral("Jungbullenfleisch");
+    case 4:
+        return QStringLiteral("Bullenfleisch");
+    case 5:
+        return QStringLiteral("Ochsenfleisch");
+    case 6:
+        return QStringLiteral("Kuhfleisch");
+    case 7:
+        return QStringLiteral("Färsenfleisch");
+    default:
+        return {};
+    }
+}
+
+QString seriesTypeText(int LOMS_IMP)
+{
+    switch (LOMS_IMP) {
+    case 0:
+        return QStringLiteral("Geburten");
+    case 1:
+        return QStringLiteral("Importmarkierungen");
+    case 2:
+        return QStringLiteral("Alte Serie");
+    case 3:
+        return QStringLiteral("RE-Import");
+    default:
+        return QStringLiteral("unbekannt");
+    }
+}
+
+} // namespace bovalo::html

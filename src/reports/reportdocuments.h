@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/farmfiles.h"
+#include "store/referencelists.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The four reports of the report window, each built as a list of HTML lines from the current
+// farm's record files. The same builders serve the window, its printing and bovalo-tool report.
+// They throw IoError when a file cannot be read and html::ConversionError for a breed code that
+// is not a number; nothing is cached between calls.
+namespace bovalo
+{
+
+// Window titles of the reports.
+inline constexpr const char *messageReportTitle = "Meldungen";
+inline constexpr const char *groupReportTitle = "Gruppenbericht";
+inline constexpr const char *seriesReportTitle = "Ohrmarkenserien";
+inline constexpr const char *firstRegistrationTitle = "Ersterfassung";
+
+// Which messages of which period the message report lists. A message is listed when its date
+// (at midnight) lies strictly after from and strictly before to; the option dialog's times of day
+// make that "after the start day, up to and including the end day".
+struct MessageReportOptions {
+    bool births = false;
+    bool departures = false;
+    bool arrivals = false;
+    bool deaths = false; // deaths and home slaughters
+    bool slaughters = false;
+    QDateTime from;
+    QDateTime to;
+
+    // The option dialog's defaults: 01.10.1999 20:50:34 to today 20:51:05, no kind ticked.
+    static MessageReportOptions dialogDefaults();
+};
+
+QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
+                          const MessageReportOptions &options);
+QStringList groupReport(const FarmFiles &files, const QString &groupName);
+QStringList seriesReport(const FarmFiles &files);
+QStringList firstRegistrationReport(const FarmFiles &files, const BreedList &breeds);
+
+// The ear tag a report link points at, in display form; empty when the link is no animal link
+// ("TIER " followed by the ear tag).
+QString linkedEarTag(const QString &href);
+
+} // namespace bovalo

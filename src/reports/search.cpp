@@ -1,0 +1,181 @@
+#include "reports/search.h"
+
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "reports/htmlreport.h"
+#include "store/movementrecords.h"
+#include "store/recordfile.h"
+#include "store/stockrecords.h"
+
+namespace bovalo
+{
+namespace
+{
+
+const QChar bar = QLatin1Char('|');
+
+QString sexWord(int GESCHL_R)
+{
+    return GESCHL_R == 2 ? QStringLiteral("|weiblich") : QStringLiteral("|männlich");
+}
+
+QString raceName(const BreedList &breeds, const QString &RASSE)
+{
+    return breeds.breedName(html::toWholeNumber(RASSE));
+}
+
+// Widths of the "eingetragen am" field, so that the source letter is always character 150.
+struct MessageKind {
+    SearchKind kind;
+    FarmFile open;
+    FarmFile archive;
+    const char *prefix;
+    int enteredWidth;
+};
+
+QString messageLine(const MessageKind &kind, const QString &LOM, const QString &date, const QString &MELD_DAT,
+                    bool archive, qsizetype number)
+{
+    return QString::fromUtf8(kind.prefix) + padRight(lomdisplay(LOM, "DE", true), 15) +
+           QStringLiteral(" am ") + padRight(date, 10) + QStringLiteral(", eingetragen am ") +
+           padRight(MELD_DAT, kind.enteredWidth) + (archive ? QLatin1Char('G') : QLatin1Char('O')) +
+           padRight(QString::number(number), 10);
+}
+
+template <class R, class KeyFn, class DateFn>
+void searchFile(const FarmFiles &files, const MessageKind &kind, bool archive, const QString &text, KeyFn key,
+                DateFn date, QList<SearchHit> &hits)
+{
+    const FarmFile file = archive ? kind.archive : kind.open;
+    const QList<R> records = RecordFile<R>(files.path(file)).readAll();
+    for (qsizetype n = 0; n < records.size(); ++n) {
+        const R &r = records.at(n);
+        if (!key(r).contains(text))
+            continue;
+        hits.append({messageLine(kind, r.LOM, date(r), r.MELD_DAT, archive, n), kind.kind, file, n, r.LOM});
+    }
+}
+
+template <class R, class KeyFn, class DateFn>
+void searchKind(const FarmFiles &files, const MessageKind &kind, const QString &text, KeyFn key, DateFn date,
+                QList<SearchHit> &hits)
+{
+    searchFile<R>(files, kind, false, text, key, date, hits);
+    searchFile<R>(files, kind, true, text, key, date, hits);
+}
+
+} // namespace
+
+bool SearchKinds::includes(SearchKind kind) const
+{
+    switch (kind) {
+    case SearchKind::Births:
+        return births;
+    case SearchKind::Departures:
+        return departures;
+    case SearchKind::Arrivals:
+        return arrivals;
+    case SearchKind::Deaths:
+        return deaths;
+    case SearchKind::Slaughters:
+        return slaughters;
+    case SearchKind::Stock:
+        return stock;
+    }
+    return false;
+}
+
+QString effectiveSearchText(const QString &typed)
+{
+    return delspaces(typed);
+}
+
+QString searchKey(const GeburtRecord &r, const BreedList &breeds)
+{
+    return r.LOM + bar + r.GEB_DATR + bar + r.MELD_DAT + bar + r.LOM_MUT + bar + r.sendDate + bar +
+           r.errorText + sexWord(r.GESCHL_R) + bar + raceName(breeds, r.RASSE);
+}
+
+QString searchKey(const AbgangRecord &r)
+{
+    return r.LOM + bar + r.ABGA_DAT + bar + r.MELD_DAT + bar + r.sendDate + bar + r.errorText;
+}
+
+QString searchKey(const ZugangRecord &r)
+{
+    return r.LOM + bar + r.ZUGA_DAT + bar + r.MELD_DAT + bar + r.sendDate + bar + r.errorText;
+}
+
+QString searchKey(const TodRecord &r)
+{
+    return r.LOM + bar + r.TOD_DAT + bar + r.MELD_DAT + bar + r.sendDate + bar + r.errorText;
+}
+
+QString searchKey(const SchlachtungRecord &r)
+{
+    return r.LOM + bar + r.ZUGA_DAT + bar + r.SCHL_DAT + bar + r.MELD_DAT + bar + r.sendDate + bar +
+           r.errorText + bar + r.SCHL_NR + bar + r.SCHL_GEW + bar + r.SCHL_LEB;
+}
+
+QString searchKey(const BestandRecord &r, const BreedList &breeds)
+{
+    return r.LOM + bar + r.GEB_DATR + bar + raceName(breeds, r.RASSE) + bar + r.LOM_MUTX + bar + r.LOM_A +
+           bar + r.DAT_EIN + bar + r.BNR15_VBX + bar + r.DAT_AUS + sexWord(r.GESCHL_R);
+}
+
+QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, const QString &typed,
+                               const SearchKinds &kinds)
+{
+    QList<SearchHit> hits;
+    const QString text = effectiveSearchText(typed);
+    if (text.isEmpty())
+        return hits;
+
+    static const MessageKind births{SearchKind::Births, FarmFile::Geburt14, FarmFile::Geburt15, "Geburt von ",
+                                    92};
+    static const MessageKind departures{SearchKind::Departures, FarmFile::Abgang14, FarmFile::Abgang15,
+                                        "Abgang von ", 92};
+    static const MessageKind arrivals{SearchKind::Arrivals, FarmFile::Zugang14, FarmFile::Zugang15,
+                                      "Zugang von ", 92};
+    static const MessageKind deaths{SearchKind::Deaths, FarmFile::Tod14, FarmFile::Tod15,
+                                    "Verendung/Hausschlachtung von ", 73};
+    static const MessageKind slaughters{SearchKind::Slaughters, FarmFile::Schlachtung14,
+                                        FarmFile::Schlachtung15, "Schlachtung von ", 87};
+
+    if (kinds.births)
+        searchKind<GeburtRecord>(
+            files, births, text, [&breeds](const GeburtRecord &r) { return searchKey(r, breeds); },
+            [](const GeburtRecord &r) { return r.GEB_DATR; }, hits);
+    if (kinds.departures)
+        searchKind<AbgangRecord>(
+            files, departures, text, [](const AbgangRecord &r) { return searchKey(r); },
+            [](const AbgangRecord &r) { return r.ABGA_DAT; }, hits);
+    if (kinds.arrivals)
+        searchKind<ZugangRecord>(
+            files, arrivals, text, [](const ZugangRecord &r) { return searchKey(r); },
+            [](const ZugangRecord &r) { return r.ZUGA_DAT; }, hits);
+    if (kinds.deaths)
+        searchKind<TodRecord>(
+            files, deaths, text, [](const TodRecord &r) { return searchKey(r); },
+            [](const TodRecord &r) { return r.TOD_DAT; }, hits);
+    if (kinds.slaughters)
+        searchKind<SchlachtungRecord>(
+            files, slaughters, text, [](const SchlachtungRecord &r) { return searchKey(r); },
+            [](const SchlachtungRecord &r) { return r.SCHL_DAT; }, hits);
+    if (kinds.stock) {
+        const QList<BestandRecord> stock =
+            RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll();
+        for (qsizetype n = 0; n < stock.size(); ++n) {
+            const BestandRecord &r = stock.at(n);
+            if (!searchKey(r, breeds).contains(text))
+                continue;
+            QString line = QStringLiteral("Tier ") + padRight(lomdisplay(r.LOM, "DE", true), 15);
+            if (!delspaces(r.GEB_DATR).isEmpty())
+                line += QStringLiteral(" geboren am ") + r.GEB_DATR;
+            hits.append({line, SearchKind::Stock, FarmFile::Bestand14, n, r.LOM});
+        }
+    }
+    return hits;
+}
+
+} // namespace bovalo

@@ -1,0 +1,3 @@
+bovalo_add_test(test_reportdocuments
+  ${CMAKE_CURRENT_LIST_DIR}/reportfixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_reportdocuments.cpp)
