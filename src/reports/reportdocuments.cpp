@@ -341,10 +341,10 @@ QStringList firstRegistrationReport(const FarmFiles &files, const BreedList &bre
     return lines;
 }
 
-QString linkedEarTag(const QString &href)
+std::optional<QString> linkedEarTag(const QString &href)
 {
     if (delspaces(href).isEmpty() || !href.startsWith(QLatin1String("TIER")))
-        return {};
+        return std::nullopt;
     return lomdisplay(href.mid(5, 15), "DE", true);
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The four reports of the report window, each built as a list of HTML lines from the current
 // farm's record files. The same builders serve the window, its printing and bovalo-tool report.
 // They throw IoError when a file cannot be read and html::ConversionError for a breed code that
@@ -42,8 +44,8 @@ QStringList groupReport(const FarmFiles &files, const QString &groupName);
 QStringList seriesReport(const FarmFiles &files);
 QStringList firstRegistrationReport(const FarmFiles &files, const BreedList &breeds);
 
-// The ear tag a report link points at, in display form; empty when the link is no animal link
-// ("TIER " followed by the ear tag).
-QString linkedEarTag(const QString &href);
+// The ear tag a report link points at, in display form; nothing when the link is no animal link
+// (one that starts with "TIER").
+std::optional<QString> linkedEarTag(const QString &href);
 
 } // namespace bovalo

@@ -61,17 +61,17 @@ QStringList rowTexts(const QStringList &lines)
 TEST(OriginView, HolderBlocksInFileOrder)
 {
     ReportFarm farm;
-    VorbesitzerRecord first = holder<VorbesitzerRecord>(tag, QStringLiteral("01.01.2020"),
-                                                        QStringLiteral("01.02.2020"), QStringLiteral("276011111111111"));
+    VorbesitzerRecord first = holder<VorbesitzerRecord>(
+        tag, QStringLiteral("01.01.2020"), QStringLiteral("01.02.2020"), QStringLiteral("276011111111111"));
     first.NAME2 = QStringLiteral("z. Hd. Frau Meyer");
-    const VorbesitzerRecord second = holder<VorbesitzerRecord>(
-        QStringLiteral("DE 01 234 56789"), QStringLiteral("02.02.2020"), QStringLiteral("03.03.2020"),
-        QStringLiteral("276022222222222"));
-    farm.write<VorbesitzerRecord>(FarmFile::Vbs14,
-                                  {first,
-                                   holder<VorbesitzerRecord>(otherTag, QStringLiteral("x"), QStringLiteral("y"),
-                                                             QStringLiteral("276033333333333")),
-                                   second});
+    const VorbesitzerRecord second =
+        holder<VorbesitzerRecord>(QStringLiteral("DE 01 234 56789"), QStringLiteral("02.02.2020"),
+                                  QStringLiteral("03.03.2020"), QStringLiteral("276022222222222"));
+    farm.write<VorbesitzerRecord>(
+        FarmFile::Vbs14, {first,
+                          holder<VorbesitzerRecord>(otherTag, QStringLiteral("x"), QStringLiteral("y"),
+                                                    QStringLiteral("276033333333333")),
+                          second});
     // The ear tag as typed on the page, with blanks.
     const QStringList lines = originDocument(farm.files, QStringLiteral("DE 01 234 567 89"));
     EXPECT_EQ(lines.first(), QStringLiteral("<body bgcolor=\"#FFFFFF\"><div align=\"left\">"));
@@ -99,8 +99,8 @@ TEST(OriginView, HolderBlocksInFileOrder)
     EXPECT_TRUE(doc.contains(QStringLiteral(
         "<tr><td bgcolor=\"#C0C0C0\"><font size=\"1\" face=\"MS Sans Serif\"><strong>01.01.2020 bis "
         "01.02.2020</strong></font></td></tr>")));
-    EXPECT_TRUE(doc.contains(QStringLiteral(
-        "<tr><td><font size=\"2\" face=\"MS Sans Serif\"><strong>Hof 276011111111111</strong></font></td></tr>")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("<tr><td><font size=\"2\" face=\"MS Sans Serif\"><strong>Hof "
+                                            "276011111111111</strong></font></td></tr>")));
     EXPECT_FALSE(doc.contains(QStringLiteral("<a ")));
 }
 
@@ -109,7 +109,8 @@ TEST(OriginView, NeverElsewhere)
     ReportFarm farm;
     farm.write<VorbesitzerRecord>(FarmFile::Vbs14, {holder<VorbesitzerRecord>(otherTag, {}, {}, {})});
     EXPECT_EQ(rowTexts(originDocument(farm.files, tag)),
-              (QStringList{QStringLiteral("Herkunft von DE 01 234 56789"), QStringLiteral("Keine Eintragungen vorhanden")}));
+              (QStringList{QStringLiteral("Herkunft von DE 01 234 56789"),
+                           QStringLiteral("Keine Eintragungen vorhanden")}));
 }
 
 TEST(WhereaboutsView, HoldersThenTheEndOfLife)
@@ -119,7 +120,8 @@ TEST(WhereaboutsView, HoldersThenTheEndOfLife)
         int category;
         QStringList endLines; // after the date and "Betrieb ..."
     };
-    const QStringList weights = {QStringLiteral("Schlachtnummer: S-17"), QStringLiteral("Schlachtgewicht: 312.5 Kg"),
+    const QStringList weights = {QStringLiteral("Schlachtnummer: S-17"),
+                                 QStringLiteral("Schlachtgewicht: 312.5 Kg"),
                                  QStringLiteral("Lebendgewicht: 580 Kg")};
     const Case cases[] = {
         {"8", 7, QStringList{QStringLiteral("Schlachtung"), QStringLiteral("Färsenfleisch")} + weights},
@@ -143,19 +145,18 @@ TEST(WhereaboutsView, HoldersThenTheEndOfLife)
         farm.write<VerbleibRecord>(FarmFile::Ende14, {end(otherTag, QStringLiteral("8"), 1),
                                                       end(tag, QString::fromUtf8(c.kind), c.category)});
         const QStringList lines = whereaboutsDocument(farm.files, tag);
-        const QStringList expected =
-            QStringList{QStringLiteral("Verbleib von DE 01 234 56789"),
-                        QString(),
-                        QStringLiteral("01.01.2021 bis 01.06.2022"),
-                        QStringLiteral("Betrieb 276044444444444"),
-                        QStringLiteral("Hof 276044444444444"),
-                        QStringLiteral("Oberdorf"),
-                        QStringLiteral("Weg 1"),
-                        QStringLiteral("12345 Musterstadt"),
-                        QString(),
-                        QStringLiteral("01.06.2022"),
-                        QStringLiteral("Betrieb 276099999999999")} +
-            c.endLines;
+        const QStringList expected = QStringList{QStringLiteral("Verbleib von DE 01 234 56789"),
+                                                 QString(),
+                                                 QStringLiteral("01.01.2021 bis 01.06.2022"),
+                                                 QStringLiteral("Betrieb 276044444444444"),
+                                                 QStringLiteral("Hof 276044444444444"),
+                                                 QStringLiteral("Oberdorf"),
+                                                 QStringLiteral("Weg 1"),
+                                                 QStringLiteral("12345 Musterstadt"),
+                                                 QString(),
+                                                 QStringLiteral("01.06.2022"),
+                                                 QStringLiteral("Betrieb 276099999999999")} +
+                                     c.endLines;
         EXPECT_EQ(rowTexts(lines), expected) << c.kind;
         EXPECT_TRUE(html::documentText(lines).contains(QStringLiteral(
             "<td bgcolor=\"#FF9F9F\"><font size=\"1\" face=\"MS Sans Serif\"><strong>01.06.2022</strong>")));
@@ -166,7 +167,8 @@ TEST(WhereaboutsView, NothingKnownAndEscapedTexts)
 {
     ReportFarm farm;
     EXPECT_EQ(rowTexts(whereaboutsDocument(farm.files, tag)),
-              (QStringList{QStringLiteral("Verbleib von DE 01 234 56789"), QStringLiteral("Keine Eintragungen vorhanden")}));
+              (QStringList{QStringLiteral("Verbleib von DE 01 234 56789"),
+                           QStringLiteral("Keine Eintragungen vorhanden")}));
 
     NachbesitzerRecord odd = holder<NachbesitzerRecord>(tag, {}, {}, QStringLiteral("<i>1</i>"));
     odd.NAME = QStringLiteral("Müller & Söhne <GmbH>");

@@ -492,18 +492,23 @@ TEST(ReportLinks, EarTagOfALink)
 {
     struct Case {
         const char *href;
-        const char *tag;
+        const char *tag; // nullptr: no animal link
     };
     const Case cases[] = {
         {"TIER 276000123456789", "DE 01 234 56789"},
         {"TIER 27600012345678999", "DE 01 234 56789"}, // at most 15 characters
         {"TIER ", ""},
         {"TIERX276000123456789", "DE 01 234 56789"},
-        {"Tier 276000123456789", ""},
-        {"http://example.org", ""},
-        {"   ", ""},
+        {"Tier 276000123456789", nullptr},
+        {"http://example.org", nullptr},
+        {"   ", nullptr},
+        {"", nullptr},
         {"TIER abc", "abc"}, // not an ear tag: used unchanged
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(linkedEarTag(QString::fromUtf8(c.href)), QString::fromUtf8(c.tag)) << c.href;
+    for (const Case &c : cases) {
+        const std::optional<QString> tag = linkedEarTag(QString::fromUtf8(c.href));
+        EXPECT_EQ(tag.has_value(), c.tag != nullptr) << c.href;
+        if (tag && c.tag)
+            EXPECT_EQ(*tag, QString::fromUtf8(c.tag)) << c.href;
+    }
 }

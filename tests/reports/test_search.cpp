@@ -82,18 +82,19 @@ TEST(Search, HitLinesOfEveryKind)
 
     const QList<SearchHit> hits = search(farm, QStringLiteral("2760001234 56789"));
     const QStringList expected = {
-        QStringLiteral("Geburt von DE 01 234 56789 am 02.03.2020, eingetragen am 03.03.2020") + QString(82, u' ') +
-            QStringLiteral("O1         "),
-        QStringLiteral("Geburt von DE 01 234 56789 am 02.03.2020, eingetragen am 03.03.2020") + QString(82, u' ') +
-            QStringLiteral("G0         "),
-        QStringLiteral("Abgang von DE 01 234 56789 am 04.05.2021, eingetragen am 05.05.2021") + QString(82, u' ') +
-            QStringLiteral("G0         "),
+        QStringLiteral("Geburt von DE 01 234 56789 am 02.03.2020, eingetragen am 03.03.2020") +
+            QString(82, u' ') + QStringLiteral("O1         "),
+        QStringLiteral("Geburt von DE 01 234 56789 am 02.03.2020, eingetragen am 03.03.2020") +
+            QString(82, u' ') + QStringLiteral("G0         "),
+        QStringLiteral("Abgang von DE 01 234 56789 am 04.05.2021, eingetragen am 05.05.2021") +
+            QString(82, u' ') + QStringLiteral("G0         "),
         QStringLiteral("Zugang von DE 01 234 56789 am 04.05.2019, eingetragen am ") + QString(92, u' ') +
             QStringLiteral("O0         "),
-        QStringLiteral("Verendung/Hausschlachtung von DE 01 234 56789 am 07.07.2022, eingetragen am 08.07.2022") +
+        QStringLiteral(
+            "Verendung/Hausschlachtung von DE 01 234 56789 am 07.07.2022, eingetragen am 08.07.2022") +
             QString(63, u' ') + QStringLiteral("G1         "),
-        QStringLiteral("Schlachtung von DE 01 234 56789 am 09.09.2022, eingetragen am 10.09.2022") + QString(77, u' ') +
-            QStringLiteral("O0         "),
+        QStringLiteral("Schlachtung von DE 01 234 56789 am 09.09.2022, eingetragen am 10.09.2022") +
+            QString(77, u' ') + QStringLiteral("O0         "),
         QStringLiteral("Tier DE 01 234 56789 geboren am 01.02.2020"),
         QStringLiteral("Tier DE 01 234 56789"),
     };
@@ -139,8 +140,9 @@ TEST(Search, EffectiveTextAndKeys)
         {"weiblich", {QStringLiteral("G14 0"), QStringLiteral("B 0")}},
         {"männlich", {QStringLiteral("G14 1"), QStringLiteral("G14 2"), QStringLiteral("B 1")}},
         {"276 000 5766", {QStringLiteral("G14 1"), QStringLiteral("B 1")}},
-        {"56789|02.03", {QStringLiteral("G14 0"), QStringLiteral("G14 2")}}, // end of the ear tag, "|", a date
-        {"gemeldet", {}},                                                      // case matters
+        {"56789|02.03",
+         {QStringLiteral("G14 0"), QStringLiteral("G14 2")}}, // end of the ear tag, "|", a date
+        {"gemeldet", {}},                                     // case matters
         {"GEMELDET", {QStringLiteral("G14 1")}},
         {"|Rotbunt", {QStringLiteral("G14 0"), QStringLiteral("G14 1"), QStringLiteral("G14 2")}},
         {"01.02.2020|Schwarzbunt|", {QStringLiteral("B 0"), QStringLiteral("B 1")}},

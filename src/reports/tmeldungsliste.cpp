@@ -1,0 +1,158 @@
+#include "reports/tmeldungsliste.h"
+
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "reports/htmlprinting.h"
+#include "reports/htmlreport.h"
+#include "store/referencelists.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace bovalo
+{
+
+TMeldungsliste::TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *parent)
+    : QDialog(parent), m_state(state), m_hooks(std::move(hooks)), m_showModal([](QDialog &d) { d.exec(); })
+{
+    setObjectName(QStringLiteral("TMeldungsliste"));
+    setWindowTitle(QStringLiteral("Meldungen"));
+    resize(680, 600);
+
+    titleLabel = new QLabel(QStringLiteral("Meldungen"), this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setPointSize(14);
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    // The title sits at the right edge, above the right edge of the document.
+    titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    HTMLViewer1 = new QTextBrowser(this);
+    HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
+    HTMLViewer1->setOpenLinks(false);
+    HTMLViewer1->setOpenExternalLinks(false);
+    // The documents name Windows faces; the view shows them with the fonts the system substitutes.
+    HTMLViewer1->document()->setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    QPalette palette = HTMLViewer1->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::LinkVisited, Qt::blue);
+    HTMLViewer1->setPalette(palette);
+
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    BitBtn7 = new QPushButton(QStringLiteral("Drucken"), this);
+    BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
+    BitBtn7->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn7);
+    buttons->addWidget(okButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titleLabel);
+    layout->addWidget(HTMLViewer1, 1);
+    layout->addLayout(buttons);
+
+    connect(HTMLViewer1, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &url) { HTMLViewer1HotSpotClick(url.toString()); });
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn7, &QPushButton::clicked, this, &TMeldungsliste::BitBtn7Click);
+}
+
+TMeldungsliste::~TMeldungsliste() = default;
+
+QString TMeldungsliste::title() const
+{
+    return titleLabel->text();
+}
+
+void TMeldungsliste::loadDocument(const QString &title, const QStringList &lines)
+{
+    ReportLines = lines;
+    setWindowTitle(title);
+    titleLabel->setText(title);
+    HTMLViewer1->setHtml(html::documentText(ReportLines));
+}
+
+void TMeldungsliste::showModally()
+{
+    m_showModal(*this);
+}
+
+bool TMeldungsliste::buildAndShow(const QString &title, const std::function<QStringList()> &build)
+{
+    ReportLines.clear();
+    QStringList lines;
+    try {
+        lines = build();
+    } catch (const IoError &error) {
+        showError(error.message());
+        return false;
+    } catch (const html::ConversionError &error) {
+        showError(error.message());
+        return false;
+    }
+    loadDocument(title, lines);
+    showModally();
+    return true;
+}
+
+bool TMeldungsliste::ErstelleMeldungsListe(bool births, bool departures, bool arrivals, bool deaths,
+                                           bool slaughters, const QDateTime &from, const QDateTime &to)
+{
+    MessageReportOptions options;
+    options.births = births;
+    options.departures = departures;
+    options.arrivals = arrivals;
+    options.deaths = deaths;
+    options.slaughters = slaughters;
+    options.from = from;
+    options.to = to;
+    return buildAndShow(QString::fromUtf8(messageReportTitle), [this, &options] {
+        return messageReport(m_state.files, BreedList::fromEntries(m_state.breeds), options);
+    });
+}
+
+bool TMeldungsliste::ErstelleGruppenBericht(const QString &groupName)
+{
+    return buildAndShow(QString::fromUtf8(groupReportTitle),
+                        [this, &groupName] { return groupReport(m_state.files, groupName); });
+}
+
+bool TMeldungsliste::ErstelleOhrmarkenSerienListe()
+{
+    return buildAndShow(QString::fromUtf8(seriesReportTitle), [this] { return seriesReport(m_state.files); });
+}
+
+bool TMeldungsliste::ErstelleErsterfassungsListe()
+{
+    return buildAndShow(QString::fromUtf8(firstRegistrationTitle), [this] {
+        return firstRegistrationReport(m_state.files, BreedList::fromEntries(m_state.breeds));
+    });
+}
+
+void TMeldungsliste::HTMLViewer1HotSpotClick(const QString &href)
+{
+    const std::optional<QString> earTag = linkedEarTag(href);
+    if (!earTag)
+        return;
+    if (m_hooks.callShowAnimal(*earTag)) {
+        accept();
+        return;
+    }
+    showInfo(QStringLiteral("Über dieses Tier liegen keine weiterführenden Daten vor !"));
+}
+
+void TMeldungsliste::BitBtn7Click()
+{
+    printHtmlDocument(title(), html::documentText(ReportLines), this);
+}
+
+} // namespace bovalo

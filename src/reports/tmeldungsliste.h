@@ -1,0 +1,68 @@
+#pragma once
+
+#include "reports/mainwindowhooks.h"
+#include "reports/reportdocuments.h"
+#include "store/appstate.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+namespace bovalo
+{
+
+// The report window: one HTML document at a time with "OK" and "Drucken". Each Erstelle... builds
+// its report into ReportLines, loads it into the view and shows the window modally. A click on an
+// animal link asks the main window to show the animal; the window then closes.
+class TMeldungsliste : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *parent = nullptr);
+    ~TMeldungsliste() override;
+
+    // Each returns false when the report could not be built (the error was shown; the window is not
+    // shown), else true after the window was closed.
+    bool ErstelleMeldungsListe(bool births, bool departures, bool arrivals, bool deaths, bool slaughters,
+                               const QDateTime &from, const QDateTime &to);
+    bool ErstelleGruppenBericht(const QString &groupName);
+    bool ErstelleOhrmarkenSerienListe();
+    bool ErstelleErsterfassungsListe();
+
+    void HTMLViewer1HotSpotClick(const QString &href);
+    void BitBtn7Click();
+
+    const QStringList &reportLines() const { return ReportLines; }
+    QString title() const;
+
+    // How the window shows itself modally; tests replace it to look at the window while it is open.
+    using ShowModal = std::function<void(QDialog &)>;
+    void setShowModal(ShowModal show) { m_showModal = std::move(show); }
+
+    QTextBrowser *HTMLViewer1 = nullptr;
+    QPushButton *BitBtn7 = nullptr;
+    QPushButton *okButton = nullptr;
+    QLabel *titleLabel = nullptr;
+
+protected:
+    AppState &m_state;
+    MainWindowHooks m_hooks;
+    QStringList ReportLines;
+
+    // Puts the title on the window and the lines into the view.
+    void loadDocument(const QString &title, const QStringList &lines);
+    // Runs build, shows its failure and returns false, or loads its lines and shows the window.
+    bool buildAndShow(const QString &title, const std::function<QStringList()> &build);
+    void showModally();
+
+private:
+    ShowModal m_showModal;
+};
+
+} // namespace bovalo
