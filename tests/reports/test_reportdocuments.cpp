@@ -508,7 +508,8 @@ TEST(ReportLinks, EarTagOfALink)
     for (const Case &c : cases) {
         const std::optional<QString> tag = linkedEarTag(QString::fromUtf8(c.href));
         EXPECT_EQ(tag.has_value(), c.tag != nullptr) << c.href;
-        if (tag && c.tag)
+        if (tag && c.tag) {
             EXPECT_EQ(*tag, QString::fromUtf8(c.tag)) << c.href;
+        }
     }
 }
