@@ -7,3 +7,10 @@ bovalo_add_test(test_reportdocuments
 bovalo_add_test(test_reportwindows
   ${CMAKE_CURRENT_LIST_DIR}/reportfixture.h
   ${CMAKE_CURRENT_LIST_DIR}/test_reportwindows.cpp)
+
+# The command-line tests run the built tool.
+bovalo_add_test(test_reporttool
+  ${CMAKE_CURRENT_LIST_DIR}/reportfixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/test_reporttool.cpp)
+add_dependencies(test_reporttool bovalo-tool)
+target_compile_definitions(test_reporttool PRIVATE BOVALO_TOOL_PATH="$<TARGET_FILE:bovalo-tool>")

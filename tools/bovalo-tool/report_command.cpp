@@ -1,0 +1,161 @@
+#include "commands.h"
+
+#include "common/dates.h"
+#include "common/ioerror.h"
+#include "reports/animaldocuments.h"
+#include "reports/htmlreport.h"
+#include "reports/reportdocuments.h"
+#include "store/appstate.h"
+
+#include <QTextStream>
+
+#include <functional>
+
+namespace bovalo::tool
+{
+namespace
+{
+
+const char *const reportUsage =
+    "usage: bovalo-tool report [--farm NUMBER] messages [--from DD.MM.YYYY] [--to DD.MM.YYYY] [KIND...]\n"
+    "         KIND: births departures arrivals deaths slaughters (default: all five)\n"
+    "       bovalo-tool report [--farm NUMBER] group NAME\n"
+    "       bovalo-tool report [--farm NUMBER] series\n"
+    "       bovalo-tool report [--farm NUMBER] first-registrations\n"
+    "       bovalo-tool report [--farm NUMBER] origin EARTAG\n"
+    "       bovalo-tool report [--farm NUMBER] whereabouts EARTAG\n";
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "bovalo-tool report: " << message << "\n" << reportUsage;
+    err.flush();
+    return 2;
+}
+
+// A date option: the day with the option dialog's time of day. False for a wrong date.
+bool takeDate(QStringList &args, const QString &name, QDateTime &value)
+{
+    const std::optional<QString> text = takeOption(args, name);
+    if (!text)
+        return false;
+    if (text->isEmpty())
+        return true;
+    const QDate day = parseDateText(*text);
+    if (!day.isValid() || text->trimmed().size() != 10)
+        return false;
+    value.setDate(day);
+    return true;
+}
+
+// The message report's options from the command line, or an error text.
+std::optional<MessageReportOptions> messageOptions(QStringList args, QString &error)
+{
+    MessageReportOptions options = MessageReportOptions::dialogDefaults();
+    if (!takeDate(args, QStringLiteral("--from"), options.from)) {
+        error = QStringLiteral("--from needs a date DD.MM.YYYY");
+        return std::nullopt;
+    }
+    if (!takeDate(args, QStringLiteral("--to"), options.to)) {
+        error = QStringLiteral("--to needs a date DD.MM.YYYY");
+        return std::nullopt;
+    }
+    if (args.isEmpty())
+        args = QStringList{QStringLiteral("births"), QStringLiteral("departures"), QStringLiteral("arrivals"),
+                           QStringLiteral("deaths"), QStringLiteral("slaughters")};
+    for (const QString &kind : args) {
+        if (kind == QLatin1String("births"))
+            options.births = true;
+        else if (kind == QLatin1String("departures"))
+            options.departures = true;
+        else if (kind == QLatin1String("arrivals"))
+            options.arrivals = true;
+        else if (kind == QLatin1String("deaths"))
+            options.deaths = true;
+        else if (kind == QLatin1String("slaughters"))
+            options.slaughters = true;
+        else {
+            error = QStringLiteral("unknown kind of message: ") + kind;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+// bovalo-tool report REPORT ...: writes the HTML document of a report of the current farm (or
+// the farm of --farm), UTF-8, exactly as the report window loads it.
+static int runReport(const QStringList &arguments, Streams streams)
+{
+    QStringList args = arguments;
+    const std::optional<QString> farm = takeOption(args, QStringLiteral("--farm"));
+    if (!farm)
+        return usageError(streams.err, QStringLiteral("--farm needs a farm number"));
+    if (args.isEmpty())
+        return usageError(streams.err, QStringLiteral("no report named"));
+    const QString report = args.takeFirst();
+
+    // The command line is checked in full before the installation is opened.
+    std::function<QStringList(const AppState &)> build;
+    if (report == QLatin1String("messages")) {
+        QString error;
+        const std::optional<MessageReportOptions> options = messageOptions(args, error);
+        if (!options)
+            return usageError(streams.err, error);
+        build = [options](const AppState &state) {
+            return messageReport(state.files, BreedList::fromEntries(state.breeds), *options);
+        };
+    } else if (report == QLatin1String("group")) {
+        if (args.size() != 1)
+            return usageError(streams.err, QStringLiteral("group needs one group name"));
+        const QString name = args.first();
+        build = [name](const AppState &state) { return groupReport(state.files, name); };
+    } else if (report == QLatin1String("series") || report == QLatin1String("first-registrations")) {
+        if (!args.isEmpty())
+            return usageError(streams.err, report + QStringLiteral(" takes no arguments"));
+        if (report == QLatin1String("series"))
+            build = [](const AppState &state) { return seriesReport(state.files); };
+        else
+            build = [](const AppState &state) {
+                return firstRegistrationReport(state.files, BreedList::fromEntries(state.breeds));
+            };
+    } else if (report == QLatin1String("origin") || report == QLatin1String("whereabouts")) {
+        if (args.size() != 1)
+            return usageError(streams.err, report + QStringLiteral(" needs one ear tag"));
+        const QString earTag = args.first();
+        if (report == QLatin1String("origin"))
+            build = [earTag](const AppState &state) { return originDocument(state.files, earTag); };
+        else
+            build = [earTag](const AppState &state) { return whereaboutsDocument(state.files, earTag); };
+    } else {
+        return usageError(streams.err, QStringLiteral("unknown report: ") + report);
+    }
+
+    QStringList farmArgs;
+    if (!farm->isEmpty())
+        farmArgs << QStringLiteral("--farm") << *farm;
+    int exitCode = 0;
+    const std::optional<AppState> state = openCurrentInstallation(farmArgs, streams, exitCode);
+    if (!state)
+        return exitCode;
+    try {
+        streams.out << html::documentText(build(*state));
+    } catch (const IoError &error) {
+        streams.err << error.message() << "\n";
+        return 1;
+    } catch (const html::ConversionError &error) {
+        streams.err << error.message() << "\n";
+        return 1;
+    }
+    streams.out.flush();
+    return 0;
+}
+
+BOVALO_TOOL_COMMAND(
+    "report",
+    "report messages [--from DD.MM.YYYY] [--to DD.MM.YYYY] [KIND...]    message report (HTML)\n"
+    "report group NAME | series | first-registrations    group, ear tag series, first registrations\n"
+    "report origin EARTAG | whereabouts EARTAG    origin or whereabouts of an animal (HTML)",
+    runReport);
+
+} // namespace bovalo::tool
