@@ -44,13 +44,17 @@ private:
 
         std::mt19937 random(20261215);
         auto tag = [&random] {
-            return QStringLiteral("2760000%1").arg(static_cast<int>(random() % 100000000), 8, 10, QLatin1Char('0'));
+            return QStringLiteral("2760000%1")
+                .arg(static_cast<int>(random() % 100000000), 8, 10, QLatin1Char('0'));
         };
         auto date = [&random] {
-            return QDate(2021, 1, 1).addDays(static_cast<int>(random() % 1826)).toString(QStringLiteral("dd.MM.yyyy"));
+            return QDate(2021, 1, 1)
+                .addDays(static_cast<int>(random() % 1826))
+                .toString(QStringLiteral("dd.MM.yyyy"));
         };
         auto farmNumber = [&random] {
-            return QStringLiteral("2760%1").arg(static_cast<qlonglong>(random() % 100000000000LL), 11, 10, QLatin1Char('0'));
+            return QStringLiteral("2760%1").arg(static_cast<qlonglong>(random() % 100000000000LL), 11, 10,
+                                                QLatin1Char('0'));
         };
 
         QStringList animals;
@@ -92,13 +96,15 @@ private:
             RecordFile<R>(files.path(archive)).rebuild(archived);
             RecordFile<R>(files.path(open)).rebuild(pending);
         };
-        movements(GeburtRecord{}, FarmFile::Geburt15, FarmFile::Geburt14, 30000, [&](GeburtRecord &r, const QString &d) {
-            r.LOM = tag();
-            r.LOM_MUT = animal();
-            r.GEB_DATR = d;
-            r.RASSE = QStringLiteral("%1").arg(1 + static_cast<int>(random() % 99), 2, 10, QLatin1Char('0'));
-            r.GESCHL_R = static_cast<int>(random() % 3);
-        });
+        movements(GeburtRecord{}, FarmFile::Geburt15, FarmFile::Geburt14, 30000,
+                  [&](GeburtRecord &r, const QString &d) {
+                      r.LOM = tag();
+                      r.LOM_MUT = animal();
+                      r.GEB_DATR = d;
+                      r.RASSE = QStringLiteral("%1").arg(1 + static_cast<int>(random() % 99), 2, 10,
+                                                         QLatin1Char('0'));
+                      r.GESCHL_R = static_cast<int>(random() % 3);
+                  });
         movements(ZugangRecord{}, FarmFile::Zugang15, FarmFile::Zugang14, 25000,
                   [](ZugangRecord &r, const QString &d) { r.ZUGA_DAT = d; });
         movements(AbgangRecord{}, FarmFile::Abgang15, FarmFile::Abgang14, 25000,
@@ -157,7 +163,7 @@ const QList<FarmFile> searchFiles = {FarmFile::Geburt14,      FarmFile::Geburt15
                                      FarmFile::Tod14,         FarmFile::Tod15,    FarmFile::Schlachtung14,
                                      FarmFile::Schlachtung15, FarmFile::Bestand14};
 const QList<FarmFile> messageReportFiles = {FarmFile::Bestand14, FarmFile::Zugang15, FarmFile::Abgang15,
-                                            FarmFile::Geburt15, FarmFile::Tod15, FarmFile::Schlachtung15};
+                                            FarmFile::Geburt15,  FarmFile::Tod15,    FarmFile::Schlachtung15};
 
 // Seconds of the fastest of three runs.
 template <class F> double fastest(F job)
@@ -166,7 +172,8 @@ template <class F> double fastest(F job)
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
         job();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -192,7 +199,8 @@ void BM_ReadSearchFiles(benchmark::State &state)
 void BM_SearchEveryKind(benchmark::State &state)
 {
     measureAgainstReading(state, searchFiles, [](const BigFarm &farm) {
-        const QList<SearchHit> hits = searchRecords(farm.files, farm.breeds, QStringLiteral("15.06.2023"), SearchKinds{});
+        const QList<SearchHit> hits =
+            searchRecords(farm.files, farm.breeds, QStringLiteral("15.06.2023"), SearchKinds{});
         benchmark::DoNotOptimize(hits);
     });
 }

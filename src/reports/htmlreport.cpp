@@ -3,6 +3,8 @@
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 
+#include <QStringBuilder>
+
 namespace bovalo::html
 {
 namespace
@@ -15,12 +17,21 @@ const QString fontEnd = QStringLiteral("</font>");
 
 QString escape(const QString &text)
 {
-    return text.toHtmlEscaped();
+    // Most values hold nothing to escape; they are passed on without a copy.
+    for (QChar c : text) {
+        if (c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"'))
+            return text.toHtmlEscaped();
+    }
+    return text;
 }
 
 QString documentText(const QStringList &lines)
 {
     QString text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
+    text.reserve(size);
     for (const QString &line : lines) {
         text += line;
         text += QLatin1Char('\n');
@@ -72,19 +83,33 @@ const char *rowColour(int counter)
 
 QString cell(const char *colour, const QString &valueHtml)
 {
-    return QStringLiteral("<td bgcolor=\"%1\">").arg(QLatin1String(colour)) + smallFont + valueHtml +
-           fontEnd + QStringLiteral("</td>");
+    return QStringLiteral("<td bgcolor=\"") % QLatin1String(colour) % QStringLiteral("\">") % smallFont %
+           valueHtml % fontEnd % QStringLiteral("</td>");
 }
 
 QString bareCell(const char *colour, const QString &html)
 {
-    return QStringLiteral("<td bgcolor=\"%1\">").arg(QLatin1String(colour)) + html + QStringLiteral("</td>");
+    return QStringLiteral("<td bgcolor=\"") % QLatin1String(colour) % QStringLiteral("\">") % html %
+           QStringLiteral("</td>");
 }
 
-QString earTagLink(const QString &storedTag)
+const EarTagForms::Forms &EarTagForms::of(const QString &storedTag)
 {
-    return QStringLiteral("<a href=\"TIER ") + escape(lomnumeric(storedTag, "DE", true)) +
-           QStringLiteral("\">") + escape(lomdisplay(storedTag, "DE", true)) + QStringLiteral("</a>");
+    auto found = m_forms.constFind(storedTag);
+    if (found != m_forms.cend())
+        return found.value();
+    const encoderesult coded = encodelom(storedTag, u"DE");
+    // As the coder's keepOnError: a text that is no valid ear tag stands for itself.
+    Forms forms =
+        coded.errorCode == 0 ? Forms{coded.numericForm, coded.displayForm} : Forms{storedTag, storedTag};
+    return m_forms.insert(storedTag, std::move(forms)).value();
+}
+
+QString earTagLink(EarTagForms &forms, const QString &storedTag)
+{
+    const EarTagForms::Forms &f = forms.of(storedTag);
+    return QStringLiteral("<a href=\"TIER ") % escape(f.registerForm) % QStringLiteral("\">") %
+           escape(f.displayForm) % QStringLiteral("</a>");
 }
 
 QString noDataRow(const QString &text, int columns)

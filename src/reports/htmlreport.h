@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,25 @@ const char *rowColour(int counter);
 QString cell(const char *colour, const QString &valueHtml);
 // A data cell with the row's background and nothing but the given HTML in it.
 QString bareCell(const char *colour, const QString &html);
+// The register and display forms of stored ear tags (the text itself when it is no valid ear
+// tag), each worked out once per document: a farm's files name the same animals many times.
+class EarTagForms
+{
+public:
+    struct Forms {
+        QString registerForm;
+        QString displayForm;
+    };
+    const Forms &of(const QString &storedTag);
+    const QString &registerForm(const QString &storedTag) { return of(storedTag).registerForm; }
+    const QString &displayForm(const QString &storedTag) { return of(storedTag).displayForm; }
+
+private:
+    QHash<QString, Forms> m_forms;
+};
+
 // An ear tag link: href "TIER " + register form, visible text the display form.
-QString earTagLink(const QString &storedTag);
+QString earTagLink(EarTagForms &forms, const QString &storedTag);
 QString noDataRow(const QString &text, int columns);
 QString spacerRow(int columns);
 

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace bovalo
 {
 
@@ -23,14 +25,25 @@ namespace
 // QDate when the text is no date.
 QDate recordDate(const QString &text)
 {
-    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    if (parts.size() != 3)
-        return {};
-    for (const QString &part : parts) {
-        if (!isDigits(part))
+    const QStringView trimmed = QStringView(text).trimmed();
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (QChar c : trimmed) {
+        if (c == QLatin1Char('.')) {
+            if (digits == 0 || ++part > 2)
+                return {};
+            digits = 0;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits < 9) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else {
             return {};
+        }
     }
-    return QDate(parts.at(2).toInt(), parts.at(1).toInt(), parts.at(0).toInt());
+    if (part != 2 || digits == 0)
+        return {};
+    return QDate(parts[2], parts[1], parts[0]);
 }
 
 bool laterThan(QDate day, const QDateTime &moment)
@@ -56,25 +69,15 @@ QString raceName(const BreedList &breeds, const QString &RASSE)
     return breeds.breedName(toWholeNumber(RASSE));
 }
 
-QString textCell(const char *colour, const QString &text)
-{
-    return cell(colour, escape(text));
-}
-
-// A data cell whose value is followed by a non-breaking space after its font.
-QString cellThenNbsp(const char *colour, const QString &valueHtml)
-{
-    return bareCell(colour, QStringLiteral("<font size=\"1\" face=\"MS Sans Serif\">") + valueHtml +
-                                QStringLiteral("</font>&nbsp;"));
-}
-
 void frame(QStringList &lines)
 {
     lines.append(bannerLine());
 }
 
-// One section: title row, header row, data rows (added by the caller through the returned
-// counter), no-data row, optional spacer row.
+const QString smallFontOpen = QStringLiteral("<font size=\"1\" face=\"MS Sans Serif\">");
+
+// One section: title row, header row, data rows, no-data row, optional spacer row. A data row is
+// written cell by cell into one buffer, so a long report costs one allocation per row.
 class Section
 {
 public:
@@ -86,10 +89,51 @@ public:
         m_lines.append(headerRow(columns));
     }
 
-    const char *colour() const { return rowColour(m_counter); }
-    void addRow(const QString &cells)
+    // A cell with the row's background and the small font around the value (HTML).
+    Section &cell(QStringView valueHtml)
     {
-        m_lines.append(QStringLiteral("<tr>") + cells + QStringLiteral("</tr>"));
+        open();
+        m_row += smallFontOpen;
+        m_row += valueHtml;
+        m_row += u"</font></td>";
+        return *this;
+    }
+    Section &text(const QString &value) { return cell(escape(value)); }
+    Section &link(EarTagForms &forms, const QString &storedTag) { return cell(earTagLink(forms, storedTag)); }
+    // The value in its font, then a non-breaking space after the font.
+    Section &cellThenNbsp(QStringView valueHtml)
+    {
+        open();
+        m_row += smallFontOpen;
+        m_row += valueHtml;
+        m_row += u"</font>&nbsp;</td>";
+        return *this;
+    }
+    // The previous holder or taker: a small font without face, then the given HTML.
+    Section &holder(const QString &value, QStringView after)
+    {
+        open();
+        m_row += u"<font size=\"1\">";
+        m_row += escape(value);
+        m_row += u"</font>";
+        m_row += after;
+        m_row += u"</td>";
+        return *this;
+    }
+    // A cell with the row's background and nothing but the given HTML.
+    Section &bare(QStringView html)
+    {
+        open();
+        m_row += html;
+        m_row += u"</td>";
+        return *this;
+    }
+    void endRow()
+    {
+        const qsizetype size = m_row.size();
+        m_row += u"</tr>";
+        m_lines.append(std::exchange(m_row, QString()));
+        m_row.reserve(size + 64);
         ++m_counter;
     }
     void finish(const QString &noDataText, bool spacer)
@@ -102,20 +146,30 @@ public:
     }
 
 private:
+    void open()
+    {
+        if (m_row.isEmpty())
+            m_row += u"<tr>";
+        m_row += u"<td bgcolor=\"";
+        m_row += QLatin1String(rowColour(m_counter));
+        m_row += u"\">";
+    }
+
     QStringList &m_lines;
     int m_columns;
     int m_counter = 1;
+    QString m_row;
 };
 
 // Previous holders (BNR15_VBX) or takers (BNR15_NBX) of the stock register by ear tag. Built from
 // "register form|holder" entries; the ear tag part is compared as it is for arrivals and with its
 // blanks removed for departures; the last matching entry wins and gives the first 12 characters.
-QHash<QString, QString> holderLookup(const QList<BestandRecord> &stock, bool departures)
+QHash<QString, QString> holderLookup(EarTagForms &forms, const QList<BestandRecord> &stock, bool departures)
 {
     QHash<QString, QString> lookup;
     lookup.reserve(stock.size());
     for (const BestandRecord &animal : stock) {
-        QString tag = lomnumeric(animal.LOM, "DE", true);
+        QString tag = forms.registerForm(animal.LOM);
         if (departures)
             tag = delspaces(tag);
         lookup.insert(tag, (departures ? animal.BNR15_NBX : animal.BNR15_VBX).left(12));
@@ -125,9 +179,9 @@ QHash<QString, QString> holderLookup(const QList<BestandRecord> &stock, bool dep
 
 // An ear tag with a "|" in it would split the entry differently; such a text is no ear tag and
 // matches nothing.
-QString lookupHolder(const QHash<QString, QString> &lookup, const QString &messageLom)
+QString lookupHolder(EarTagForms &forms, const QHash<QString, QString> &lookup, const QString &messageLom)
 {
-    const QString tag = lomnumeric(messageLom, "DE", true);
+    const QString &tag = forms.registerForm(messageLom);
     if (tag.contains(QLatin1Char('|')))
         return {};
     return lookup.value(tag);
@@ -159,6 +213,7 @@ MessageReportOptions MessageReportOptions::dialogDefaults()
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                           const MessageReportOptions &options)
 {
+    EarTagForms forms;
     QStringList lines;
     frame(lines);
     lines.append(tableOpen(false));
@@ -176,33 +231,31 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
         stock = readRecords<BestandRecord>(files, FarmFile::Bestand14);
 
     if (options.arrivals) {
-        const QHash<QString, QString> previous = holderLookup(stock, false);
+        const QHash<QString, QString> previous = holderLookup(forms, stock, false);
         Section section(lines, QStringLiteral("Zugänge"), fourColumns("Vorbesitzer"), false);
         for (const ZugangRecord &r : readRecords<ZugangRecord>(files, FarmFile::Zugang15)) {
             if (r.status != StatusKnown || !inPeriod(r.ZUGA_DAT, options))
                 continue;
-            const char *bg = section.colour();
-            section.addRow(cell(bg, earTagLink(r.LOM)) + textCell(bg, r.ZUGA_DAT) +
-                           bareCell(bg, QStringLiteral("<font size=\"1\">") +
-                                            escape(lookupHolder(previous, r.LOM)) +
-                                            QStringLiteral("</font> &nbsp;")) +
-                           bareCell(bg, QString::fromLatin1(nbsp)));
+            section.link(forms, r.LOM)
+                .text(r.ZUGA_DAT)
+                .holder(lookupHolder(forms, previous, r.LOM), u" &nbsp;")
+                .bare(u"&nbsp;")
+                .endRow();
         }
         section.finish(QStringLiteral("Keine Zugänge im Zeitraum vorhanden"), true);
     }
 
     if (options.departures) {
-        const QHash<QString, QString> takers = holderLookup(stock, true);
+        const QHash<QString, QString> takers = holderLookup(forms, stock, true);
         Section section(lines, QStringLiteral("Abgänge"), fourColumns("Übernehmer"), false);
         for (const AbgangRecord &r : readRecords<AbgangRecord>(files, FarmFile::Abgang15)) {
             if (r.status != StatusKnown || !inPeriod(r.ABGA_DAT, options))
                 continue;
-            const char *bg = section.colour();
-            section.addRow(cell(bg, earTagLink(r.LOM)) + textCell(bg, r.ABGA_DAT) +
-                           bareCell(bg, QStringLiteral("<font size=\"1\">") +
-                                            escape(lookupHolder(takers, r.LOM)) +
-                                            QStringLiteral("</font>&nbsp;")) +
-                           bareCell(bg, QString::fromLatin1(nbsp)));
+            section.link(forms, r.LOM)
+                .text(r.ABGA_DAT)
+                .holder(lookupHolder(forms, takers, r.LOM), u"&nbsp;")
+                .bare(u"&nbsp;")
+                .endRow();
         }
         section.finish(QStringLiteral("Keine Abgänge im Zeitraum vorhanden"), true);
     }
@@ -218,10 +271,12 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
         for (const GeburtRecord &r : readRecords<GeburtRecord>(files, FarmFile::Geburt15)) {
             if (r.status != StatusKnown || !inPeriod(r.GEB_DATR, options))
                 continue;
-            const char *bg = section.colour();
-            section.addRow(cell(bg, earTagLink(r.LOM)) + textCell(bg, r.GEB_DATR) +
-                           cell(bg, earTagLink(r.LOM_MUT)) + textCell(bg, sexText(r.GESCHL_R)) +
-                           cell(bg, raceCellHtml(raceName(breeds, r.RASSE))));
+            section.link(forms, r.LOM)
+                .text(r.GEB_DATR)
+                .link(forms, r.LOM_MUT)
+                .text(sexText(r.GESCHL_R))
+                .cell(raceCellHtml(raceName(breeds, r.RASSE)))
+                .endRow();
         }
         section.finish(QStringLiteral("Keine Geburten im Zeitraum vorhanden"), true);
     }
@@ -233,9 +288,7 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
         for (const TodRecord &r : readRecords<TodRecord>(files, FarmFile::Tod15)) {
             if (r.status != StatusKnown || !inPeriod(r.TOD_DAT, options))
                 continue;
-            const char *bg = section.colour();
-            section.addRow(cell(bg, earTagLink(r.LOM)) + textCell(bg, r.TOD_DAT) +
-                           bareCell(bg, QString::fromLatin1(nbsp)));
+            section.link(forms, r.LOM).text(r.TOD_DAT).bare(u"&nbsp;").endRow();
         }
         section.finish(QStringLiteral("Keine Verendungen oder Hausschlachtungen im Zeitraum vorhanden"),
                        true);
@@ -248,12 +301,11 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
         for (const SchlachtungRecord &r : readRecords<SchlachtungRecord>(files, FarmFile::Schlachtung15)) {
             if (!inPeriod(r.SCHL_DAT, options))
                 continue;
-            const char *bg = section.colour();
-            QString cells = cell(bg, earTagLink(r.LOM)) + textCell(bg, r.SCHL_DAT) + textCell(bg, r.SCHL_NR);
+            section.link(forms, r.LOM).text(r.SCHL_DAT).text(r.SCHL_NR);
             const QString category = slaughterCategoryText(r.SCHL_KAT);
             if (!category.isEmpty())
-                cells += textCell(bg, category);
-            section.addRow(cells);
+                section.text(category);
+            section.endRow();
         }
         section.finish(QStringLiteral("Keine Schlachtungen im Zeitraum vorhanden"), true);
     }
@@ -272,7 +324,6 @@ QStringList groupReport(const FarmFiles &files, const QString &groupName)
     for (qsizetype i = 0; i < stock.size(); ++i)
         animalAt.insert(lomnumeric(stock.at(i).LOM, "DE", true), i);
 
-    const QString nbspText = QString::fromLatin1(nbsp);
     Section section(lines, QStringLiteral("Gruppenbericht für \"") + escape(groupName) + QLatin1Char('"'),
                     {{QStringLiteral("Ohrmarke"), 108},
                      {QStringLiteral("Geburt"), 108},
@@ -287,12 +338,14 @@ QStringList groupReport(const FarmFiles &files, const QString &groupName)
         const auto found = animalAt.constFind(lomnumeric(member.LOM, "DE", true));
         if (found != animalAt.cend())
             animal = stock.at(found.value());
-        const char *bg = section.colour();
-        section.addRow(
-            cellThenNbsp(bg, escape(lomdisplay(member.LOM, "DE", true))) +
-            cellThenNbsp(bg, escape(animal.GEB_DATR)) + cellThenNbsp(bg, escape(sexText(animal.GESCHL_R))) +
-            (delspaces(animal.DAT_EIN).isEmpty() ? bareCell(bg, nbspText) : textCell(bg, animal.DAT_EIN)) +
-            cellThenNbsp(bg, escape(animal.DAT_AUS)));
+        section.cellThenNbsp(escape(lomdisplay(member.LOM, "DE", true)))
+            .cellThenNbsp(escape(animal.GEB_DATR))
+            .cellThenNbsp(escape(sexText(animal.GESCHL_R)));
+        if (delspaces(animal.DAT_EIN).isEmpty())
+            section.bare(u"&nbsp;");
+        else
+            section.text(animal.DAT_EIN);
+        section.cellThenNbsp(escape(animal.DAT_AUS)).endRow();
     }
     section.finish(QStringLiteral("Keine Bestandsdaten vorhanden"), false);
     return lines;
@@ -309,10 +362,11 @@ QStringList seriesReport(const FarmFiles &files)
                      {QStringLiteral("Typ"), 88}},
                     true);
     for (const LomSerieRecord &r : readRecords<LomSerieRecord>(files, FarmFile::LomSerie14)) {
-        const char *bg = section.colour();
-        section.addRow(textCell(bg, r.LOMS_DAT) + textCell(bg, lomdisplay(r.LOMS_UG, "DE", true)) +
-                       cellThenNbsp(bg, escape(lomdisplay(r.LOMS_OG, "DE", true))) +
-                       textCell(bg, seriesTypeText(r.LOMS_IMP)));
+        section.text(r.LOMS_DAT)
+            .text(lomdisplay(r.LOMS_UG, "DE", true))
+            .cellThenNbsp(escape(lomdisplay(r.LOMS_OG, "DE", true)))
+            .text(seriesTypeText(r.LOMS_IMP))
+            .endRow();
     }
     section.finish(QStringLiteral("Keine Ohrmarkenserien vorhanden"), true);
     return lines;
@@ -320,6 +374,7 @@ QStringList seriesReport(const FarmFiles &files)
 
 QStringList firstRegistrationReport(const FarmFiles &files, const BreedList &breeds)
 {
+    EarTagForms forms;
     QStringList lines;
     frame(lines);
     Section section(lines, QStringLiteral("Ersterfassungsdaten"),
@@ -332,10 +387,12 @@ QStringList firstRegistrationReport(const FarmFiles &files, const BreedList &bre
     for (const BestandRecord &r : readRecords<BestandRecord>(files, FarmFile::Bestand14)) {
         if (r.TIER_EIN != 3)
             continue;
-        const char *bg = section.colour();
-        section.addRow(cell(bg, earTagLink(r.LOM)) + textCell(bg, r.GEB_DATR) +
-                       cellThenNbsp(bg, earTagLink(r.LOM_MUTX)) + textCell(bg, sexText(r.GESCHL_R)) +
-                       cell(bg, raceCellHtml(breeds.breedName(toWholeNumber(r.RASSE)))));
+        section.link(forms, r.LOM)
+            .text(r.GEB_DATR)
+            .cellThenNbsp(earTagLink(forms, r.LOM_MUTX))
+            .text(sexText(r.GESCHL_R))
+            .cell(raceCellHtml(breeds.breedName(toWholeNumber(r.RASSE))))
+            .endRow();
     }
     section.finish(QStringLiteral("Keine Ersterfassungsdaten vorhanden"), true);
     return lines;
