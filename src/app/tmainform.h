@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/farmlists.h"
+#include "reports/mainwindowhooks.h"
 #include "store/appstate.h"
 
 #include <QMainWindow>
@@ -25,6 +26,7 @@ namespace bovalo
 
 class LinkLabel;
 class RecordListModel;
+class TMeldungsliste;
 class TTestmodeinfo;
 
 // What the start-up takes from its surroundings; tests replace each part.
@@ -72,6 +74,13 @@ public:
     void jumpToAnimal(const QString &earTag);
     // Selects "Tierdaten" and the animal with this ear tag (any form); false when it is not listed.
     bool showAnimal(const QString &earTag);
+    // Selects the record of this file and number in the list that shows it and shows its details;
+    // false when no list shows it (a hidden status, a departed animal in present-only mode).
+    bool openRecord(FarmFile file, qsizetype recordNumber);
+    // What the report, search and animal windows may ask of this window.
+    MainWindowHooks reportHooks();
+    // The report window, created at the first use and kept for the whole run.
+    TMeldungsliste &reportWindow();
 
     // View state read by the commands and the entry windows.
     QString kindCaption() const { return m_kindCaption; }
@@ -102,6 +111,14 @@ public:
     void openHelpContents(); // "&Inhalt"
     void Hilfe();            // F1
     void openAbout();
+    void openSearch();             // "&Suchen"
+    void openMessageReport();      // "&Meldungen"
+    void openFirstRegistrations(); // "&Ersterfassung"
+    void openSeriesList();         // "&Ohrmarkenserien"
+    void openGroupReport();        // "Bericht" on the "Gruppen" page
+    // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
+    void openOrigin(const QString &earTag);
+    void openWhereabouts(const QString &earTag);
 
     // The checks of the first activation; later activations do nothing.
     void FormActivate();
@@ -160,6 +177,7 @@ private:
     QToolBar *ToolBar1 = nullptr;
     QAction *m_testModeAction = nullptr;
     TTestmodeinfo *m_testModeInfo = nullptr;
+    TMeldungsliste *m_reports = nullptr;
 };
 
 } // namespace bovalo

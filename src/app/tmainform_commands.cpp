@@ -98,10 +98,11 @@ void TMainForm::buildMenu()
     QAction *rebooking =
         entry(newMessage, "Umbuchung1", QStringLiteral("&Umbuchung"), QKeySequence(QStringLiteral("Ctrl+U")));
     QAction *search = entry(messages, "Suchen1", QStringLiteral("&Suchen"));
-    // The entry windows and the search come with their own work.
+    // The entry windows come with their own work.
     for (QAction *later :
-         {birth, arrival, departure, death, slaughter, barcode, listEntry, combination, rebooking, search})
+         {birth, arrival, departure, death, slaughter, barcode, listEntry, combination, rebooking})
         later->setEnabled(false);
+    connect(search, &QAction::triggered, this, &TMainForm::openSearch);
 
     QMenu *evaluation = bar->addMenu(QStringLiteral("&Auswertung"));
     evaluation->setObjectName(QStringLiteral("Auswertung1"));
@@ -113,8 +114,11 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
-    for (QAction *later : {stockReport, stockPrint, firstRegistrations, messageReport, premiums, series})
+    for (QAction *later : {stockReport, stockPrint, premiums})
         later->setEnabled(false);
+    connect(firstRegistrations, &QAction::triggered, this, &TMainForm::openFirstRegistrations);
+    connect(messageReport, &QAction::triggered, this, &TMainForm::openMessageReport);
+    connect(series, &QAction::triggered, this, &TMainForm::openSeriesList);
 
     QMenu *online = bar->addMenu(QStringLiteral("&Online"));
     online->setObjectName(QStringLiteral("Online1"));

@@ -163,8 +163,9 @@ void TMainForm::buildDetailPane()
         LinkLabel *print = link(page, "Label87", QStringLiteral("Drucken"));
         LinkLabel *origin = link(page, "Label92", QStringLiteral("Herkunft"));
         LinkLabel *whereabouts = link(page, "Label93", QStringLiteral("Verbleib"));
-        for (LinkLabel *later : {print, origin, whereabouts})
-            later->setEnabled(false);
+        print->setEnabled(false);
+        connect(origin, &LinkLabel::clicked, this, [this, earTag] { openOrigin(earTag->text()); });
+        connect(whereabouts, &LinkLabel::clicked, this, [this, earTag] { openWhereabouts(earTag->text()); });
         connect(remove, &LinkLabel::clicked, this, &TMainForm::deleteMovement);
         layout->addLayout(linkRow({remove, print, origin, whereabouts}));
         layout->addStretch(1);
@@ -234,8 +235,12 @@ void TMainForm::buildDetailPane()
         LinkLabel *origin = link(page, "Label84", QStringLiteral("Herkunft"));
         LinkLabel *whereabouts = link(page, "Label63", QStringLiteral("Verbleib"));
         LinkLabel *print = link(page, "Label64", QStringLiteral("Drucken"));
-        for (LinkLabel *later : {origin, whereabouts, print})
-            later->setEnabled(false);
+        print->setEnabled(false);
+        const auto shownTag = [page] {
+            return page->findChild<QLabel *>(QStringLiteral("TierOhrmarke"))->text();
+        };
+        connect(origin, &LinkLabel::clicked, this, [this, shownTag] { openOrigin(shownTag()); });
+        connect(whereabouts, &LinkLabel::clicked, this, [this, shownTag] { openWhereabouts(shownTag()); });
         layout->addLayout(linkRow({origin, whereabouts, print}));
         layout->addStretch(1);
     }
@@ -269,7 +274,7 @@ void TMainForm::buildDetailPane()
         LinkLabel *dissolve = link(page, "Label107", QStringLiteral("Löschen"));
         LinkLabel *removeMember = link(page, "Label108", QStringLiteral("Tier Löschen"));
         LinkLabel *report = link(page, "Label109", QStringLiteral("Bericht"));
-        report->setEnabled(false);
+        connect(report, &LinkLabel::clicked, this, &TMainForm::openGroupReport);
         connect(dissolve, &LinkLabel::clicked, this, &TMainForm::dissolveGroup);
         connect(removeMember, &LinkLabel::clicked, this, &TMainForm::removeGroupMember);
         layout->addLayout(linkRow({dissolve, removeMember, report}));
@@ -288,8 +293,13 @@ void TMainForm::buildDetailPane()
     origin->setObjectName(QStringLiteral("BestPopupHerkunft"));
     QAction *whereabouts = BestPopup->addAction(QStringLiteral("Verbleib"));
     whereabouts->setObjectName(QStringLiteral("BestPopupVerbleib"));
-    for (QAction *later : {print, origin, whereabouts})
-        later->setEnabled(false);
+    print->setEnabled(false);
+    // The context menu acts on the animal the "Tierdetails" page shows.
+    const auto shownTag = [this] {
+        return Notebook1->findChild<QLabel *>(QStringLiteral("TierOhrmarke"))->text();
+    };
+    connect(origin, &QAction::triggered, this, [this, shownTag] { openOrigin(shownTag()); });
+    connect(whereabouts, &QAction::triggered, this, [this, shownTag] { openWhereabouts(shownTag()); });
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_kindCaption == QLatin1String("Bestand") && m_model->rowCount() > 0)
             BestPopup->popup(ListView1->viewport()->mapToGlobal(at));

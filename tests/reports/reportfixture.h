@@ -8,14 +8,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace bovalo::test
 {
 
