@@ -1,6 +1,7 @@
 #include "app/tmainform.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
+#include "reports/qtprintseam.h"
 
 #include <QApplication>
 
@@ -14,6 +15,9 @@ int main(int argc, char **argv)
     bovalo::QtPrompter prompter;
     bovalo::Prompter::install(&prompter);
     bovalo::platform::installDesktopOpener();
+    // Printing asks where the pages go: the printer, a preview or a PDF file.
+    bovalo::QtPrintSeam printSeam;
+    bovalo::PrintSeam::install(&printSeam);
 
     bovalo::TMainForm mainForm;
     if (mainForm.startupFailed())

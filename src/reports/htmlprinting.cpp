@@ -22,6 +22,10 @@ QString withPrinterFaces(const QString &html)
     for (const QRegularExpressionMatch &m : face.globalMatch(html)) {
         result += QStringView(html).mid(last, m.capturedStart() - last);
         result += QStringLiteral("face=\"") + printerFontFamily(m.captured(1)) + QLatin1Char('"');
+        // A heavy face ("Arial Black") keeps its weight with the family that stands in for it.
+        const int weight = printerFont(m.captured(1), 10).weight();
+        if (weight > QFont::Bold)
+            result += QStringLiteral(" style=\"font-weight:%1\"").arg(weight);
         last = m.capturedEnd();
     }
     result += QStringView(html).mid(last);

@@ -40,6 +40,9 @@ TSuchergebnis::TSuchergebnis(const QString &typedText, MainWindowHooks hooks, QW
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox1->setUniformItemSizes(true);
+    // A hit line is wider than the window; it scrolls rather than losing its end.
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The hit lines are laid out in columns of blanks.
     ListBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
