@@ -284,25 +284,30 @@ TEST(MessageReport, PreviousOwnerAndTakerFromTheLastMatchingStockRecord)
 {
     ReportFarm farm;
     farm.write<BestandRecord>(
-        FarmFile::Bestand14, {animal(tagA, QStringLiteral("010000000001"), QStringLiteral("020000000001")),
-                              animal(tagB, QStringLiteral("010000000009")),
-                              animal(tagA, QStringLiteral("276091234567890"), QStringLiteral("030000000003")),
-                              animal(QStringLiteral("DE 09 123 45678"), QStringLiteral("040000000004"),
-                                     QStringLiteral("050000000005"))});
+        FarmFile::Bestand14,
+        {animal(tagA, QStringLiteral("010000000001"), QStringLiteral("020000000001")),
+         animal(tagB, QStringLiteral("010000000009")),
+         animal(tagA, QStringLiteral("276091234567890"), QStringLiteral("030000000003")),
+         animal(QStringLiteral("DE 09 123 45678"), QStringLiteral("040000000004"),
+                QStringLiteral("050000000005")),
+         // No ear tag: kept as stored, with its blanks.
+         animal(QStringLiteral("X 12"), QStringLiteral("060000000006"), QStringLiteral("070000000007"))});
     farm.write<ZugangRecord>(FarmFile::Zugang15,
                              {arrival(tagA, QStringLiteral("05.03.2020")),
                               arrival(tagC, QStringLiteral("05.03.2020")),
-                              arrival(QStringLiteral("276000311122233"), QStringLiteral("05.03.2020"))});
+                              arrival(QStringLiteral("276000311122233"), QStringLiteral("05.03.2020")),
+                              arrival(QStringLiteral("X12"), QStringLiteral("05.03.2020"))});
     farm.write<AbgangRecord>(FarmFile::Abgang15,
                              {departure(tagA, QStringLiteral("06.03.2020")),
                               departure(tagB, QStringLiteral("06.03.2020")),
-                              departure(QStringLiteral("DE 09 123 45678"), QStringLiteral("06.03.2020"))});
+                              departure(QStringLiteral("DE 09 123 45678"), QStringLiteral("06.03.2020")),
+                              departure(QStringLiteral("X12"), QStringLiteral("06.03.2020"))});
     MessageReportOptions o = marchOptions();
     o.arrivals = o.departures = true;
     const QString doc = document(messageReport(farm.files, testBreeds(), o));
 
     const QList<QStringList> arrivals = sectionRows(doc, QStringLiteral("Zugänge"));
-    ASSERT_EQ(arrivals.size(), 5);
+    ASSERT_EQ(arrivals.size(), 6);
     // The later record wins; only 12 characters of the holder are shown.
     EXPECT_EQ(plainCells(arrivals.at(1)).at(2), QStringLiteral("276091234567"));
     EXPECT_EQ(arrivals.at(1).at(2),
@@ -310,13 +315,17 @@ TEST(MessageReport, PreviousOwnerAndTakerFromTheLastMatchingStockRecord)
     // A stock record stored in display form is compared in register form.
     EXPECT_EQ(plainCells(arrivals.at(2)).at(2), QStringLiteral("040000000004"));
     EXPECT_EQ(plainCells(arrivals.at(3)).at(2), QString()); // not in the stock register
+    // Arrivals compare the stored text as it is: "X 12" is not "X12".
+    EXPECT_EQ(plainCells(arrivals.at(4)).at(2), QString());
     EXPECT_EQ(arrivals.at(1).size(), 4);
 
     const QList<QStringList> departures = sectionRows(doc, QStringLiteral("Abgänge"));
-    ASSERT_EQ(departures.size(), 5);
+    ASSERT_EQ(departures.size(), 6);
     EXPECT_EQ(plainCells(departures.at(1)).at(2), QStringLiteral("030000000003"));
     EXPECT_EQ(plainCells(departures.at(2)).at(2), QString()); // the taker field of tagB is empty
     EXPECT_EQ(plainCells(departures.at(3)).at(2), QStringLiteral("050000000005"));
+    // Departures compare the stock register's ear tag with its blanks removed.
+    EXPECT_EQ(plainCells(departures.at(4)).at(2), QStringLiteral("070000000007"));
     EXPECT_EQ(departures.at(1).at(2),
               QStringLiteral("<td bgcolor=\"#C0C0C0\"><font size=\"1\">030000000003</font>&nbsp;</td>"));
 }
