@@ -37,6 +37,8 @@ TMeldungsliste::TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     HTMLViewer1->setOpenLinks(false);
     HTMLViewer1->setOpenExternalLinks(false);
+    // Links work; text is not selected.
+    HTMLViewer1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // The documents name Windows faces; the view shows them with the fonts the system substitutes.
     HTMLViewer1->document()->setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 10));
     QPalette palette = HTMLViewer1->palette();
