@@ -42,26 +42,91 @@ QString messageLine(const MessageKind &kind, const QString &LOM, const QString &
            padRight(QString::number(number), 10);
 }
 
-template <class R, class KeyFn, class DateFn>
-void searchFile(const FarmFiles &files, const MessageKind &kind, bool archive, const QString &text, KeyFn key,
-                DateFn date, QList<SearchHit> &hits)
+// Whether a record's search key holds the text. A text without "|" cannot span two fields, so it
+// is looked for in each field and no key is built; a text with "|" is looked for in the key.
+bool anyPartHolds(std::initializer_list<QStringView> parts, const QString &text)
+{
+    for (QStringView part : parts) {
+        if (part.contains(text))
+            return true;
+    }
+    return false;
+}
+
+QStringView sexPart(int GESCHL_R)
+{
+    return GESCHL_R == 2 ? QStringView(u"weiblich") : QStringView(u"männlich");
+}
+
+bool keyHolds(const GeburtRecord &r, const BreedList &breeds, const QString &text)
+{
+    const QString race = raceName(breeds, r.RASSE); // a code that is no number stops the search either way
+    if (text.contains(bar))
+        return searchKey(r, breeds).contains(text);
+    return anyPartHolds(
+        {r.LOM, r.GEB_DATR, r.MELD_DAT, r.LOM_MUT, r.sendDate, r.errorText, sexPart(r.GESCHL_R), race}, text);
+}
+
+bool keyHolds(const AbgangRecord &r, const BreedList &, const QString &text)
+{
+    if (text.contains(bar))
+        return searchKey(r).contains(text);
+    return anyPartHolds({r.LOM, r.ABGA_DAT, r.MELD_DAT, r.sendDate, r.errorText}, text);
+}
+
+bool keyHolds(const ZugangRecord &r, const BreedList &, const QString &text)
+{
+    if (text.contains(bar))
+        return searchKey(r).contains(text);
+    return anyPartHolds({r.LOM, r.ZUGA_DAT, r.MELD_DAT, r.sendDate, r.errorText}, text);
+}
+
+bool keyHolds(const TodRecord &r, const BreedList &, const QString &text)
+{
+    if (text.contains(bar))
+        return searchKey(r).contains(text);
+    return anyPartHolds({r.LOM, r.TOD_DAT, r.MELD_DAT, r.sendDate, r.errorText}, text);
+}
+
+bool keyHolds(const SchlachtungRecord &r, const BreedList &, const QString &text)
+{
+    if (text.contains(bar))
+        return searchKey(r).contains(text);
+    return anyPartHolds({r.LOM, r.ZUGA_DAT, r.SCHL_DAT, r.MELD_DAT, r.sendDate, r.errorText, r.SCHL_NR,
+                         r.SCHL_GEW, r.SCHL_LEB},
+                        text);
+}
+
+bool keyHolds(const BestandRecord &r, const BreedList &breeds, const QString &text)
+{
+    const QString race = raceName(breeds, r.RASSE);
+    if (text.contains(bar))
+        return searchKey(r, breeds).contains(text);
+    return anyPartHolds({r.LOM, r.GEB_DATR, race, r.LOM_MUTX, r.LOM_A, r.DAT_EIN, r.BNR15_VBX, r.DAT_AUS,
+                         sexPart(r.GESCHL_R)},
+                        text);
+}
+
+template <class R, class DateFn>
+void searchFile(const FarmFiles &files, const BreedList &breeds, const MessageKind &kind, bool archive,
+                const QString &text, DateFn date, QList<SearchHit> &hits)
 {
     const FarmFile file = archive ? kind.archive : kind.open;
     const QList<R> records = RecordFile<R>(files.path(file)).readAll();
     for (qsizetype n = 0; n < records.size(); ++n) {
         const R &r = records.at(n);
-        if (!key(r).contains(text))
+        if (!keyHolds(r, breeds, text))
             continue;
         hits.append({messageLine(kind, r.LOM, date(r), r.MELD_DAT, archive, n), kind.kind, file, n, r.LOM});
     }
 }
 
-template <class R, class KeyFn, class DateFn>
-void searchKind(const FarmFiles &files, const MessageKind &kind, const QString &text, KeyFn key, DateFn date,
-                QList<SearchHit> &hits)
+template <class R, class DateFn>
+void searchKind(const FarmFiles &files, const BreedList &breeds, const MessageKind &kind, const QString &text,
+                DateFn date, QList<SearchHit> &hits)
 {
-    searchFile<R>(files, kind, false, text, key, date, hits);
-    searchFile<R>(files, kind, true, text, key, date, hits);
+    searchFile<R>(files, breeds, kind, false, text, date, hits);
+    searchFile<R>(files, breeds, kind, true, text, date, hits);
 }
 
 } // namespace
@@ -144,30 +209,25 @@ QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, 
 
     if (kinds.births)
         searchKind<GeburtRecord>(
-            files, births, text, [&breeds](const GeburtRecord &r) { return searchKey(r, breeds); },
-            [](const GeburtRecord &r) { return r.GEB_DATR; }, hits);
+            files, breeds, births, text, [](const GeburtRecord &r) { return r.GEB_DATR; }, hits);
     if (kinds.departures)
         searchKind<AbgangRecord>(
-            files, departures, text, [](const AbgangRecord &r) { return searchKey(r); },
-            [](const AbgangRecord &r) { return r.ABGA_DAT; }, hits);
+            files, breeds, departures, text, [](const AbgangRecord &r) { return r.ABGA_DAT; }, hits);
     if (kinds.arrivals)
         searchKind<ZugangRecord>(
-            files, arrivals, text, [](const ZugangRecord &r) { return searchKey(r); },
-            [](const ZugangRecord &r) { return r.ZUGA_DAT; }, hits);
+            files, breeds, arrivals, text, [](const ZugangRecord &r) { return r.ZUGA_DAT; }, hits);
     if (kinds.deaths)
         searchKind<TodRecord>(
-            files, deaths, text, [](const TodRecord &r) { return searchKey(r); },
-            [](const TodRecord &r) { return r.TOD_DAT; }, hits);
+            files, breeds, deaths, text, [](const TodRecord &r) { return r.TOD_DAT; }, hits);
     if (kinds.slaughters)
         searchKind<SchlachtungRecord>(
-            files, slaughters, text, [](const SchlachtungRecord &r) { return searchKey(r); },
-            [](const SchlachtungRecord &r) { return r.SCHL_DAT; }, hits);
+            files, breeds, slaughters, text, [](const SchlachtungRecord &r) { return r.SCHL_DAT; }, hits);
     if (kinds.stock) {
         const QList<BestandRecord> stock =
             RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll();
         for (qsizetype n = 0; n < stock.size(); ++n) {
             const BestandRecord &r = stock.at(n);
-            if (!searchKey(r, breeds).contains(text))
+            if (!keyHolds(r, breeds, text))
                 continue;
             QString line = QStringLiteral("Tier ") + padRight(lomdisplay(r.LOM, "DE", true), 15);
             if (!delspaces(r.GEB_DATR).isEmpty())
