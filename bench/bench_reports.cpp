@@ -222,6 +222,17 @@ void BM_MessageReportFiveKindsFiveYears(benchmark::State &state)
         const QStringList lines = messageReport(farm.files, farm.breeds, options);
         benchmark::DoNotOptimize(lines);
     });
+    // The document's size against the text the report reads: the HTML it writes per record is
+    // many times the record's own text.
+    const BigFarm &farm = BigFarm::instance();
+    MessageReportOptions options;
+    options.births = options.departures = options.arrivals = options.deaths = options.slaughters = true;
+    options.from = QDateTime(QDate(2020, 12, 31), QTime(20, 50, 34));
+    options.to = QDateTime(QDate(2025, 12, 31), QTime(20, 51, 5));
+    qsizetype written = 0;
+    for (const QString &line : messageReport(farm.files, farm.breeds, options))
+        written += line.size();
+    state.counters["document_mchars"] = static_cast<double>(written) / 1e6;
 }
 
 } // namespace
