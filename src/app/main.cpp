@@ -1,7 +1,6 @@
 #include "app/tmainform.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
-#include "reports/qtprintseam.h"
 
 #include <QApplication>
 
@@ -15,9 +14,6 @@ int main(int argc, char **argv)
     bovalo::QtPrompter prompter;
     bovalo::Prompter::install(&prompter);
     bovalo::platform::installDesktopOpener();
-    // Printing asks where the pages go: the printer, a preview or a PDF file.
-    bovalo::QtPrintSeam printSeam;
-    bovalo::PrintSeam::install(&printSeam);
 
     bovalo::TMainForm mainForm;
     if (mainForm.startupFailed())
