@@ -273,6 +273,7 @@ QWidget *TInstall::makeFolderChoice()
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setModel(m_folderModel);
     DirectoryListBox1->setHeaderHidden(true);
+    DirectoryListBox1->setMinimumHeight(180);
     for (int column = 1; column < m_folderModel->columnCount(); ++column)
         DirectoryListBox1->hideColumn(column);
     DirectoryLabel = new QLabel(choice);
@@ -295,9 +296,7 @@ QWidget *TInstall::makeFolderChoice()
 
 void TInstall::driveChosen(int index)
 {
-    const QString place = DriveComboBox1->itemData(index).toString();
-    DirectoryListBox1->setRootIndex(m_folderModel->index(place));
-    selectFolder(place);
+    selectFolder(DriveComboBox1->itemData(index).toString());
 }
 
 void TInstall::selectFolder(const QString &folder)

@@ -147,6 +147,7 @@ protected:
     // The whole wizard on a fresh system into folder, with the group choice.
     void installWithWizard(const QString &folder, bool group)
     {
+        ScriptedPrompter noMessages;
         auto wizard = startWizard();
         click(*wizard, "WillkommenWeiter");
         ASSERT_EQ(wizard->currentPage(), "Verzeichnis");

@@ -192,7 +192,10 @@ TEST_F(Wizard, FreshInstallCopiesTheTreeRegistersItAndLeavesTheGroupDescription)
 
 TEST_F(Wizard, WithoutTheGroupNeitherHelperNorDescriptionIsWritten)
 {
+    // The runtime setup's exit code is not the wizard's business: no message.
+    writeMedium("Jre/setup", "#!/bin/sh\ntouch '" + marker("jre-ran").toUtf8() + "'\nexit 3\n", {}, true);
     installWithWizard(target, false);
+    EXPECT_TRUE(QFileInfo::exists(marker("jre-ran")));
     EXPECT_TRUE(launched.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(env.systemRoot() + "/setup.inf"));
     EXPECT_FALSE(QFileInfo::exists(env.systemRoot() + "/winhset"));
