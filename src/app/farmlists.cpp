@@ -6,6 +6,8 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 
+#include <QSet>
+
 namespace bovalo
 {
 namespace
@@ -306,11 +308,15 @@ void reloadFarmLists(const AppState &state, FarmLists &lists)
     lists.presentOnly = !setup.isEmpty() && setup.first().hideDeparted == 1;
 
     const QDate today = todayDate();
-    const QList<BestandRecord> stock = RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll();
+    const QList<Field<BestandRecord>> stockFields =
+        fieldsNamed<BestandRecord>({"LOM", "GEB_DATR", "DAT_AUS"});
+    const QList<QByteArray> stock =
+        RawRecordFile(files.path(FarmFile::Bestand14), BestandRecord::recordSize).readAll();
     QStringList animals;
     animals.reserve(stock.size());
+    BestandRecord animal;
     for (qsizetype i = 0; i < stock.size(); ++i) {
-        const BestandRecord &animal = stock.at(i);
+        decodeFields<BestandRecord>(animal, stockFields, stock.at(i).constData());
         if (lists.presentOnly && !delspaces(animal.DAT_AUS).isEmpty()) {
             const QDate out = parseDateText(animal.DAT_AUS.trimmed());
             if (out.isValid() && out <= today)
@@ -322,9 +328,12 @@ void reloadFarmLists(const AppState &state, FarmLists &lists)
     lists.animals = std::move(animals);
 
     QStringList groups;
+    QSet<QString> seen;
     for (const GruppeRecord &member : RecordFile<GruppeRecord>(files.path(FarmFile::Gruppen14)).readAll()) {
-        if (!groups.contains(member.groupName))
+        if (!seen.contains(member.groupName)) {
+            seen.insert(member.groupName);
             groups.append(member.groupName);
+        }
     }
     sortEntries(groups);
     lists.groupNames = std::move(groups);
