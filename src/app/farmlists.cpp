@@ -278,6 +278,32 @@ const QStringList &FarmLists::entries(TreeNode node) const
     return none;
 }
 
+void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
+{
+    switch (kind) {
+    case MessageKind::Birth:
+        RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14))
+            .deleteRecord(files.tempPath(FarmTempFile::Geburt), recordNumber);
+        break;
+    case MessageKind::Arrival:
+        RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14))
+            .deleteRecord(files.tempPath(FarmTempFile::Zugang), recordNumber);
+        break;
+    case MessageKind::Departure:
+        RecordFile<AbgangRecord>(files.path(FarmFile::Abgang14))
+            .deleteRecord(files.tempPath(FarmTempFile::Abgang), recordNumber);
+        break;
+    case MessageKind::Death:
+        RecordFile<TodRecord>(files.path(FarmFile::Tod14))
+            .deleteRecord(files.tempPath(FarmTempFile::Tod), recordNumber);
+        break;
+    case MessageKind::Slaughter:
+        RecordFile<SchlachtungRecord>(files.path(FarmFile::Schlachtung14))
+            .deleteRecord(files.tempPath(FarmTempFile::Schlachtung), recordNumber);
+        break;
+    }
+}
+
 void reloadFarmLists(const AppState &state, FarmLists &lists)
 {
     const FarmFiles &files = state.files;
