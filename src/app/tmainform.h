@@ -137,6 +137,7 @@ private:
     void updateNodeIcons();
     void showPage(const QString &name);
     void afterDeletion(TreeNode node);
+    void deleteShownMessage(MessageKind kind);
     void showBirth(qsizetype entryRow);
     void showMovement(MessageKind kind, qsizetype entryRow);
     void showSlaughter(qsizetype entryRow);
