@@ -42,7 +42,8 @@ QStringList entryLoms(const QList<ListEntry> &entries)
 } // namespace
 
 TBewegungsmeldungen::TBewegungsmeldungen(const AppState &state, QWidget *parent)
-    : EntryDialog(QStringLiteral("Bewegungsmeldungen"), QStringLiteral("Bewegungsmeldungen"), parent), m_state(state)
+    : EntryDialog(QStringLiteral("Bewegungsmeldungen"), QStringLiteral("Bewegungsmeldungen"), parent),
+      m_state(state)
 {
     setObjectName(QStringLiteral("TBewegungsmeldungen"));
     ComboBox1 = entryComboBox(this, "ComboBox1", {QStringLiteral("Abgang"), QStringLiteral("Zugang")});
@@ -229,7 +230,8 @@ Tzugaabga::Tzugaabga(const AppState &state, QWidget *parent)
 
 void Tzugaabga::BitBtn1Click()
 {
-    if (!passed(zugaabgapruefen(MaskEdit1->text(), DateTimePicker1->date(), DateTimePicker2->date(), prompterAsk())))
+    if (!passed(zugaabgapruefen(MaskEdit1->text(), DateTimePicker1->date(), DateTimePicker2->date(),
+                                prompterAsk())))
         return;
     try {
         zugaabgaspeichern(m_state.files, MaskEdit1->text(), DateTimePicker1->date(), DateTimePicker2->date());
@@ -255,7 +257,8 @@ QWidget *Tzugaabga::control(EntryControl which) const
 }
 
 TBarcodescan::TBarcodescan(const AppState &state, QWidget *parent)
-    : EntryDialog(QStringLiteral("Barcode-Eingabe"), QStringLiteral("Barcode-Eingabe"), parent), m_state(state)
+    : EntryDialog(QStringLiteral("Barcode-Eingabe"), QStringLiteral("Barcode-Eingabe"), parent),
+      m_state(state)
 {
     setObjectName(QStringLiteral("TBarcodescan"));
     ListBox1 = new QListWidget(this);

@@ -75,9 +75,9 @@ void TMovementDialog::FormActivate()
         m_originalLom = m_lom->text();
         return;
     }
-    const bool useSelected = m_kind == MovementKind::Departure   ? !m_selectedStockLom.isEmpty()
-                             : m_kind == MovementKind::Death     ? !delspaces(m_selectedStockLom).isEmpty()
-                                                                 : false;
+    const bool useSelected = m_kind == MovementKind::Departure ? !m_selectedStockLom.isEmpty()
+                             : m_kind == MovementKind::Death   ? !delspaces(m_selectedStockLom).isEmpty()
+                                                               : false;
     m_lom->setFocus();
     if (useSelected) {
         m_lom->setText(lomdisplay(m_selectedStockLom, "DE", true));
@@ -93,7 +93,7 @@ void TMovementDialog::load(const MovementInput &input, int index)
 {
     m_loaded = true;
     m_editIndex = index < 0 ? -1 : index;
-    m_lom->setText(input.lom);
+    m_lom->setText(lomdisplay(input.lom, "DE", true));
     if (input.date.isValid())
         DateTimePicker1->setDate(input.date);
     else
@@ -159,7 +159,8 @@ QWidget *TMovementDialog::control(EntryControl which) const
     }
 }
 
-TZugang::TZugang(const AppState &state, QWidget *parent) : TMovementDialog(MovementKind::Arrival, state, {}, parent)
+TZugang::TZugang(const AppState &state, QWidget *parent)
+    : TMovementDialog(MovementKind::Arrival, state, {}, parent)
 {
     setObjectName(QStringLiteral("TZugang"));
 }

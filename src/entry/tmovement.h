@@ -31,7 +31,8 @@ public:
     void MaskEdit1Exit();
 
 protected:
-    TMovementDialog(MovementKind kind, const AppState &state, const QString &selectedStockLom, QWidget *parent);
+    TMovementDialog(MovementKind kind, const AppState &state, const QString &selectedStockLom,
+                    QWidget *parent);
     void FormActivate() override;
     QWidget *control(EntryControl which) const override;
     void done(int result) override;
@@ -81,7 +82,8 @@ class TVerendung : public TMovementDialog
     Q_OBJECT
 
 public:
-    explicit TVerendung(const AppState &state, const QString &selectedStockLom = {}, QWidget *parent = nullptr);
+    explicit TVerendung(const AppState &state, const QString &selectedStockLom = {},
+                        QWidget *parent = nullptr);
     void todladen(const TodRecord &record, int index) { load(movementInput(record, index), index); }
     bool todpruefen() { return pruefen(); }
     void todspeichern(int index) { speichern(index); }

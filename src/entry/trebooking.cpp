@@ -308,10 +308,11 @@ TTiergruppe::TTiergruppe(const AppState &state, QWidget *parent)
     : EntryDialog(QStringLiteral("Tiergruppe"), QStringLiteral("Tiergruppe"), parent), m_state(state)
 {
     setObjectName(QStringLiteral("TTiergruppe"));
-    auto *text = new QLabel(QStringLiteral("Sie haben die Möglichkeit, die eingegebenen Zugänge in einer Tiergruppe\n"
-                                           "zusammenzufassen. Dies ermöglicht die gesammelte Erstellung von Meldungen für\n"
-                                           "die Tiere dieser Gruppe (i.d.R. deren Abgang)."),
-                            this);
+    auto *text = new QLabel(
+        QStringLiteral("Sie haben die Möglichkeit, die eingegebenen Zugänge in einer Tiergruppe\n"
+                       "zusammenzufassen. Dies ermöglicht die gesammelte Erstellung von Meldungen für\n"
+                       "die Tiere dieser Gruppe (i.d.R. deren Abgang)."),
+        this);
     text->setObjectName(QStringLiteral("explanationLabel"));
     addWide(text);
     CheckBox1 = new QCheckBox(QStringLiteral("Tiere in der Gruppe"), this);
@@ -338,7 +339,8 @@ TTiergruppe::TTiergruppe(const AppState &state, QWidget *parent)
 void TTiergruppe::FormActivate()
 {
     try {
-        ComboBox1->addItems(groupNames(RecordFile<GruppeRecord>(m_state.files.path(FarmFile::Gruppen14)).readAll()));
+        ComboBox1->addItems(
+            groupNames(RecordFile<GruppeRecord>(m_state.files.path(FarmFile::Gruppen14)).readAll()));
     } catch (const IoError &error) {
         showError(error.message());
     }

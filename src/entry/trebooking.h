@@ -49,7 +49,8 @@ class TGruppenUmbuchung : public EntryDialog
 
 public:
     // loms: the animals in any form; they are listed in display form, checked or not.
-    TGruppenUmbuchung(const AppState &state, const QStringList &loms, bool checked, QWidget *parent = nullptr);
+    TGruppenUmbuchung(const AppState &state, const QStringList &loms, bool checked,
+                      QWidget *parent = nullptr);
 
     void selectTarget(int recordNumber);
     // How many animals were rebooked (also after a run that stopped).

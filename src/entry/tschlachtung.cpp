@@ -84,7 +84,8 @@ void TSchlachtung::fillForEdit(const SchlachtungRecord &record, int recordNumber
 {
     const SlaughterInput input = slaughterInput(record, recordNumber);
     MaskEdit1->setText(input.lom);
-    ComboBox1->setCurrentIndex(input.category >= 0 && input.category < ComboBox1->count() ? input.category : -1);
+    ComboBox1->setCurrentIndex(input.category >= 0 && input.category < ComboBox1->count() ? input.category
+                                                                                          : -1);
     MaskEdit4->setText(input.number);
     setWeightFieldText(MaskEdit2, input.carcassWeight);
     setWeightFieldText(MaskEdit3, input.liveWeight);
