@@ -18,12 +18,18 @@ namespace bovalo
 namespace
 {
 
+QString exitWatcherName()
+{
+    return QStringLiteral("exitWatcher");
+}
+
 // Runs a handler when the watched line edit loses the focus.
 class ExitWatcher : public QObject
 {
 public:
     ExitWatcher(QLineEdit *edit, std::function<void()> handler) : QObject(edit), m_handler(std::move(handler))
     {
+        setObjectName(exitWatcherName());
         edit->installEventFilter(this);
     }
 
@@ -55,6 +61,13 @@ EntryDialog::EntryDialog(const QString &caption, const QString &heading, QWidget
     layout->addWidget(title);
     m_grid = new QGridLayout;
     layout->addLayout(m_grid);
+}
+
+EntryDialog::~EntryDialog()
+{
+    // The fields lose the focus while the widgets go; the exit handlers of the derived dialog are
+    // gone by then.
+    qDeleteAll(findChildren<QObject *>(exitWatcherName()));
 }
 
 bool EntryDialog::passed(const CheckFailure &failure)

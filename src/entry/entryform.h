@@ -22,6 +22,7 @@ class EntryDialog : public QDialog
 
 public:
     EntryDialog(const QString &caption, const QString &heading, QWidget *parent);
+    ~EntryDialog() override;
 
 protected:
     // Runs once, when the dialog is first shown.

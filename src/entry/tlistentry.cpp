@@ -296,6 +296,13 @@ TBarcodescan::TBarcodescan(const AppState &state, QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TBarcodescan::~TBarcodescan()
+{
+    removeEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->removeEventFilter(this);
+}
+
 void TBarcodescan::FormActivate()
 {
     DateTimePicker1->setDate(todayDate());

@@ -80,6 +80,7 @@ class TBarcodescan : public EntryDialog
 
 public:
     explicit TBarcodescan(const AppState &state, QWidget *parent = nullptr);
+    ~TBarcodescan() override;
 
     bool scanning() const;
     QStringList animals() const;

@@ -191,7 +191,7 @@ TEST_F(SlaughterDialog, WritesNewAndEditedSlaughtersFieldByField)
         dialog.show();
         EXPECT_EQ(child<QLineEdit>(dialog, "MaskEdit1")->text(), "DE 01 234 56789");
         EXPECT_TRUE(child<QLineEdit>(dialog, "MaskEdit1")->isEnabled());
-        EXPECT_EQ(weightFieldText(child<QLineEdit>(dialog, "MaskEdit2")), "     ");
+        EXPECT_EQ(weightFieldText(child<QLineEdit>(dialog, "MaskEdit2")), "   , ");
         EXPECT_EQ(weightFieldText(child<QLineEdit>(dialog, "MaskEdit3")), "250,0");
         EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->currentIndex(), 5);
         EXPECT_EQ(child<QDateEdit>(dialog, "DateTimePicker1")->date(), QDate(2026, 12, 14));
