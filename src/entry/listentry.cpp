@@ -23,7 +23,7 @@ namespace
 bool listed(const QList<ListEntry> &entries, const QString &form, int except)
 {
     for (int i = 0; i < entries.size(); ++i) {
-        if (i != except && registerForm(entries[i].lom) == form)
+        if (i != except && entries[i].lom == form)
             return true;
     }
     return false;

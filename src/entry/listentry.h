@@ -14,7 +14,7 @@ class FarmFiles;
 
 // One animal of the movement list: its register form and the day of the movement.
 struct ListEntry {
-    QString lom; // register form
+    QString lom; // register form, as lomnumeric gives it
     QDate date;
 
     bool operator==(const ListEntry &) const = default;
