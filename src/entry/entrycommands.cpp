@@ -143,39 +143,39 @@ bool rebookDropped(const AppState &state, const QStringList &loms, int targetRec
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool editMessage(const AppState &state, MessageKind kind, int recordNumber, QWidget *parent)
+bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent)
 {
     try {
         switch (kind) {
-        case MessageKind::Birth: {
+        case EntryKind::Birth: {
             const GeburtRecord record =
                 RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).read(recordNumber);
             TGeburt dialog(state, {}, parent);
             dialog.geburtladen(record, recordNumber);
             return runAndSave(dialog, [&] { dialog.geburtspeichern(recordNumber); });
         }
-        case MessageKind::Arrival: {
+        case EntryKind::Arrival: {
             const ZugangRecord record =
                 RecordFile<ZugangRecord>(state.files.path(FarmFile::Zugang14)).read(recordNumber);
             TZugang dialog(state, parent);
             dialog.zugangladen(record, recordNumber);
             return runAndSave(dialog, [&] { dialog.zugangspeichern(recordNumber); });
         }
-        case MessageKind::Departure: {
+        case EntryKind::Departure: {
             const AbgangRecord record =
                 RecordFile<AbgangRecord>(state.files.path(FarmFile::Abgang14)).read(recordNumber);
             TAbgang dialog(state, {}, parent);
             dialog.abgangladen(record, recordNumber);
             return runAndSave(dialog, [&] { dialog.abgangspeichern(recordNumber); });
         }
-        case MessageKind::Death: {
+        case EntryKind::Death: {
             const TodRecord record =
                 RecordFile<TodRecord>(state.files.path(FarmFile::Tod14)).read(recordNumber);
             TVerendung dialog(state, {}, parent);
             dialog.todladen(record, recordNumber);
             return runAndSave(dialog, [&] { dialog.todspeichern(recordNumber); });
         }
-        case MessageKind::Slaughter: {
+        case EntryKind::Slaughter: {
             const SchlachtungRecord record =
                 RecordFile<SchlachtungRecord>(state.files.path(FarmFile::Schlachtung14)).read(recordNumber);
             TSchlachtung dialog(state, {}, parent);

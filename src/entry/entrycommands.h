@@ -15,7 +15,7 @@ struct AppState;
 // (true) or nothing was written (false). File errors are shown through the prompter.
 
 // The five kinds of message an entry window records.
-enum class MessageKind { Birth, Arrival, Departure, Death, Slaughter };
+enum class EntryKind { Birth, Arrival, Departure, Death, Slaughter };
 
 // What the main window shows when a command starts.
 struct EntryView {
@@ -46,7 +46,7 @@ bool rebookDropped(const AppState &state, const QStringList &loms, int targetRec
 
 // Editing a pending message: reads the record at recordNumber of the kind's open file, shows the
 // kind's window filled with it and writes it back on OK.
-bool editMessage(const AppState &state, MessageKind kind, int recordNumber, QWidget *parent);
+bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent);
 
 // The list entry, the arrival-departure combination and the barcode entry; the main window
 // reloads after each of them whatever the result.

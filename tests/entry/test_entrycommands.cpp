@@ -133,7 +133,7 @@ TEST_F(EntryCommands, EditingByRecordNumberWritesBackInPlace)
         setDate(dialog, "DateTimePicker1", QDate(2026, 12, 2));
         click(dialog, "BitBtn1");
     });
-    EXPECT_TRUE(editMessage(state, MessageKind::Arrival, 1, nullptr));
+    EXPECT_TRUE(editMessage(state, EntryKind::Arrival, 1, nullptr));
     const QList<ZugangRecord> arrivals = stored<ZugangRecord>(FarmFile::Zugang14);
     ASSERT_EQ(arrivals.size(), 2);
     EXPECT_EQ(arrivals[0].ZUGA_DAT, "01.12.2026");
@@ -151,7 +151,7 @@ TEST_F(EntryCommands, EditingByRecordNumberWritesBackInPlace)
         typeInto(dialog, "MaskEdit4", "816");
         click(dialog, "BitBtn2");
     });
-    EXPECT_TRUE(editMessage(state, MessageKind::Slaughter, 0, nullptr));
+    EXPECT_TRUE(editMessage(state, EntryKind::Slaughter, 0, nullptr));
     const QList<SchlachtungRecord> slaughters = stored<SchlachtungRecord>(FarmFile::Schlachtung14);
     ASSERT_EQ(slaughters.size(), 1);
     EXPECT_EQ(slaughters[0].SCHL_NR, "816");
@@ -159,7 +159,7 @@ TEST_F(EntryCommands, EditingByRecordNumberWritesBackInPlace)
 
     // A record number beyond the file: the read error is shown, nothing opens.
     prompter.answer(Button::Ok);
-    EXPECT_FALSE(editMessage(state, MessageKind::Death, 4, nullptr));
+    EXPECT_FALSE(editMessage(state, EntryKind::Death, 4, nullptr));
     EXPECT_EQ(prompter.messages().size(), 1);
 }
 
