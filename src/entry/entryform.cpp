@@ -2,6 +2,7 @@
 
 #include "eartag/lomcoder.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -81,7 +82,9 @@ bool EntryDialog::passed(const CheckFailure &failure)
 
 void EntryDialog::addRow(const QString &caption, QWidget *field)
 {
-    m_grid->addWidget(new QLabel(caption, this), m_row, 0);
+    // A list's caption stands at its top.
+    const bool tall = qobject_cast<QAbstractItemView *>(field) != nullptr;
+    m_grid->addWidget(new QLabel(caption, this), m_row, 0, tall ? Qt::AlignTop : Qt::Alignment());
     m_grid->addWidget(field, m_row, 1);
     ++m_row;
 }

@@ -69,7 +69,8 @@ TBewegungsmeldungen::TBewegungsmeldungen(const AppState &state, QWidget *parent)
     addRow(QStringLiteral("Zugänge:"), ListBox2);
     addRow(QStringLiteral("Abgänge:"), ListBox1);
     addButtons(BitBtn1, BitBtn2);
-    // Enter adds the animal, as the scanner-free way of entering many in a row.
+    // Enter adds the animal, the quick way of entering many in a row; OK is clicked.
+    BitBtn1->setDefault(false);
     Button1->setDefault(true);
 
     try {

@@ -139,6 +139,33 @@ TEST_F(EntryFromMainWindow, SeveralSelectedAnimalsLeaveTogether)
     EXPECT_EQ(rows(*form), 3);
 }
 
+TEST_F(EntryFromMainWindow, SelectedAnimalsAreRebookedToAnotherFarm)
+{
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.addFarm("09 123 456 7891", "Weide Lindenau", 2);
+    inst.write(1, "BESTAND14.DAT",
+               QList<BestandRecord>{animal(calfA, "01.03.2021"), animal(calfB, "01.03.2022")});
+    auto form = start();
+    form->selectNode(TreeNode::Tierdaten);
+    auto *view = form->findChild<QTreeView *>("ListView1");
+    for (int row = 0; row < 2; ++row)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // A drop on the farm selector starts the same command.
+    EXPECT_TRUE(form->acceptsAnimalDrop(view));
+    whenShown("TGruppenUmbuchung", [](QDialog &dialog) {
+        auto *targets = child<QComboBox>(dialog, "ComboBox1");
+        ASSERT_EQ(targets->count(), 1);
+        targets->setCurrentIndex(0);
+        click(dialog, "BitBtn1");
+    });
+    trigger(*form, "Umbuchung1");
+    EXPECT_EQ(inst.read<AbgangRecord>(1, "ABGANG14.DAT").size(), 2);
+    EXPECT_EQ(inst.read<ZugangRecord>(2, "ZUGANG14.DAT").size(), 2);
+    EXPECT_TRUE(inst.read<ZugangRecord>(1, "ZUGANG14.DAT").isEmpty());
+    EXPECT_EQ(form->currentNode(), TreeNode::AusgangAbgang);
+}
+
 TEST_F(EntryFromMainWindow, ASlaughterhouseRecordsNoBirths)
 {
     inst.addFarm("09 123 456 7890", "Schlachthof Nord", 1, 2);
