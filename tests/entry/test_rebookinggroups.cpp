@@ -132,6 +132,30 @@ TEST_F(Rebooking, ATargetThatCannotBeWrittenLeavesTheCurrentFarmUntouched)
     EXPECT_FALSE(QFileInfo::exists(gone.farmFolder()));
 }
 
+TEST_F(Rebooking, AnArrivalThatFailsAfterTheDepartureTakesTheDepartureBack)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // The arrival file opens, but every write to it fails (no space left).
+    QFile::remove(target.path(FarmFile::Zugang14));
+    ASSERT_TRUE(QFile::link("/dev/full", target.path(FarmFile::Zugang14)));
+    AbgangRecord earlier;
+    earlier.LOM = cowM;
+    earlier.ABGA_DAT = "01.12.2026";
+    put(FarmFile::Abgang14, QList<AbgangRecord>{earlier});
+
+    const BetriebRecord second = RecordFile<BetriebRecord>(state.farmListPath()).read(1);
+    const QString failure = rebook(state.files, second, "DE 01 234 56789", QDate(2026, 12, 12));
+    EXPECT_TRUE(failure.contains("DE 01 234 56789")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("Weide Ahrens")) << failure.toStdString();
+    EXPECT_FALSE(failure.contains("bleibt gespeichert")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("der Zugang")) << failure.toStdString();
+    const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 1);
+    EXPECT_EQ(departures[0].LOM, cowM);
+    EXPECT_EQ(QFileInfo(path(FarmFile::Abgang14)).size(), AbgangRecord::recordSize);
+}
+
 TEST_F(Rebooking, GroupRebookingHandlesEachCheckedAnimal)
 {
     {
