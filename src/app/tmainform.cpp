@@ -12,6 +12,7 @@
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "store/recordfile.h"
+#include "transfer/export.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -276,7 +277,11 @@ void TMainForm::reloadFarm()
     m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
     updateNodeIcons();
     showPage(QStringLiteral("Main"));
-    // The farm's stock export (HITbestd.csv) is written here once the export exists.
+    try {
+        writeStockExport(m_state.files);
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
 }
 
 void TMainForm::refreshFarmSelector()

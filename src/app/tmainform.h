@@ -107,6 +107,7 @@ public:
     void BewegungenListeneingabe1Click();
     void ZugangsAbgangsKombi1Click();
     void reloadAndImport(); // F5
+    void openExport();      // "&Export"
     void openSettings();
     void toggleTestMode();
     void openFarmAdministration();

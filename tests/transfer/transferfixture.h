@@ -11,10 +11,15 @@
 #include "store/stockrecords.h"
 #include "testenv.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace bovalo::test
 {
@@ -103,6 +108,18 @@ inline ToolRun runTool(const QString &folder, const QStringList &args)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// Runs action on the next modal dialog once it is open; a dialog it leaves open is rejected.
+inline void onNextDialog(std::function<void(QDialog &)> action)
+{
+    QTimer::singleShot(0, [action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        action(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
 }
 
 inline BestandRecord animal(const QString &lom, const QString &born, int sex = 2, const QString &out = {})
