@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -68,6 +69,17 @@ protected:
     template <class R> QList<R> stored(FarmFile file, int folderId = 1) const
     {
         return RecordFile<R>(farmFolder(folderId) + "/" + FarmFiles::fileName(file)).readAll();
+    }
+
+    // A file in the import folders ("Weidlon/Geburt.in"), written in Windows-1252.
+    QString dropFile(const QString &relative, const QString &content) const
+    {
+        return env.writeFile("inst/Import/" + relative, cp1252::encode(content));
+    }
+    QByteArray importFile(const QString &relative) const { return readAll(folder() + "/Import/" + relative); }
+    bool importFileExists(const QString &relative) const
+    {
+        return QFileInfo::exists(folder() + "/Import/" + relative);
     }
 
     static QByteArray readAll(const QString &path)
