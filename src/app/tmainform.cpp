@@ -13,6 +13,7 @@
 #include "platform/locations.h"
 #include "store/recordfile.h"
 #include "transfer/export.h"
+#include "transfer/importwindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -260,7 +261,17 @@ void TMainForm::FormActivate()
     reloadFarm();
     for (const QString &warning : batchClientWarnings(m_state.batchDir))
         showWarning(warning);
-    // Import files of other herd programs are looked for here once the import exists.
+    importMessageFiles();
+}
+
+void TMainForm::importMessageFiles()
+{
+    importSilently(m_state, this);
+    if (importedMessageCount() > 0) {
+        reloadFarm();
+        listefuellen(TreeNode::Ausgang);
+        selectNode(TreeNode::AusgangGeburt);
+    }
 }
 
 void TMainForm::reloadFarm()
@@ -314,7 +325,7 @@ void TMainForm::ComboBox1Change(int index)
         showError(error.message());
         return;
     }
-    // The new farm's import files are imported here once the import exists.
+    importMessageFiles();
     selectNode(TreeNode::Ausgang);
     TreeView1->collapseAll();
     listefuellen(TreeNode::Ausgang);

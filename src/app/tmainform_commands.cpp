@@ -411,7 +411,7 @@ void TMainForm::ZugangsAbgangsKombi1Click()
 void TMainForm::reloadAndImport()
 {
     reloadFarm();
-    // Waiting import files are imported here once the import exists.
+    importMessageFiles();
     selectNode(TreeNode::Ausgang);
 }
 
@@ -440,6 +440,7 @@ void TMainForm::openFarmAdministration()
     reloadFarm();
     runFarmAdministration(m_state, this);
     m_state.openFarmFiles();
+    importMessageFiles();
     selectNode(TreeNode::Ausgang);
     TreeView1->collapseAll();
     listefuellen(TreeNode::Ausgang);
