@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <span>
 
@@ -78,18 +79,19 @@ std::span<const ExportColumn> columnsOf(ExportItem item)
     return {};
 }
 
-const QLatin1StringView lineEnd("\r\n");
+const QByteArrayView lineEnd("\r\n");
 
-// The value as it goes into a line: ";" and line breaks would split it, so they become blanks.
-void appendValue(QString &line, const QString &value, qsizetype &mended)
+// Appends a stored text as it goes into a line: ";" and line breaks would split it, so they become
+// blanks. The record files hold Windows-1252 already, so the bytes are copied as they are.
+void appendValue(QByteArray &line, const char *text, qsizetype length, qsizetype &mended)
 {
     const qsizetype start = line.size();
-    line.append(value);
+    line.append(text, length);
     bool changed = false;
     for (qsizetype i = start; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            line[i] = QLatin1Char(' ');
+        const char c = line.at(i);
+        if (c == ';' || c == '\r' || c == '\n') {
+            line[i] = ' ';
             changed = true;
         }
     }
@@ -97,11 +99,27 @@ void appendValue(QString &line, const QString &value, qsizetype &mended)
         ++mended;
 }
 
+template <class R> int numberAt(const Field<R> &f, const char *at)
+{
+    switch (f.kind) {
+    case FieldKind::Byte:
+        return static_cast<unsigned char>(at[0]);
+    case FieldKind::Int8:
+        return static_cast<signed char>(at[0]);
+    case FieldKind::Int16:
+        return qFromLittleEndian<qint16>(at);
+    case FieldKind::Int32:
+        return qFromLittleEndian<qint32>(at);
+    default:
+        return 0;
+    }
+}
+
 template <class R>
 QByteArray buildContent(std::span<const ExportColumn> columns, const QString &header,
                         const QList<QByteArray> &records, ExportResult &result)
 {
-    // Each column's field, looked up once; only these fields are decoded.
+    // Each column's field, looked up once.
     QList<Field<R>> fields;
     for (const ExportColumn &column : columns) {
         for (const Field<R> &f : R::fields()) {
@@ -114,29 +132,29 @@ QByteArray buildContent(std::span<const ExportColumn> columns, const QString &he
     }
 
     QByteArray content;
-    content.reserve((records.size() + 1) * 24 * columns.size());
+    content.reserve((records.size() + 1) * 16 * columns.size());
     content.append(cp1252::encode(header));
     content.append(lineEnd.data(), lineEnd.size());
 
-    QString line;
     for (const QByteArray &bytes : records) {
-        R record;
-        decodeFields<R>(record, std::span<const Field<R>>(fields.constData(), fields.size()),
-                        bytes.constData());
-        line.clear();
         for (qsizetype c = 0; c < fields.size(); ++c) {
             const Field<R> &f = fields.at(c);
+            const char *at = bytes.constData() + f.offset;
             if (c > 0)
-                line.append(QLatin1Char(';'));
-            if (f.kind == FieldKind::Text) {
-                const QString &text = record.*(f.text);
-                appendValue(line, columns[c].earTag ? lomdisplay(text, "DE", true) : text,
-                            result.mendedValues);
+                content.append(';');
+            if (f.kind != FieldKind::Text) {
+                content.append(QByteArray::number(numberAt(f, at)));
+                continue;
+            }
+            const qsizetype length = qMin(static_cast<int>(static_cast<unsigned char>(at[0])), f.size - 1);
+            if (columns[c].earTag) {
+                const QByteArray shown =
+                    cp1252::encode(lomdisplay(cp1252::decode(at + 1, length), "DE", true));
+                appendValue(content, shown.constData(), shown.size(), result.mendedValues);
             } else {
-                line.append(QString::number(record.*(f.number)));
+                appendValue(content, at + 1, length, result.mendedValues);
             }
         }
-        content.append(cp1252::encode(line));
         content.append(lineEnd.data(), lineEnd.size());
     }
     result.records = records.size();
