@@ -9,10 +9,11 @@ TEST_F(ImportToolTest, ImportsWithoutWindowsAndReportsEveryRow)
 {
     put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2019")});
     put(FarmFile::Bestand14, QList<BestandRecord>{animal(calfB, "01.02.2019")}, 2);
-    dropFile("Weidlon/Abgang.in", "LOM;ABGA_DAT;BNR15\r\n"
-                                  "DE 09 134 56789;10.12.2026;276012345678901\r\n"
-                                  "DE 05 612 34567;10.12.2026;276012345678901\r\n"
-                                  "DE 05 612 34567;10.12.2026;276057660123456\r\n");
+    // As another herd program writes it: its own column order and case, columns not read.
+    dropFile("Weidlon/Abgang.in", "lom;Abga_Dat;Grund;bnr15\r\n"
+                                  "DE 09 134 56789;10.12.2026;Verkauf;276012345678901\r\n"
+                                  "DE 05 612 34567;10.12.2026;;276012345678901\r\n"
+                                  "DE 05 612 34567;10.12.2026;Verkauf;276057660123456\r\n");
     const ToolRun run = runTool(folder(), {"import"});
     EXPECT_EQ(run.exitCode, 1); // a row stayed
     EXPECT_EQ(run.out,
@@ -20,9 +21,9 @@ TEST_F(ImportToolTest, ImportsWithoutWindowsAndReportsEveryRow)
                              "left: Weidlon/Abgang.in, row 2, DE 05 612 34567: Es befindet sich kein "
                              "Tier mit dieser Ohrmarke im Bestand !\n"));
     EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
-    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "LOM;ABGA_DAT;BNR15;\r\n"
-                                               "DE 05 612 34567;10.12.2026;276012345678901;\r\n"
-                                               "DE 05 612 34567;10.12.2026;276057660123456;\r\n");
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "lom;Abga_Dat;Grund;bnr15;\r\n"
+                                               "DE 05 612 34567;10.12.2026;;276012345678901;\r\n"
+                                               "DE 05 612 34567;10.12.2026;Verkauf;276057660123456;\r\n");
 
     // The other farm's row, imported for that farm; nothing is left, so the status is 0.
     const ToolRun other = runTool(folder(), {"import", "--farm", "05 766 012 3456"});
@@ -30,7 +31,7 @@ TEST_F(ImportToolTest, ImportsWithoutWindowsAndReportsEveryRow)
     EXPECT_EQ(other.out, QStringLiteral("stored: Weidlon/Abgang.in, row 2, DE 05 612 34567\n"));
     EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14, 2).size(), 1);
     EXPECT_EQ(importFile("Weidlon/Abgang.in"),
-              "LOM;ABGA_DAT;BNR15;\r\nDE 05 612 34567;10.12.2026;276012345678901;\r\n");
+              "lom;Abga_Dat;Grund;bnr15;\r\nDE 05 612 34567;10.12.2026;;276012345678901;\r\n");
 }
 
 TEST_F(ImportToolTest, NothingToImportAndWrongCommandLines)
