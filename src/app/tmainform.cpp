@@ -266,8 +266,8 @@ void TMainForm::FormActivate()
 
 void TMainForm::importMessageFiles()
 {
-    importSilently(m_state, this);
-    if (importedMessageCount() > 0) {
+    // Only an import that stored messages changes the lists.
+    if (importSilently(m_state, this) > 0) {
         reloadFarm();
         listefuellen(TreeNode::Ausgang);
         selectNode(TreeNode::AusgangGeburt);
@@ -276,11 +276,13 @@ void TMainForm::importMessageFiles()
 
 void TMainForm::reloadFarm()
 {
+    bool read = true;
     try {
         m_state.openFarmFiles();
         reloadFarmLists(m_state, m_lists);
     } catch (const IoError &error) {
         showError(error.message());
+        read = false;
     }
     refreshFarmSelector();
     m_farm->setText(m_lists.header);
@@ -288,8 +290,10 @@ void TMainForm::reloadFarm()
     m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
     updateNodeIcons();
     showPage(QStringLiteral("Main"));
+    // A farm whose files could not be read has been reported once already.
     try {
-        writeStockExport(m_state.files);
+        if (read)
+            writeStockExport(m_state.files);
     } catch (const IoError &error) {
         showError(error.message());
     }

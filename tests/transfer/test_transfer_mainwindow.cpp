@@ -126,3 +126,16 @@ TEST_F(TransferTest, ClosingTheFarmListImportsForTheFarmThenCurrent)
     EXPECT_EQ(form.state().folderId, 2);
     EXPECT_EQ(stored<TodRecord>(FarmFile::Tod14, 2).size(), 1);
 }
+
+TEST_F(TransferTest, AStockExportThatCannotBeWrittenIsReported)
+{
+    QDir().mkpath(farmFolder(1) + "/HITbestd.csv"); // a folder in the file's place
+    prompter.answer(Prompter::Button::Ok);
+    TMainForm form(options());
+    form.FormActivate();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.messages().first().text.contains("HITbestd.csv"))
+        << prompter.texts().join(' ').toStdString();
+    EXPECT_FALSE(form.lists().farms.isEmpty()); // the lists are there all the same
+}
