@@ -12,6 +12,8 @@
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "store/recordfile.h"
+#include "transfer/export.h"
+#include "transfer/importwindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,16 +261,28 @@ void TMainForm::FormActivate()
     reloadFarm();
     for (const QString &warning : batchClientWarnings(m_state.batchDir))
         showWarning(warning);
-    // Import files of other herd programs are looked for here once the import exists.
+    importMessageFiles();
+}
+
+void TMainForm::importMessageFiles()
+{
+    // Only an import that stored messages changes the lists.
+    if (importSilently(m_state, this) > 0) {
+        reloadFarm();
+        listefuellen(TreeNode::Ausgang);
+        selectNode(TreeNode::AusgangGeburt);
+    }
 }
 
 void TMainForm::reloadFarm()
 {
+    bool read = true;
     try {
         m_state.openFarmFiles();
         reloadFarmLists(m_state, m_lists);
     } catch (const IoError &error) {
         showError(error.message());
+        read = false;
     }
     refreshFarmSelector();
     m_farm->setText(m_lists.header);
@@ -276,7 +290,13 @@ void TMainForm::reloadFarm()
     m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
     updateNodeIcons();
     showPage(QStringLiteral("Main"));
-    // The farm's stock export (HITbestd.csv) is written here once the export exists.
+    // A farm whose files could not be read has been reported once already.
+    try {
+        if (read)
+            writeStockExport(m_state.files);
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
 }
 
 void TMainForm::refreshFarmSelector()
@@ -309,7 +329,7 @@ void TMainForm::ComboBox1Change(int index)
         showError(error.message());
         return;
     }
-    // The new farm's import files are imported here once the import exists.
+    importMessageFiles();
     selectNode(TreeNode::Ausgang);
     TreeView1->collapseAll();
     listefuellen(TreeNode::Ausgang);

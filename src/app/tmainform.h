@@ -60,6 +60,9 @@ public:
 
     // Rebuilds the farm selector, the header and every list from the current farm's files.
     void reloadFarm();
+    // Imports waiting message files of other herd programs for the current farm, silently when
+    // there are none; once messages were imported, the lists are rebuilt.
+    void importMessageFiles();
     // Shows the list of a node (columns, items, first item selected).
     void listefuellen(TreeNode node);
     // Selects a tree node, which shows its list.
@@ -116,6 +119,7 @@ public:
     void BewegungenListeneingabe1Click();
     void ZugangsAbgangsKombi1Click();
     void reloadAndImport(); // F5
+    void openExport();      // "&Export"
     void openSettings();
     void toggleTestMode();
     void openFarmAdministration();

@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "transfer/texportieren.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ void TMainForm::buildMenu()
     QMenu *program = bar->addMenu(QStringLiteral("&Programm"));
     program->setObjectName(QStringLiteral("Programm1"));
     QAction *exportAction = entry(program, "Export1", QStringLiteral("&Export"));
-    exportAction->setEnabled(false); // the export window comes with the import and export
+    connect(exportAction, &QAction::triggered, this, &TMainForm::openExport);
     program->addSeparator();
     QAction *settings = entry(program, "Einstellungen1", QStringLiteral("&Einstellungen"));
     connect(settings, &QAction::triggered, this, &TMainForm::openSettings);
@@ -412,8 +413,14 @@ void TMainForm::ZugangsAbgangsKombi1Click()
 void TMainForm::reloadAndImport()
 {
     reloadFarm();
-    // Waiting import files are imported here once the import exists.
+    importMessageFiles();
     selectNode(TreeNode::Ausgang);
+}
+
+void TMainForm::openExport()
+{
+    TExportieren dialog(m_state, this);
+    dialog.exec();
 }
 
 void TMainForm::openSettings()
@@ -435,6 +442,7 @@ void TMainForm::openFarmAdministration()
     reloadFarm();
     runFarmAdministration(m_state, this);
     m_state.openFarmFiles();
+    importMessageFiles();
     selectNode(TreeNode::Ausgang);
     TreeView1->collapseAll();
     listefuellen(TreeNode::Ausgang);

@@ -1,0 +1,284 @@
+#include "transfer/export.h"
+
+#include "common/cp1252.h"
+#include "common/ioerror.h"
+#include "common/savefile.h"
+#include "eartag/lomcoder.h"
+#include "store/movementrecords.h"
+#include "store/recordfile.h"
+#include "store/recordlayout.h"
+#include "store/stockrecords.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <span>
+
+namespace bovalo
+{
+namespace
+{
+
+const ExportItemInfo itemTable[exportItemCount] = {
+    {ExportItem::Stock, "Bestand", "HITbestd.csv", "stock", FarmFile::Bestand14},
+    {ExportItem::Births, "Geburtsmeldungen", "HITgeb.csv", "births", FarmFile::Geburt15},
+    {ExportItem::Arrivals, "Zugangsmeldungen", "HITzuga.csv", "arrivals", FarmFile::Zugang15},
+    {ExportItem::Departures, "Abgangsmeldungen", "HITabga.csv", "departures", FarmFile::Abgang15},
+    {ExportItem::Deaths, "Verendungen", "HITtod.csv", "deaths", FarmFile::Tod15},
+    {ExportItem::Slaughters, "Schlachtungsmeldungen", "HITschl.csv", "slaughters", FarmFile::Schlachtung15},
+};
+
+// One column of an export file: its header and the record field it shows. Ear tags are written
+// in their display form.
+struct ExportColumn {
+    const char *header;
+    const char *field;
+    bool earTag = false;
+};
+
+const ExportColumn stockColumns[] = {
+    {"LOM", "LOM", true},    {"GEBURT", "GEB_DATR"},          {"RASSE", "RASSE"},
+    {"GESCHL", "GESCHL_R"},  {"LOMMUTTER", "LOM_MUTX", true}, {"LOMALT", "LOM_A"},
+    {"URLAND", "LAND_URS"},  {"ZUGANG", "TIER_EIN"},          {"ZUGADAT", "DAT_EIN"},
+    {"VORBNR", "BNR15_VBX"}, {"ABGANG", "TIER_AUS"},          {"ABGADAT", "DAT_AUS"},
+    {"UEBNR", "BNR15_NBX"},
+};
+const ExportColumn birthColumns[] = {
+    {"LOM", "LOM", true},     {"DATUM", "GEB_DATR"},  {"LOMMUTT", "LOM_MUT", true}, {"RASSE", "RASSE"},
+    {"MEHRLING", "MEHRLING"}, {"GESCHL", "GESCHL_R"}, {"DATUMSEND", "sendDate"},    {"DATUMEIN", "MELD_DAT"},
+};
+const ExportColumn arrivalColumns[] = {
+    {"LOM", "LOM", true}, {"DATUM", "ZUGA_DAT"}, {"DATUMSEND", "sendDate"}, {"DATUMEIN", "MELD_DAT"}};
+const ExportColumn departureColumns[] = {
+    {"LOM", "LOM", true}, {"DATUM", "ABGA_DAT"}, {"DATUMSEND", "sendDate"}, {"DATUMEIN", "MELD_DAT"}};
+const ExportColumn deathColumns[] = {
+    {"LOM", "LOM", true}, {"DATUM", "TOD_DAT"}, {"DATUMSEND", "sendDate"}, {"DATUMEIN", "MELD_DAT"}};
+const ExportColumn slaughterColumns[] = {
+    {"LOM", "LOM", true},    {"DATUM", "SCHL_DAT"},     {"SCHLNR", "SCHL_NR"},
+    {"SCHLGEW", "SCHL_GEW"}, {"LEBGEW", "SCHL_LEB"},    {"KATEGO", "SCHL_KAT"},
+    {"ZUGADAT", "ZUGA_DAT"}, {"DATUMSEND", "sendDate"}, {"DATUMEIN", "MELD_DAT"},
+};
+
+std::span<const ExportColumn> columnsOf(ExportItem item)
+{
+    switch (item) {
+    case ExportItem::Stock:
+        return stockColumns;
+    case ExportItem::Births:
+        return birthColumns;
+    case ExportItem::Arrivals:
+        return arrivalColumns;
+    case ExportItem::Departures:
+        return departureColumns;
+    case ExportItem::Deaths:
+        return deathColumns;
+    case ExportItem::Slaughters:
+        return slaughterColumns;
+    }
+    return {};
+}
+
+const QByteArrayView lineEnd("\r\n");
+
+// Appends a stored text as it goes into a line: ";" and line breaks would split it, so they become
+// blanks. The record files hold Windows-1252 already, so the bytes are copied as they are.
+void appendValue(QByteArray &line, const char *text, qsizetype length, qsizetype &mended)
+{
+    const qsizetype start = line.size();
+    line.append(text, length);
+    bool changed = false;
+    for (qsizetype i = start; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c == ';' || c == '\r' || c == '\n') {
+            line[i] = ' ';
+            changed = true;
+        }
+    }
+    if (changed)
+        ++mended;
+}
+
+template <class R> int numberAt(const Field<R> &f, const char *at)
+{
+    switch (f.kind) {
+    case FieldKind::Byte:
+        return static_cast<unsigned char>(at[0]);
+    case FieldKind::Int8:
+        return static_cast<signed char>(at[0]);
+    case FieldKind::Int16:
+        return qFromLittleEndian<qint16>(at);
+    case FieldKind::Int32:
+        return qFromLittleEndian<qint32>(at);
+    default:
+        return 0;
+    }
+}
+
+template <class R>
+QByteArray buildContent(std::span<const ExportColumn> columns, const QString &header,
+                        const QList<QByteArray> &records, ExportResult &result)
+{
+    // Each column's field, looked up once.
+    QList<Field<R>> fields;
+    for (const ExportColumn &column : columns) {
+        for (const Field<R> &f : R::fields()) {
+            if (qstrcmp(f.name, column.field) == 0) {
+                fields.append(f);
+                break;
+            }
+        }
+        Q_ASSERT(fields.size() == qsizetype(&column - columns.data()) + 1);
+    }
+
+    QByteArray content;
+    content.reserve((records.size() + 1) * 16 * columns.size());
+    content.append(cp1252::encode(header));
+    content.append(lineEnd.data(), lineEnd.size());
+
+    for (const QByteArray &bytes : records) {
+        for (qsizetype c = 0; c < fields.size(); ++c) {
+            const Field<R> &f = fields.at(c);
+            const char *at = bytes.constData() + f.offset;
+            if (c > 0)
+                content.append(';');
+            if (f.kind != FieldKind::Text) {
+                content.append(QByteArray::number(numberAt(f, at)));
+                continue;
+            }
+            const qsizetype length = qMin(static_cast<int>(static_cast<unsigned char>(at[0])), f.size - 1);
+            if (columns[c].earTag) {
+                const QByteArray shown =
+                    cp1252::encode(lomdisplay(cp1252::decode(at + 1, length), "DE", true));
+                appendValue(content, shown.constData(), shown.size(), result.mendedValues);
+            } else {
+                appendValue(content, at + 1, length, result.mendedValues);
+            }
+        }
+        content.append(lineEnd.data(), lineEnd.size());
+    }
+    result.records = records.size();
+    return content;
+}
+
+int recordSizeOf(ExportItem item)
+{
+    switch (item) {
+    case ExportItem::Stock:
+        return BestandRecord::recordSize;
+    case ExportItem::Births:
+        return GeburtRecord::recordSize;
+    case ExportItem::Arrivals:
+        return ZugangRecord::recordSize;
+    case ExportItem::Departures:
+        return AbgangRecord::recordSize;
+    case ExportItem::Deaths:
+        return TodRecord::recordSize;
+    case ExportItem::Slaughters:
+        return SchlachtungRecord::recordSize;
+    }
+    return 0;
+}
+
+} // namespace
+
+const ExportItemInfo &exportItemInfo(ExportItem item)
+{
+    return itemTable[static_cast<int>(item)];
+}
+
+QList<ExportItem> allExportItems()
+{
+    QList<ExportItem> items;
+    for (const ExportItemInfo &info : itemTable)
+        items.append(info.item);
+    return items;
+}
+
+std::optional<ExportItem> exportItemFromName(const QString &toolName)
+{
+    for (const ExportItemInfo &info : itemTable) {
+        if (toolName == QLatin1StringView(info.toolName))
+            return info.item;
+    }
+    return std::nullopt;
+}
+
+QString exportCaption(ExportItem item)
+{
+    return QString::fromUtf8(exportItemInfo(item).caption);
+}
+
+QString exportFileName(ExportItem item)
+{
+    return QString::fromLatin1(exportItemInfo(item).fileName);
+}
+
+QString exportHeader(ExportItem item)
+{
+    QStringList names;
+    for (const ExportColumn &column : columnsOf(item))
+        names.append(QString::fromLatin1(column.header));
+    return names.join(QLatin1Char(';'));
+}
+
+QByteArray exportContent(ExportItem item, const QList<QByteArray> &records, ExportResult *result)
+{
+    ExportResult local;
+    ExportResult &r = result ? *result : local;
+    r = {};
+    const std::span<const ExportColumn> columns = columnsOf(item);
+    const QString header = exportHeader(item);
+    switch (item) {
+    case ExportItem::Stock:
+        return buildContent<BestandRecord>(columns, header, records, r);
+    case ExportItem::Births:
+        return buildContent<GeburtRecord>(columns, header, records, r);
+    case ExportItem::Arrivals:
+        return buildContent<ZugangRecord>(columns, header, records, r);
+    case ExportItem::Departures:
+        return buildContent<AbgangRecord>(columns, header, records, r);
+    case ExportItem::Deaths:
+        return buildContent<TodRecord>(columns, header, records, r);
+    case ExportItem::Slaughters:
+        return buildContent<SchlachtungRecord>(columns, header, records, r);
+    }
+    return {};
+}
+
+ExportResult exportItem(const FarmFiles &files, ExportItem item, const QString &folder)
+{
+    const ExportItemInfo &info = exportItemInfo(item);
+    const QList<QByteArray> records = RawRecordFile(files.path(info.source), recordSizeOf(item)).readAll();
+    ExportResult result;
+    const QByteArray content = exportContent(item, records, &result);
+    saveFileAtomically(QDir(folder).filePath(exportFileName(item)), content);
+    return result;
+}
+
+int exportItems(const FarmFiles &files, const QList<ExportItem> &items, const QString &folder)
+{
+    // A missing or empty target would put the files somewhere the user did not choose.
+    if (!items.isEmpty() && (folder.isEmpty() || !QFileInfo(folder).isDir()))
+        throw IoError(QStringLiteral("%1: Verzeichnis nicht gefunden").arg(QDir::toNativeSeparators(folder)));
+    int count = 0;
+    for (ExportItem item : allExportItems()) {
+        if (!items.contains(item))
+            continue;
+        exportItem(files, item, folder);
+        ++count;
+    }
+    return count;
+}
+
+QString exportCountMessage(int count)
+{
+    return QStringLiteral("Es wurden ") + QString::number(count) + QStringLiteral(" Datei(en) exportiert");
+}
+
+ExportResult writeStockExport(const FarmFiles &files)
+{
+    return exportItem(files, ExportItem::Stock, files.farmFolder());
+}
+
+} // namespace bovalo

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "entry/entrycheck.h"
+#include "store/movementrecords.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <variant>
+
+// The import of message files that other herd programs leave in the import folders: every row
+// of the current farm becomes a new open message after the checks of its entry dialog; rows of
+// other farms stay in their files until that farm is loaded.
+namespace bovalo
+{
+
+struct AppState;
+class CsvTable;
+
+// The kinds in the order they are imported.
+enum class ImportKind { Births, Departures, Arrivals, Deaths };
+inline constexpr int importKindCount = 4;
+QString importFileName(ImportKind kind); // "Geburt.in", "Abgang.in", "Zugang.in", "Tod.in"
+
+// The programs that deliver files, in the order they are looked at.
+struct ImportSource {
+    const char *folder; // below <application folder>/Import, found without regard to case
+    const char *name;   // the name the question uses (UTF-8)
+};
+std::span<const ImportSource> importSources();
+// The one question per source and load.
+QString importQuestion(const QString &sourceName);
+
+// A coded column: blanks removed, the value counts when it is a run of consecutive characters of
+// allowed and lies within the codes allowed lists; anything else is 0.
+int importCode(const QString &value, const QString &allowed);
+// The farm test: the row's BNR15 without blanks, with "276" put in front when it does not start
+// with it, equals "276" + the farm number without blanks.
+bool importRowBelongsTo(const QString &bnr15, const QString &farmNumber);
+
+using ImportRecord = std::variant<GeburtRecord, AbgangRecord, ZugangRecord, TodRecord>;
+// The new open message of one data row: status 0, today as MELD_DAT, ear tags in their register
+// form (kept as written when they are none), dates and texts as read and cut to their field.
+ImportRecord importRecord(ImportKind kind, const CsvTable &table, int row);
+
+// One row of the current farm.
+struct ImportRow {
+    QString sourceName; // "Weidlon für Windows", "HOLDI"
+    QString filePath;
+    int row = 0; // data row, from 0
+    ImportKind kind = ImportKind::Births;
+    ImportRecord record;
+
+    // The animal's ear tag in display form (the calf's for a birth).
+    QString lomDisplay() const;
+    // "<source folder>/<file>, row <n>" for reports.
+    QString where() const;
+};
+
+// What becomes of the rows of the current farm: the window asks and shows the entry dialogs, the
+// command-line tool answers itself.
+class ImportHandler
+{
+public:
+    enum class Outcome {
+        Stored,  // stored as a new open message
+        Dropped, // left out for good (the user cancelled its dialog)
+        Kept,    // stays in its file for a later import
+    };
+    virtual ~ImportHandler() = default;
+    // Asked once per source and load, at its first row of the current farm; true imports.
+    virtual bool confirmSource(const QString &sourceName) = 0;
+    virtual Outcome importRow(const ImportRow &row) = 0;
+};
+
+struct ImportSummary {
+    int stored = 0;
+    int dropped = 0;
+    int kept = 0;
+};
+
+// Runs the import of both sources for the state's current farm. A file is read once; after its
+// last row it is deleted, or, while it still holds rows of other farms or kept rows, replaced by
+// a file of those rows (header and every value followed by ";"). A file without a row of the
+// current farm, and every file of a source the user declined, stay as they are. Throws IoError;
+// a file whose import broke off keeps every row not yet stored.
+ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler);
+
+// Checks and stores the rows of one import through the entry logic. The files the checks read are
+// read once per import and kept up to date with the messages stored since.
+class EntryImport
+{
+public:
+    explicit EntryImport(const AppState &state) : m_state(state) {}
+
+    // The check of the row's entry dialog, its messages answered by ask; empty when the row may be
+    // stored. A row without a valid date fails with the dialog's load message, unasked.
+    CheckFailure check(const ImportRow &row, const EntryAsk &ask);
+    // Stores the row as a new open message through the writer of its kind. Throws IoError.
+    void store(const ImportRow &row);
+    // Something else wrote the open files (an entry dialog): read them again before the next check.
+    void reload() { m_data.reset(); }
+
+private:
+    EntryData &data();
+
+    const AppState &m_state;
+    std::optional<EntryData> m_data;
+    QSet<QString> m_storedSinceIndex; // register forms stored since the indexes were built
+};
+
+// The import without a user (the command-line tool): every source is imported; a row that any
+// check stops (an error, or a question the dialog would let the user ignore) stays in its file.
+// Reports one line per row stored or left.
+class UnattendedImport : public ImportHandler
+{
+public:
+    explicit UnattendedImport(const AppState &state) : m_entry(state) {}
+
+    bool confirmSource(const QString &) override { return true; }
+    Outcome importRow(const ImportRow &row) override;
+
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    EntryImport m_entry;
+    QStringList m_lines;
+};
+
+} // namespace bovalo

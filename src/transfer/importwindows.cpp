@@ -1,0 +1,96 @@
+#include "transfer/importwindows.h"
+
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "entry/tgeburt.h"
+#include "entry/tmovement.h"
+#include "store/appstate.h"
+
+namespace bovalo
+{
+namespace
+{
+
+int &importCount()
+{
+    static int count = 0;
+    return count;
+}
+
+} // namespace
+
+bool DialogImport::confirmSource(const QString &sourceName)
+{
+    return askYesNo(importQuestion(sourceName));
+}
+
+DialogImport::Outcome DialogImport::importRow(const ImportRow &row)
+{
+    if (m_entry.check(row, prompterAsk())) {
+        if (!runDialog(row))
+            return Outcome::Dropped;
+        m_entry.reload();
+    } else {
+        m_entry.store(row);
+    }
+    ++m_stored;
+    return Outcome::Stored;
+}
+
+bool DialogImport::runDialog(const ImportRow &row)
+{
+    switch (row.kind) {
+    case ImportKind::Births: {
+        TGeburt dialog(m_state, {}, m_parent);
+        dialog.geburtladen(std::get<GeburtRecord>(row.record), -1);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.geburtspeichern(-1);
+        return true;
+    }
+    case ImportKind::Departures: {
+        TAbgang dialog(m_state, {}, m_parent);
+        dialog.abgangladen(std::get<AbgangRecord>(row.record), -1);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.abgangspeichern(-1);
+        return true;
+    }
+    case ImportKind::Arrivals: {
+        TZugang dialog(m_state, m_parent);
+        dialog.zugangladen(std::get<ZugangRecord>(row.record), -1);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.zugangspeichern(-1);
+        return true;
+    }
+    case ImportKind::Deaths: {
+        TVerendung dialog(m_state, {}, m_parent);
+        dialog.todladen(std::get<TodRecord>(row.record), -1);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.todspeichern(-1);
+        return true;
+    }
+    }
+    return false;
+}
+
+int importSilently(const AppState &state, QWidget *parent)
+{
+    DialogImport handler(state, parent);
+    try {
+        importMessageFiles(state, handler);
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
+    importCount() += handler.stored();
+    return handler.stored();
+}
+
+int importedMessageCount()
+{
+    return importCount();
+}
+
+} // namespace bovalo

@@ -1,0 +1,47 @@
+#include "transferfixture.h"
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+using ImportToolTest = TransferTest;
+
+TEST_F(ImportToolTest, ImportsWithoutWindowsAndReportsEveryRow)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2019")});
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(calfB, "01.02.2019")}, 2);
+    // As another herd program writes it: its own column order and case, columns not read.
+    dropFile("Weidlon/Abgang.in", "lom;Abga_Dat;Grund;bnr15\r\n"
+                                  "DE 09 134 56789;10.12.2026;Verkauf;276012345678901\r\n"
+                                  "DE 05 612 34567;10.12.2026;;276012345678901\r\n"
+                                  "DE 05 612 34567;10.12.2026;Verkauf;276057660123456\r\n");
+    const ToolRun run = runTool(folder(), {"import"});
+    EXPECT_EQ(run.exitCode, 1); // a row stayed
+    EXPECT_EQ(run.out,
+              QStringLiteral("stored: Weidlon/Abgang.in, row 1, DE 09 134 56789\n"
+                             "left: Weidlon/Abgang.in, row 2, DE 05 612 34567: Es befindet sich kein "
+                             "Tier mit dieser Ohrmarke im Bestand !\n"));
+    EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "lom;Abga_Dat;Grund;bnr15;\r\n"
+                                               "DE 05 612 34567;10.12.2026;;276012345678901;\r\n"
+                                               "DE 05 612 34567;10.12.2026;Verkauf;276057660123456;\r\n");
+
+    // The other farm's row, imported for that farm; nothing is left, so the status is 0.
+    const ToolRun other = runTool(folder(), {"import", "--farm", "05 766 012 3456"});
+    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(other.out, QStringLiteral("stored: Weidlon/Abgang.in, row 2, DE 05 612 34567\n"));
+    EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14, 2).size(), 1);
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"),
+              "lom;Abga_Dat;Grund;bnr15;\r\nDE 05 612 34567;10.12.2026;;276012345678901;\r\n");
+}
+
+TEST_F(ImportToolTest, NothingToImportAndWrongCommandLines)
+{
+    const ToolRun nothing = runTool(folder(), {"import"});
+    EXPECT_EQ(nothing.exitCode, 0);
+    EXPECT_EQ(nothing.out, QString());
+    for (const QStringList &args : QList<QStringList>{{"import", "now"}, {"import", "--farm"}}) {
+        const ToolRun run = runTool(folder(), args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("usage: bovalo-tool import")) << run.err.toStdString();
+    }
+}

@@ -1,0 +1,100 @@
+#include "transfer/importwindows.h"
+#include "transferfixture.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+const QString weidlonQuestion = QStringLiteral(
+    "Für diesen Betrieb liegen Meldungen aus Weidlon für Windows vor.\nSollen diese nun importiert werden ?");
+
+class ImportWindowTest : public TransferTest
+{
+protected:
+    ImportWindowTest() { put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowM, "01.02.2018")}); }
+};
+
+} // namespace
+
+TEST_F(ImportWindowTest, NothingToImportShowsNothing)
+{
+    QDir().mkpath(folder() + "/Import/Weidlon");
+    dropFile("Holdi/Zugang.in", "BNR15;LOM;ZUGA_DAT\r\n276057660123456;DE 05 612 34567;01.12.2026\r\n");
+    EXPECT_EQ(importSilently(state, nullptr), 0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(ImportWindowTest, ARowThatPassesIsStoredWithoutItsDialog)
+{
+    dropFile("Weidlon/Zugang.in", "BNR15;LOM;ZUGA_DAT\r\n276012345678901;DE 05 612 34567;01.12.2026\r\n");
+    prompter.answer(Prompter::Button::Yes, weidlonQuestion);
+    const int before = importedMessageCount();
+    EXPECT_EQ(importSilently(state, nullptr), 1);
+    EXPECT_EQ(importedMessageCount(), before + 1);
+    EXPECT_EQ(prompter.messages().first().buttons, Prompter::Buttons::YesNo);
+    ASSERT_EQ(stored<ZugangRecord>(FarmFile::Zugang14).size(), 1);
+    EXPECT_FALSE(importFileExists("Weidlon/Zugang.in"));
+}
+
+TEST_F(ImportWindowTest, AFailedCheckOpensTheDialogAndCancelDropsTheRow)
+{
+    dropFile("Weidlon/Abgang.in", "BNR15;LOM;ABGA_DAT\r\n"
+                                  "276012345678901;DE 05 612 34567;01.12.2026\r\n"
+                                  "276012345678901;DE 08 000 00001;02.12.2026\r\n");
+    const QString notInStock = QStringLiteral("Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !");
+    prompter.answer(Prompter::Button::Yes, weidlonQuestion).answer(Prompter::Button::Ok, notInStock);
+    QString shown;
+    onNextDialog([&](QDialog &dialog) {
+        shown = dialog.windowTitle();
+        dialog.findChild<QPushButton *>("BitBtn2")->click();
+    });
+    EXPECT_EQ(importSilently(state, nullptr), 1);
+    EXPECT_EQ(shown, QStringLiteral("Abgang"));
+    const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 1);
+    EXPECT_EQ(departures.first().LOM, cowM);
+    EXPECT_FALSE(importFileExists("Weidlon/Abgang.in"));
+}
+
+TEST_F(ImportWindowTest, IgnoreStoresTheRowAndOkInTheDialogStoresTheCorrection)
+{
+    dropFile("Holdi/Geburt.in", "BNR15;LOM;LOM_MUT;GEB_DATR;RASSE;GESCHL_R\r\n"
+                                "012345678901;DE 01 234 56789;DE 09 134 56789;01.12.2026;01;2\r\n"
+                                "012345678901;DE 05 612 34567;DE 08 000 00001;;01;1\r\n");
+    const QString motherMissing = QStringLiteral("Diese Ohrmarke ist nicht im Tierbestand vorhanden !");
+    const QString noDate = QStringLiteral(
+        "Eine Geburtsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden.");
+    prompter.answer(Prompter::Button::Yes)
+        .answer(Prompter::Button::Ignore, motherMissing) // the mother is not in the stock: accepted
+        .answer(Prompter::Button::Ok, noDate);           // the loaded dialog names the missing date
+    onNextDialog([&](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Geburt"));
+        dialog.findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2026, 12, 3));
+        dialog.findChild<QPushButton *>("BitBtn1")->click();
+    });
+    EXPECT_EQ(importSilently(state, nullptr), 2);
+    const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(births.size(), 2);
+    EXPECT_EQ(births.at(0).LOM, calfA);
+    EXPECT_EQ(births.at(1).LOM, calfB);
+    EXPECT_EQ(births.at(1).GEB_DATR, QStringLiteral("03.12.2026"));
+    EXPECT_EQ(births.at(1).GESCHL_R, 1);
+    EXPECT_FALSE(importFileExists("Holdi/Geburt.in"));
+}
+
+TEST_F(ImportWindowTest, AnIoErrorIsShownAndKeepsTheRowsNotStored)
+{
+    dropFile("Weidlon/Zugang.in", "BNR15;LOM;ZUGA_DAT\r\n276012345678901;DE 05 612 34567;01.12.2026\r\n");
+    // The open arrivals cannot be written.
+    QFile::remove(state.files.path(FarmFile::Zugang14));
+    QDir().mkpath(state.files.path(FarmFile::Zugang14));
+    prompter.answer(Prompter::Button::Yes).answer(Prompter::Button::Ok);
+    EXPECT_EQ(importSilently(state, nullptr), 0);
+    EXPECT_EQ(prompter.messages().last().kind, Prompter::Kind::Error);
+    EXPECT_TRUE(importFile("Weidlon/Zugang.in").contains("DE 05 612 34567"));
+}

@@ -1,0 +1,47 @@
+#include "commands.h"
+
+#include "common/ioerror.h"
+#include "store/appstate.h"
+#include "transfer/import.h"
+
+#include <QTextStream>
+
+namespace bovalo::tool
+{
+
+// bovalo-tool import [--farm NUMBER]: the import of both sources without windows. The question is
+// answered with Yes; a row that passes every check of its entry dialog is stored, a row that a
+// check stops stays in its file. One line per row; exit status 1 when a row stayed.
+static int runImport(const QStringList &arguments, Streams streams)
+{
+    QStringList args = arguments;
+    QStringList rest = args;
+    if (!takeOption(rest, QStringLiteral("--farm")) || !rest.isEmpty()) {
+        streams.err << "usage: bovalo-tool import [--farm NUMBER]\n";
+        return 2;
+    }
+    int exitCode = 0;
+    const std::optional<AppState> state = openCurrentInstallation(args, streams, exitCode);
+    if (!state)
+        return exitCode;
+    UnattendedImport handler(*state);
+    ImportSummary summary;
+    int status = 0;
+    try {
+        summary = importMessageFiles(*state, handler);
+    } catch (const IoError &error) {
+        streams.err << error.message() << "\n";
+        status = 1;
+    }
+    for (const QString &line : handler.lines())
+        streams.out << line << "\n";
+    streams.out.flush();
+    return summary.kept > 0 ? 1 : status;
+}
+
+BOVALO_TOOL_COMMAND("import",
+                    "import [--farm NUMBER]          import the message files of other herd programs; rows a "
+                    "check stops stay in their files",
+                    runImport);
+
+} // namespace bovalo::tool
