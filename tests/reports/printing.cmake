@@ -1,0 +1,1 @@
+bovalo_add_test(test_pagelayer ${CMAKE_CURRENT_LIST_DIR}/test_pagelayer.cpp)
