@@ -74,9 +74,6 @@ PageCanvas::~PageCanvas()
 void PageCanvas::applyFont()
 {
     m_painter.setFont(m_font);
-    QPen pen = m_painter.pen();
-    pen.setColor(m_color);
-    m_painter.setPen(pen);
 }
 
 void PageCanvas::setFont(const QString &name, double points, bool bold)
@@ -120,9 +117,13 @@ void PageCanvas::setCaptionFont()
 void PageCanvas::setPenWidth(int pixels)
 {
     m_penWidth = pixels;
-    QPen pen = m_painter.pen();
-    pen.setWidth(pixels);
-    pen.setColor(m_color);
+}
+
+void PageCanvas::usePen(const QColor &color)
+{
+    // Lines and frames are drawn with the black pen, texts in the font's colour.
+    QPen pen(color);
+    pen.setWidth(m_penWidth);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter.setPen(pen);
@@ -131,6 +132,7 @@ void PageCanvas::setPenWidth(int pixels)
 void PageCanvas::textAtPixels(int px, int py, const QString &text)
 {
     const QFontMetrics metrics(m_font, &m_device);
+    usePen(m_color);
     m_painter.drawText(QPoint(px, py + metrics.ascent()), text);
 }
 
@@ -146,6 +148,7 @@ void PageCanvas::textRight(double x, double y, const QString &text)
 
 void PageCanvas::line(double x1, double y1, double x2, double y2)
 {
+    usePen(Qt::black);
     m_painter.drawLine(QPoint(x(x1), y(y1)), QPoint(x(x2), y(y2)));
 }
 
@@ -153,6 +156,7 @@ void PageCanvas::rect(double x1, double y1, double x2, double y2)
 {
     // Outline only, like a frame drawn with the pen; corners at the two points.
     m_painter.save();
+    usePen(Qt::black);
     m_painter.setBrush(Qt::NoBrush);
     const QPoint topLeft(x(x1), y(y1));
     const QPoint bottomRight(x(x2), y(y2));

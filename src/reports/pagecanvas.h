@@ -49,6 +49,7 @@ public:
     void setFontSize(double points);
     void setBold(bool bold);
     const QFont &font() const { return m_font; }
+    // The colour of the texts drawn from now on; lines and frames stay black.
     void setColor(const QColor &color);
     // The detail pane's page title font (MS Sans Serif 24 pt, regular, black) and caption font
     // (MS Sans Serif 8 pt, regular, black): style and colour come with them.
@@ -78,6 +79,7 @@ public:
 
 private:
     void applyFont();
+    void usePen(const QColor &color);
 
     QPaintDevice &m_device;
     QPainter m_painter;

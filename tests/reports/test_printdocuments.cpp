@@ -275,6 +275,8 @@ TEST(StockListPrint, FortySixRowsOnTwoPages)
         EXPECT_EQ(p.rects.size(), 1);
         EXPECT_EQ(p.lines.size(), 4);
         EXPECT_EQ(p.lines.at(3).x1, ux(16.6));
+        EXPECT_EQ(p.lines.at(3).color, QColor(Qt::black)); // the caption colour is the texts' only
+        EXPECT_EQ(p.rects.at(0).color, QColor(Qt::black));
     }
     const RecordingDevice::Text *first = device.page(0).find(QStringLiteral("DE 01 000 00000"));
     const RecordingDevice::Text *last = device.page(0).find(QStringLiteral("DE 01 000 00044"));
