@@ -5,3 +5,4 @@ bovalo_add_test(test_printwindows ${CMAKE_CURRENT_LIST_DIR}/test_printwindows.cp
 bovalo_add_test(test_printtool ${CMAKE_CURRENT_LIST_DIR}/test_printtool.cpp ${CMAKE_CURRENT_LIST_DIR}/printfixture.h)
 add_dependencies(test_printtool bovalo-tool)
 target_compile_definitions(test_printtool PRIVATE BOVALO_TOOL_PATH="$<TARGET_FILE:bovalo-tool>")
+bovalo_add_test(test_printdialog ${CMAKE_CURRENT_LIST_DIR}/test_printdialog.cpp)
