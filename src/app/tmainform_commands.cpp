@@ -113,8 +113,11 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
-    for (QAction *later : {stockReport, stockPrint, firstRegistrations, messageReport, premiums, series})
+    for (QAction *later : {firstRegistrations, messageReport, series})
         later->setEnabled(false);
+    connect(stockReport, &QAction::triggered, this, &TMainForm::openStockReport);
+    connect(stockPrint, &QAction::triggered, this, &TMainForm::BitBtn8Click);
+    connect(premiums, &QAction::triggered, this, &TMainForm::openPremiumApplication);
 
     QMenu *online = bar->addMenu(QStringLiteral("&Online"));
     online->setObjectName(QStringLiteral("Online1"));

@@ -93,9 +93,10 @@ void printCard(PageCanvas &canvas, CardKind kind, const CardValues &values, cons
             canvas.text(field.x, field.y, QString::fromUtf8(field.caption));
         canvas.setFontSize(12);
         for (const CardField &field : layout.fields) {
-            const QString paneCaption =
-                QString::fromUtf8(field.paneCaption ? field.paneCaption : field.caption);
-            canvas.text(field.x, field.y + 0.3, values.values.value(paneCaption));
+            const QString caption = QString::fromUtf8(field.caption);
+            const QString paneCaption = field.paneCaption ? QString::fromUtf8(field.paneCaption) : caption;
+            canvas.text(field.x, field.y + 0.3,
+                        values.values.value(caption, values.values.value(paneCaption)));
         }
     }
 }

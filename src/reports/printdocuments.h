@@ -33,7 +33,8 @@ struct CardLayout {
 const CardLayout &cardLayout(CardKind kind);
 
 // What the detail pane shows: the page title (the movement kind for movement cards) and the value
-// under each caption, keyed by the pane's caption ("Geburtsdatum:").
+// under each caption, keyed by the printed caption ("Geburtsdatum:"); a field whose pane caption
+// differs may be keyed by that instead ("alte Ohrmarkennummer:").
 struct CardValues {
     QString title;
     QMap<QString, QString> values;

@@ -6,3 +6,4 @@ bovalo_add_test(test_printtool ${CMAKE_CURRENT_LIST_DIR}/test_printtool.cpp ${CM
 add_dependencies(test_printtool bovalo-tool)
 target_compile_definitions(test_printtool PRIVATE BOVALO_TOOL_PATH="$<TARGET_FILE:bovalo-tool>")
 bovalo_add_test(test_printdialog ${CMAKE_CURRENT_LIST_DIR}/test_printdialog.cpp)
+bovalo_add_test(test_printmainwindow ${CMAKE_CURRENT_LIST_DIR}/test_printmainwindow.cpp)
