@@ -1,4 +1,5 @@
 #include "printfixture.h"
+#include "store/movementrecords.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -187,6 +188,47 @@ TEST_F(PrintTool, StockListAndPremiumList)
     EXPECT_FALSE(QFileInfo::exists(none));
 }
 
+TEST_F(PrintTool, CardOfAListRow)
+{
+    GeburtRecord calf;
+    calf.LOM = QStringLiteral("276000123456789");
+    calf.LOM_MUT = QStringLiteral("276000987654321");
+    calf.GEB_DATR = QStringLiteral("05.11.2026");
+    calf.MELD_DAT = QStringLiteral("06.11.2026");
+    calf.GESCHL_R = 1;
+    calf.RASSE = QStringLiteral("01");
+    RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).rebuild({calf});
+    writeStock({stockAnimal(earTag(1), QStringLiteral("01.02.2020"), 2, 5, QStringLiteral("03.04.2021"))});
+
+    const QString pdf = env.path(QStringLiteral("card.pdf"));
+    ToolRun run = runTool(env.path(), {QStringLiteral("card"), QStringLiteral("Ausgang/Geburt"),
+                                       QStringLiteral("1"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QMultiMap<QString, Word> words = pdfWords(pdf);
+    ASSERT_EQ(words.values(QStringLiteral("Geburtsmeldung")).size(), 1);
+    EXPECT_NEAR(words.value(QStringLiteral("Geburtsmeldung")).xMin, points(1.5), 2.0);
+    EXPECT_NEAR(words.value(QStringLiteral("Geburtsmeldung")).yMin, points(8), 8.0);
+    // "Geburtsdatum:" at (1.5, 12), its value 0.3 cm below.
+    ASSERT_TRUE(words.contains(QStringLiteral("05.11.2026")));
+    EXPECT_NEAR(words.value(QStringLiteral("05.11.2026")).xMin, points(1.5), 2.0);
+    EXPECT_NEAR(words.value(QStringLiteral("05.11.2026")).yMin, points(12.3), 4.0);
+    EXPECT_TRUE(words.contains(QStringLiteral("männlich")));
+    EXPECT_NEAR(words.value(QStringLiteral("06.11.2026")).xMin, points(10.5), 2.0);
+
+    run = runTool(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("1"),
+                               QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    words = pdfWords(pdf);
+    EXPECT_TRUE(words.contains(QStringLiteral("03.04.2021")));
+    EXPECT_TRUE(words.contains(QStringLiteral("Zugang"))); // the kind of arrival
+
+    // A row past the end of the list.
+    run = runTool(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("2"),
+                               QStringLiteral("--pdf"), env.path(QStringLiteral("none.pdf"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("none.pdf"))));
+}
+
 TEST_F(PrintTool, WrongCommandLines)
 {
     const QString pdf = env.path(QStringLiteral("x.pdf"));
@@ -210,6 +252,11 @@ TEST_F(PrintTool, WrongCommandLines)
          QStringLiteral("--to"), QStringLiteral("01.11.2026"), QStringLiteral("--application"),
          QStringLiteral("0"), QStringLiteral("--pdf"), pdf},
         {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf, QStringLiteral("extra")},
+        {QStringLiteral("card"), QStringLiteral("Gruppen"), QStringLiteral("1"), QStringLiteral("--pdf"),
+         pdf},
+        {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("0"), QStringLiteral("--pdf"),
+         pdf},
+        {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("--pdf"), pdf},
     };
     for (const QStringList &args : wrong) {
         const ToolRun run = runTool(env.path(), args);
