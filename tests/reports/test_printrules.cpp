@@ -3,14 +3,11 @@
 #include "reports/stocklist.h"
 #include "reports/stockregister.h"
 
+#include "testenv.h"
+
 #include <gtest/gtest.h>
 
 using namespace bovalo;
-
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

@@ -25,11 +25,6 @@
 using namespace bovalo;
 using namespace bovalo::test;
 
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace
 {
 
