@@ -49,7 +49,7 @@ QColor activeCaptionColor()
 
 QString makerLine()
 {
-    return QStringLiteral("Bestandsverwaltung und HIT-Meldungen für Rinderhalter");
+    return QStringLiteral("Varnholt Software · Am Mühlenbach 4 · 27283 Verden (Aller)");
 }
 
 PageCanvas::PageCanvas(QPaintDevice &device, bool landscape) : m_device(device)

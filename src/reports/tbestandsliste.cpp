@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bovalo
 {
 
@@ -45,9 +47,12 @@ TBestandsliste::TBestandsliste(const AppState &state, const QString &heading, co
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSectionResizeMode(QHeaderView::Fixed);
     ListView1->header()->setStretchLastSection(false);
+    // 108 pixels a column, or the width an ear tag needs in this font.
+    const int columnWidth =
+        std::max(108, ListView1->fontMetrics().horizontalAdvance(QStringLiteral("DE 00 000 00000 ")) + 12);
     for (int c = 0; c < 5; ++c)
-        ListView1->setColumnWidth(c, 108);
-    ListView1->setMinimumWidth(5 * 108 + 30);
+        ListView1->setColumnWidth(c, columnWidth);
+    ListView1->setMinimumWidth(5 * columnWidth + 30);
     layout->addWidget(ListView1);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TBestandsliste::ListView1ColumnClick);
     connect(ListView1, &QTreeView::doubleClicked, this, &TBestandsliste::ListView1DblClick);
@@ -55,8 +60,10 @@ TBestandsliste::TBestandsliste(const AppState &state, const QString &heading, co
     auto *buttons = new QHBoxLayout;
     BitBtn7 = new QPushButton(QStringLiteral("Drucken"), this);
     BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
+    BitBtn7->setAutoDefault(false);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(BitBtn7);
     buttons->addWidget(BitBtn1);

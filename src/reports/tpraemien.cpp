@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bovalo
 {
 
@@ -61,7 +63,10 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setModel(m_model);
     ListView1->header()->setSectionsClickable(true);
-    ListView1->setColumnWidth(0, 110);
+    // 110 pixels, or the width the check box and an ear tag need in this font.
+    ListView1->setColumnWidth(
+        0,
+        std::max(110, ListView1->fontMetrics().horizontalAdvance(QStringLiteral("DE 00 000 00000 ")) + 40));
     for (int c = 1; c < 5; ++c)
         ListView1->setColumnWidth(c, 80);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
@@ -123,6 +128,7 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addWidget(BitBtn1);
