@@ -131,6 +131,8 @@ void PageCanvas::usePen(const QColor &color)
 
 void PageCanvas::textAtPixels(int px, int py, const QString &text)
 {
+    if (skipping())
+        return;
     const QFontMetrics metrics(m_font, &m_device);
     usePen(m_color);
     m_painter.drawText(QPoint(px, py + metrics.ascent()), text);
@@ -148,6 +150,8 @@ void PageCanvas::textRight(double x, double y, const QString &text)
 
 void PageCanvas::line(double x1, double y1, double x2, double y2)
 {
+    if (skipping())
+        return;
     usePen(Qt::black);
     m_painter.drawLine(QPoint(x(x1), y(y1)), QPoint(x(x2), y(y2)));
 }
@@ -155,6 +159,8 @@ void PageCanvas::line(double x1, double y1, double x2, double y2)
 void PageCanvas::rect(double x1, double y1, double x2, double y2)
 {
     // Outline only, like a frame drawn with the pen; corners at the two points.
+    if (skipping())
+        return;
     m_painter.save();
     usePen(Qt::black);
     m_painter.setBrush(Qt::NoBrush);
@@ -174,8 +180,29 @@ int PageCanvas::textHeight() const
     return QFontMetrics(m_font, &m_device).height();
 }
 
+bool PageCanvas::skipping() const
+{
+    return m_firstPage > 0 && (m_pageNumber < m_firstPage || m_pageNumber > m_lastPage);
+}
+
+void PageCanvas::setPageRange(int from, int to)
+{
+    m_firstPage = from;
+    m_lastPage = to;
+    if (m_pageNumber == 1)
+        m_devicePrinted = !skipping();
+}
+
 bool PageCanvas::newPage()
 {
+    ++m_pageNumber;
+    if (skipping())
+        return true;
+    // The first printed page takes the device's first sheet; every later one a new sheet.
+    if (!m_devicePrinted) {
+        m_devicePrinted = true;
+        return true;
+    }
     if (auto *recording = dynamic_cast<RecordingDevice *>(&m_device))
         return recording->newPage();
     if (auto *paged = dynamic_cast<QPagedPaintDevice *>(&m_device))

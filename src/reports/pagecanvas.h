@@ -72,6 +72,10 @@ public:
 
     // Starts the next sheet; false when the device cannot take one.
     bool newPage();
+    // Prints only the pages from..to (counted from 1) of what is drawn; the others are skipped.
+    void setPageRange(int from, int to);
+    // The page being drawn, counted from 1.
+    int pageNumber() const { return m_pageNumber; }
     // The page head every printed page starts with: program, maker, farm and date of printing.
     void pageHead(const QString &farmText, const QString &printDate);
 
@@ -79,6 +83,7 @@ public:
 
 private:
     void applyFont();
+    bool skipping() const;
     void usePen(const QColor &color);
 
     QPaintDevice &m_device;
@@ -88,6 +93,10 @@ private:
     QString m_fontName;
     QColor m_color = Qt::black;
     int m_penWidth = 1;
+    int m_pageNumber = 1;
+    int m_firstPage = 0; // 0: every page
+    int m_lastPage = 0;
+    bool m_devicePrinted = true; // a printed page is on the device's current sheet
 };
 
 // The maker's line under the program name in the page head.
