@@ -107,6 +107,14 @@ public:
     void deleteSlaughter();
     void dissolveGroup();
     void removeGroupMember();
+    // Printing of the shown card, the stock register, and the stock and premium reports.
+    void Image2Click();  // birth card
+    void Image4Click();  // movement card
+    void BitBtn6Click(); // slaughter card
+    void BitBtn7Click(); // animal card
+    void BitBtn8Click(); // stock register
+    void openStockReport();
+    void openPremiumApplication();
     void ListBox1DblClick();
     // The new-message commands and the other entry windows (menu "Neue Meldung", tool bar).
     void Geburt1Click();

@@ -121,11 +121,12 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
-    for (QAction *later : {stockReport, stockPrint, premiums})
-        later->setEnabled(false);
     connect(firstRegistrations, &QAction::triggered, this, &TMainForm::openFirstRegistrations);
     connect(messageReport, &QAction::triggered, this, &TMainForm::openMessageReport);
     connect(series, &QAction::triggered, this, &TMainForm::openSeriesList);
+    connect(stockReport, &QAction::triggered, this, &TMainForm::openStockReport);
+    connect(stockPrint, &QAction::triggered, this, &TMainForm::BitBtn8Click);
+    connect(premiums, &QAction::triggered, this, &TMainForm::openPremiumApplication);
 
     QMenu *online = bar->addMenu(QStringLiteral("&Online"));
     online->setObjectName(QStringLiteral("Online1"));

@@ -49,7 +49,7 @@ QColor activeCaptionColor()
 
 QString makerLine()
 {
-    return QStringLiteral("Bestandsverwaltung und HIT-Meldungen für Rinderhalter");
+    return QStringLiteral("Varnholt Software · Am Mühlenbach 4 · 27283 Verden (Aller)");
 }
 
 PageCanvas::PageCanvas(QPaintDevice &device, bool landscape) : m_device(device)
@@ -74,9 +74,6 @@ PageCanvas::~PageCanvas()
 void PageCanvas::applyFont()
 {
     m_painter.setFont(m_font);
-    QPen pen = m_painter.pen();
-    pen.setColor(m_color);
-    m_painter.setPen(pen);
 }
 
 void PageCanvas::setFont(const QString &name, double points, bool bold)
@@ -120,9 +117,13 @@ void PageCanvas::setCaptionFont()
 void PageCanvas::setPenWidth(int pixels)
 {
     m_penWidth = pixels;
-    QPen pen = m_painter.pen();
-    pen.setWidth(pixels);
-    pen.setColor(m_color);
+}
+
+void PageCanvas::usePen(const QColor &color)
+{
+    // Lines and frames are drawn with the black pen, texts in the font's colour.
+    QPen pen(color);
+    pen.setWidth(m_penWidth);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter.setPen(pen);
@@ -130,7 +131,10 @@ void PageCanvas::setPenWidth(int pixels)
 
 void PageCanvas::textAtPixels(int px, int py, const QString &text)
 {
+    if (skipping())
+        return;
     const QFontMetrics metrics(m_font, &m_device);
+    usePen(m_color);
     m_painter.drawText(QPoint(px, py + metrics.ascent()), text);
 }
 
@@ -146,13 +150,19 @@ void PageCanvas::textRight(double x, double y, const QString &text)
 
 void PageCanvas::line(double x1, double y1, double x2, double y2)
 {
+    if (skipping())
+        return;
+    usePen(Qt::black);
     m_painter.drawLine(QPoint(x(x1), y(y1)), QPoint(x(x2), y(y2)));
 }
 
 void PageCanvas::rect(double x1, double y1, double x2, double y2)
 {
     // Outline only, like a frame drawn with the pen; corners at the two points.
+    if (skipping())
+        return;
     m_painter.save();
+    usePen(Qt::black);
     m_painter.setBrush(Qt::NoBrush);
     const QPoint topLeft(x(x1), y(y1));
     const QPoint bottomRight(x(x2), y(y2));
@@ -170,8 +180,29 @@ int PageCanvas::textHeight() const
     return QFontMetrics(m_font, &m_device).height();
 }
 
+bool PageCanvas::skipping() const
+{
+    return m_firstPage > 0 && (m_pageNumber < m_firstPage || m_pageNumber > m_lastPage);
+}
+
+void PageCanvas::setPageRange(int from, int to)
+{
+    m_firstPage = from;
+    m_lastPage = to;
+    if (m_pageNumber == 1)
+        m_devicePrinted = !skipping();
+}
+
 bool PageCanvas::newPage()
 {
+    ++m_pageNumber;
+    if (skipping())
+        return true;
+    // The first printed page takes the device's first sheet; every later one a new sheet.
+    if (!m_devicePrinted) {
+        m_devicePrinted = true;
+        return true;
+    }
     if (auto *recording = dynamic_cast<RecordingDevice *>(&m_device))
         return recording->newPage();
     if (auto *paged = dynamic_cast<QPagedPaintDevice *>(&m_device))

@@ -49,6 +49,7 @@ public:
     void setFontSize(double points);
     void setBold(bool bold);
     const QFont &font() const { return m_font; }
+    // The colour of the texts drawn from now on; lines and frames stay black.
     void setColor(const QColor &color);
     // The detail pane's page title font (MS Sans Serif 24 pt, regular, black) and caption font
     // (MS Sans Serif 8 pt, regular, black): style and colour come with them.
@@ -71,6 +72,10 @@ public:
 
     // Starts the next sheet; false when the device cannot take one.
     bool newPage();
+    // Prints only the pages from..to (counted from 1) of what is drawn; the others are skipped.
+    void setPageRange(int from, int to);
+    // The page being drawn, counted from 1.
+    int pageNumber() const { return m_pageNumber; }
     // The page head every printed page starts with: program, maker, farm and date of printing.
     void pageHead(const QString &farmText, const QString &printDate);
 
@@ -78,6 +83,8 @@ public:
 
 private:
     void applyFont();
+    bool skipping() const;
+    void usePen(const QColor &color);
 
     QPaintDevice &m_device;
     QPainter m_painter;
@@ -86,6 +93,10 @@ private:
     QString m_fontName;
     QColor m_color = Qt::black;
     int m_penWidth = 1;
+    int m_pageNumber = 1;
+    int m_firstPage = 0; // 0: every page
+    int m_lastPage = 0;
+    bool m_devicePrinted = true; // a printed page is on the device's current sheet
 };
 
 // The maker's line under the program name in the page head.

@@ -43,6 +43,11 @@ void PrintSeam::install(PrintSeam *seam)
     installed() = seam;
 }
 
+bool PrintSeam::isInstalled()
+{
+    return installed() != nullptr;
+}
+
 QPageLayout sheetLayout(bool landscape)
 {
     // A4 is 21.0 x 29.7 cm; the printable area the page layer assumes is 20.2 x 28.1 cm starting

@@ -41,6 +41,7 @@ public:
     static PrintSeam &instance();
     // The caller keeps ownership; nullptr installs the seam that cancels every job.
     static void install(PrintSeam *seam);
+    static bool isInstalled();
 };
 
 // Writes an A4 PDF of the given number of copies to a file, without asking. The sheet's margins

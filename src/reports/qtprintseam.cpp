@@ -107,6 +107,8 @@ void preparePrinter(QPrinter &printer, const PrintRequest &request)
 void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies)
 {
     PageCanvas canvas(printer, request.landscape);
+    if (request.allowPageRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        canvas.setPageRange(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
     if (canvas.isActive())
         render(canvas, copies);
 }

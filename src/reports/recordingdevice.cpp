@@ -64,7 +64,8 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             const QLine l = lines[i].toLine();
-            m_device.currentPage().lines.append({l.x1(), l.y1(), l.x2(), l.y2(), m_pen.width()});
+            m_device.currentPage().lines.append(
+                {l.x1(), l.y1(), l.x2(), l.y2(), m_pen.width(), m_pen.color()});
         }
     }
 
@@ -72,10 +73,10 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             const QRectF &r = rects[i];
-            m_device.currentPage().rects.append({static_cast<int>(std::lround(r.left())),
-                                                 static_cast<int>(std::lround(r.top())),
-                                                 static_cast<int>(std::lround(r.right())),
-                                                 static_cast<int>(std::lround(r.bottom())), m_pen.width()});
+            m_device.currentPage().rects.append(
+                {static_cast<int>(std::lround(r.left())), static_cast<int>(std::lround(r.top())),
+                 static_cast<int>(std::lround(r.right())), static_cast<int>(std::lround(r.bottom())),
+                 m_pen.width(), m_pen.color()});
         }
     }
 

@@ -31,10 +31,12 @@ public:
     struct Line {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         int penWidth = 0;
+        QColor color;
     };
     struct Rect {
         int left = 0, top = 0, right = 0, bottom = 0;
         int penWidth = 0;
+        QColor color;
     };
     struct Page {
         QList<Text> texts;

@@ -217,3 +217,41 @@ TEST(PrintSeam, PdfTextsSitAtTheirCentimetres)
         EXPECT_NEAR(r.captured(1).toDouble(), 15 / 2.54 * 72, 1.5);
     }
 }
+
+TEST(PageLayer, PageRangeSkipsTheOtherPages)
+{
+    struct Case {
+        int from, to;
+        QStringList printed; // the first text of each sheet
+    } cases[] = {
+        {0, 0, {"Seite 1", "Seite 2", "Seite 3", "Seite 4"}},
+        {2, 3, {"Seite 2", "Seite 3"}},
+        {1, 1, {"Seite 1"}},
+        {4, 9, {"Seite 4"}},
+        {6, 9, {}},
+    };
+    for (const Case &c : cases) {
+        RecordingDevice device;
+        {
+            PageCanvas canvas(device, false);
+            if (c.from > 0)
+                canvas.setPageRange(c.from, c.to);
+            for (int page = 1; page <= 4; ++page) {
+                if (page > 1)
+                    canvas.newPage();
+                EXPECT_EQ(canvas.pageNumber(), page);
+                canvas.text(1.5, 8, QStringLiteral("Seite %1").arg(page));
+                canvas.line(1.5, 9, 20, 9);
+            }
+        }
+        QStringList printed;
+        for (const RecordingDevice::Page &page : device.pages()) {
+            if (!page.texts.isEmpty())
+                printed.append(page.texts.first().text);
+            EXPECT_LE(page.texts.size(), 1);
+            EXPECT_EQ(page.lines.size(), page.texts.size());
+        }
+        EXPECT_EQ(printed, c.printed) << c.from << "-" << c.to;
+        EXPECT_EQ(device.pageCount(), std::max<int>(1, static_cast<int>(c.printed.size())));
+    }
+}
