@@ -193,13 +193,13 @@ TEST_F(Reconcile, DownloadsSkipTheTitleLineAndFootnotes)
         QStringLiteral("verbleib.out"),
         {QStringLiteral("LOM;LOM_X;TIER_END;TIER_ENDX;DAT_END;BNR15_EB;BNR15_EBX;SCHL_KAT;SCHL_KATX;SCHL_NR;"
                         "SCHL_GEW;SCHL_LEB"),
-         QStringLiteral("titles"),
+         QStringLiteral("Ohrmarke;Ohrmarke;Verbleib;Verbleib;Datum;Betrieb;Betrieb;Kategorie;;;;"),
          QStringLiteral(
              "276000576600301;DE 05 766 00301;8;Schl;01.06.2025;276055548000010;x;3;;4711;280.5;460.0"),
          QStringLiteral(
              "276000576600302;DE 05 766 00302;61;Ver;20.03.2025;276057660123456;x;%--;;%--;%--;%--")});
     writeBatchFile(QStringLiteral("loms.out"),
-                   {QStringLiteral("LOMS_UG;LOMS_OG;LOMS_DAT;LOMS_IMP"), QStringLiteral("-"),
+                   {QStringLiteral("LOMS_UG;LOMS_OG;LOMS_DAT;LOMS_IMP"), QStringLiteral("von;bis;Datum;Art"),
                     QStringLiteral("DE 05 766 09000;DE 05 766 09999;01.01.2026;1")});
     writeBatchFile(QStringLiteral("vorbes.out"), {QStringLiteral("LOM_X;ZUGA_DAT")});
     meldungenabgleichen(batch(), state.files, 0);
