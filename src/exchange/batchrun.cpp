@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "store/recordfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -212,10 +213,11 @@ bool BatchRun::launch(const QString &pin)
         fail(noJava);
         return false;
     }
-    const QString classPath =
-        platform::findPathIgnoringCase(m_app.programFolder, QStringLiteral("Client/HitUpros/HitUpros.jar")) +
-        platform::classPathSeparator() +
-        platform::findPathIgnoringCase(m_app.programFolder, QStringLiteral("Client/HitBatch/HitBatch.jar"));
+    const QString classPath = QDir::cleanPath(platform::findPathIgnoringCase(
+                                  m_app.programFolder, QStringLiteral("Client/HitUpros/HitUpros.jar"))) +
+                              platform::classPathSeparator() +
+                              QDir::cleanPath(platform::findPathIgnoringCase(
+                                  m_app.programFolder, QStringLiteral("Client/HitBatch/HitBatch.jar")));
     m_finished = false;
     m_connectionSeen = false;
     m_state = State::Running;

@@ -42,6 +42,9 @@ public:
     void kill() override;
 
 private:
+    // Waits for an earlier client to end (ending it when it does not).
+    void settle();
+
     QProcess m_process;
 };
 

@@ -19,12 +19,22 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable texts in the test messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace bovalo::test
 {
 
 inline const QString kFarm = QStringLiteral("05 766 012 3456"); // Hof Sonnenwiese, PIN 135790
 inline const QString kFarmRegister = QStringLiteral("276057660123456");
-inline const QString kAbattoir = QStringLiteral("05 555 480 0010"); // PIN 475869
+inline const QString kAbattoir = QStringLiteral("05 554 800 0010"); // PIN 475869
 inline const QString kPin = QStringLiteral("135790");
 
 inline const QString kCow = QStringLiteral("276000576600200"); // on the farm since 01.03.2020, female
