@@ -37,7 +37,7 @@ void writeLinesFile(const QString &path, const QStringList &lines)
 }
 
 template <class R, class LineOf>
-void writeKind(const BatchInput &input, MessageKind kind, SentLines &sent, LineOf lineOf)
+void writeKind(const BatchInput &input, SentKind kind, SentLines &sent, LineOf lineOf)
 {
     const QString bnr15 = registerFarmNumber(input.farmNumber);
     QStringList lines{messageHeader(kind, input.nameMode)};
@@ -83,13 +83,13 @@ const SetDef sets[] = {
 
 } // namespace
 
-QString messageStem(MessageKind kind)
+QString messageStem(SentKind kind)
 {
     static const char *const stems[] = {"geburt", "abgang", "zugang", "tod", "schlachtun"};
     return QString::fromLatin1(stems[static_cast<int>(kind)]);
 }
 
-FarmFile openFileOf(MessageKind kind)
+FarmFile openFileOf(SentKind kind)
 {
     static const FarmFile files[] = {FarmFile::Geburt14, FarmFile::Abgang14, FarmFile::Zugang14,
                                      FarmFile::Tod14, FarmFile::Schlachtung14};
@@ -137,18 +137,18 @@ QString birthHeader(int nameMode)
     return header;
 }
 
-QString messageHeader(MessageKind kind, int nameMode)
+QString messageHeader(SentKind kind, int nameMode)
 {
     switch (kind) {
-    case MessageKind::Birth:
+    case SentKind::Birth:
         return birthHeader(nameMode);
-    case MessageKind::Departure:
+    case SentKind::Departure:
         return QStringLiteral("*;LOM;BNR15;ABGA_DAT");
-    case MessageKind::Arrival:
+    case SentKind::Arrival:
         return QStringLiteral("*;LOM;BNR15;ZUGA_DAT");
-    case MessageKind::Death:
+    case SentKind::Death:
         return QStringLiteral("*;LOM;BNR15;TOD_DAT;TOD_ART");
-    case MessageKind::Slaughter:
+    case SentKind::Slaughter:
         return QStringLiteral("*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
     }
     return {};
@@ -258,14 +258,14 @@ SentLines writeMessageFiles(const BatchInput &input)
     const int nameMode = input.nameMode;
     if (input.farmKind != 2) {
         writeKind<GeburtRecord>(
-            input, MessageKind::Birth, sent,
+            input, SentKind::Birth, sent,
             [nameMode](const GeburtRecord &r, const QString &b) { return birthLine(r, b, nameMode); });
     }
-    writeKind<AbgangRecord>(input, MessageKind::Departure, sent, departureLine);
-    writeKind<ZugangRecord>(input, MessageKind::Arrival, sent, arrivalLine);
-    writeKind<TodRecord>(input, MessageKind::Death, sent, deathLine);
+    writeKind<AbgangRecord>(input, SentKind::Departure, sent, departureLine);
+    writeKind<ZugangRecord>(input, SentKind::Arrival, sent, arrivalLine);
+    writeKind<TodRecord>(input, SentKind::Death, sent, deathLine);
     if (input.farmKind == 2)
-        writeKind<SchlachtungRecord>(input, MessageKind::Slaughter, sent, slaughterLine);
+        writeKind<SchlachtungRecord>(input, SentKind::Slaughter, sent, slaughterLine);
     return sent;
 }
 

@@ -19,24 +19,23 @@ inline constexpr const char *testFarmNumber = "060000000001";
 inline constexpr const char *testPort = "2223";
 
 // The five kinds of message, in the order their files are written.
-enum class MessageKind { Birth, Departure, Arrival, Death, Slaughter };
-inline constexpr int messageKindCount = 5;
-inline constexpr MessageKind messageKinds[] = {MessageKind::Birth, MessageKind::Departure,
-                                               MessageKind::Arrival, MessageKind::Death,
-                                               MessageKind::Slaughter};
+enum class SentKind { Birth, Departure, Arrival, Death, Slaughter };
+inline constexpr int sentKindCount = 5;
+inline constexpr SentKind sentKinds[] = {SentKind::Birth, SentKind::Departure, SentKind::Arrival,
+                                         SentKind::Death, SentKind::Slaughter};
 
 // "geburt", "abgang", "zugang", "tod", "schlachtun": stem of the kind's message and answer files.
-QString messageStem(MessageKind kind);
+QString messageStem(SentKind kind);
 // The kind's open file of the farm (GEBURT14.DAT, ...).
-FarmFile openFileOf(MessageKind kind);
+FarmFile openFileOf(SentKind kind);
 
 // The lines written for the messages of one run, per kind: "[" + record position padded to six
 // characters + "]" + the line as written.
 struct SentLines {
-    QStringList lines[messageKindCount];
+    QStringList lines[sentKindCount];
 
-    QStringList &of(MessageKind kind) { return lines[static_cast<int>(kind)]; }
-    const QStringList &of(MessageKind kind) const { return lines[static_cast<int>(kind)]; }
+    QStringList &of(SentKind kind) { return lines[static_cast<int>(kind)]; }
+    const QStringList &of(SentKind kind) const { return lines[static_cast<int>(kind)]; }
     int count() const;
 };
 
@@ -56,7 +55,7 @@ QString arrivalLine(const ZugangRecord &record, const QString &bnr15);
 QString deathLine(const TodRecord &record, const QString &bnr15);
 QString slaughterLine(const SchlachtungRecord &record, const QString &bnr15);
 QString birthHeader(int nameMode);
-QString messageHeader(MessageKind kind, int nameMode);
+QString messageHeader(SentKind kind, int nameMode);
 
 // The configuration of one run, without the PIN: "PIN=?" makes the client read it from its
 // standard input, so the PIN never lies on disk.

@@ -53,42 +53,48 @@ bool protocolReadable(const QString &path, bool &succeeded)
 
 } // namespace
 
-ClientProcess::ClientProcess()
-{
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-}
+ClientProcess::ClientProcess() = default;
 
 ClientProcess::~ClientProcess()
 {
-    if (m_process.state() != QProcess::NotRunning) {
+    settle();
+}
+
+void ClientProcess::settle()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
         // A client that finished its protocol ends by itself within moments.
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
         }
     }
+    m_process.reset();
 }
 
 bool ClientProcess::start(const QString &program, const QStringList &arguments,
                           const QString &workingDirectory, const QByteArray &input)
 {
-    m_process.setWorkingDirectory(workingDirectory);
-    m_process.start(program, arguments, QIODevice::WriteOnly);
-    if (!m_process.waitForStarted(30000))
+    settle();
+    m_process = std::make_unique<QProcess>();
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_process->setWorkingDirectory(workingDirectory);
+    m_process->start(program, arguments, QIODevice::WriteOnly);
+    if (!m_process->waitForStarted(30000))
         return false;
-    m_process.write(input);
-    m_process.waitForBytesWritten(5000);
-    m_process.closeWriteChannel();
+    m_process->write(input);
+    m_process->waitForBytesWritten(5000);
+    m_process->closeWriteChannel();
     return true;
 }
 
 void ClientProcess::kill()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (!m_process || m_process->state() == QProcess::NotRunning)
         return;
-    m_process.kill();
-    m_process.waitForFinished(5000);
+    m_process->kill();
+    m_process->waitForFinished(5000);
 }
 
 QString testPin()

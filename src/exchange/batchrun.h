@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 // One complete exchange with the register, without windows: the PIN, HitBatch.ini and the input
@@ -45,7 +46,7 @@ private:
     // Waits for an earlier client to end (ending it when it does not).
     void settle();
 
-    QProcess m_process;
+    std::unique_ptr<QProcess> m_process;
 };
 
 // The register PIN used in test mode: the installation setting "TestPin", six digits, by default

@@ -47,7 +47,7 @@ QStringList linesIfPresent(const QString &batchDir, const QString &name)
 }
 
 template <class R>
-void settleKind(const QString &batchDir, const FarmFiles &files, MessageKind kind, QStringList &entries,
+void settleKind(const QString &batchDir, const FarmFiles &files, SentKind kind, QStringList &entries,
                 SendReport &report)
 {
     const QString stem = messageStem(kind);
@@ -140,13 +140,11 @@ SendReport buildSendReport(const QString &batchDir, const FarmFiles &files, Sent
     if (findFileIgnoringCase(batchDir, QStringLiteral("abgang.god")).isEmpty())
         return report;
     report.read = true;
-    settleKind<GeburtRecord>(batchDir, files, MessageKind::Birth, sent.of(MessageKind::Birth), report);
-    settleKind<AbgangRecord>(batchDir, files, MessageKind::Departure, sent.of(MessageKind::Departure),
-                             report);
-    settleKind<ZugangRecord>(batchDir, files, MessageKind::Arrival, sent.of(MessageKind::Arrival), report);
-    settleKind<TodRecord>(batchDir, files, MessageKind::Death, sent.of(MessageKind::Death), report);
-    settleKind<SchlachtungRecord>(batchDir, files, MessageKind::Slaughter, sent.of(MessageKind::Slaughter),
-                                  report);
+    settleKind<GeburtRecord>(batchDir, files, SentKind::Birth, sent.of(SentKind::Birth), report);
+    settleKind<AbgangRecord>(batchDir, files, SentKind::Departure, sent.of(SentKind::Departure), report);
+    settleKind<ZugangRecord>(batchDir, files, SentKind::Arrival, sent.of(SentKind::Arrival), report);
+    settleKind<TodRecord>(batchDir, files, SentKind::Death, sent.of(SentKind::Death), report);
+    settleKind<SchlachtungRecord>(batchDir, files, SentKind::Slaughter, sent.of(SentKind::Slaughter), report);
     return report;
 }
 

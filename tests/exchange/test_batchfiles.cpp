@@ -135,7 +135,7 @@ TEST_F(InputFiles, OnlyNewMessagesAreSentWithTheirPositionInTheFile)
 
     const SentLines sent = writeMessageFiles(input());
     EXPECT_EQ(sent.count(), 2);
-    EXPECT_EQ(sent.of(MessageKind::Departure),
+    EXPECT_EQ(sent.of(SentKind::Departure),
               QStringList({QStringLiteral("[1     ]IS;276000576600200;276057660123456;02.12.2026"),
                            QStringLiteral("[3     ]IS;276000576600200;276057660123456;04.12.2026")}));
     EXPECT_EQ(batchLines(QStringLiteral("abgang.in")),
@@ -162,8 +162,8 @@ TEST_F(InputFiles, SlaughterhouseSendsSlaughtersAndNoBirths)
     add(FarmFile::Geburt14, birth());
     const SentLines sent = writeMessageFiles(input(2));
     EXPECT_FALSE(QFile::exists(batch(QStringLiteral("geburt.in"))));
-    EXPECT_TRUE(sent.of(MessageKind::Birth).isEmpty());
-    EXPECT_EQ(sent.of(MessageKind::Slaughter).size(), 1);
+    EXPECT_TRUE(sent.of(SentKind::Birth).isEmpty());
+    EXPECT_EQ(sent.of(SentKind::Slaughter).size(), 1);
     EXPECT_EQ(batchLines(QStringLiteral("schlachtun.in")).first(),
               QStringLiteral("*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT"));
 }

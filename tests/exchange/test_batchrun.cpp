@@ -82,7 +82,9 @@ protected:
             ADD_FAILURE() << "launch failed: " << batchRun->failureMessage().toStdString();
             return batchRun;
         }
-        EXPECT_TRUE(waitForEnd(*batchRun)) << "the client did not finish";
+        EXPECT_TRUE(waitForEnd(*batchRun))
+            << "the client did not finish: " << QDir(batch()).entryList(QDir::Files).join(' ').toStdString()
+            << " " << env.readFile("inst/Client/HitBatch/proto.hit.tmp").toStdString();
         return batchRun;
     }
 

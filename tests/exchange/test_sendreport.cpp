@@ -77,7 +77,7 @@ TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
     add(FarmFile::Abgang14, departure(StatusPending, kDutch, QStringLiteral("03.12.2026"))); // in no answer
     add(FarmFile::Abgang14, departure(StatusPending, kCow, QStringLiteral("01.12.2026"))); // same line again
     SentLines sent;
-    sent.of(MessageKind::Departure) = {
+    sent.of(SentKind::Departure) = {
         sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026"))),
         sentLineEntry(2, QStringLiteral("IS;") + line(kSteer, QStringLiteral("02.12.2026"))),
         sentLineEntry(3, QStringLiteral("IS;") + line(kDutch, QStringLiteral("03.12.2026"))),
@@ -118,9 +118,9 @@ TEST_F(SendReportFiles, WithoutTheDepartureAnswersNothingIsSettled)
     b.LOM = QStringLiteral("276000576609001");
     add(FarmFile::Geburt14, b);
     SentLines sent;
-    sent.of(MessageKind::Departure) = {
+    sent.of(SentKind::Departure) = {
         sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026")))};
-    sent.of(MessageKind::Birth) = {sentLineEntry(0, QStringLiteral("IS;276000576609001;x"))};
+    sent.of(SentKind::Birth) = {sentLineEntry(0, QStringLiteral("IS;276000576609001;x"))};
     writeBatchFile(QStringLiteral("geburt.god"), {QStringLiteral("276000576609001;x")});
     const SendReport report = buildSendReport(batch(), state.files, sent);
     EXPECT_FALSE(report.read);
