@@ -102,6 +102,13 @@ public:
     void openHelpContents(); // "&Inhalt"
     void Hilfe();            // F1
     void openAbout();
+    // The exchange with the register: "&Senden und empfangen" and "HIT" (the test-mode warning
+    // first), then the lists reloaded with "Ausgang" selected; its protocol, logbooks and aids.
+    void HitContact();
+    void openProtocol();
+    void openLogbooks();
+    void openConnectionHelp();
+    void openJavaInfo();
 
     // The checks of the first activation; later activations do nothing.
     void FormActivate();
