@@ -5,7 +5,7 @@ BOVALO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   poppler-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
 )
 
 # Installs whatever of BOVALO_PACKAGES is missing (with sudo when not root).

@@ -6,6 +6,8 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 
+#include <QSet>
+
 namespace bovalo
 {
 namespace
@@ -276,6 +278,32 @@ const QStringList &FarmLists::entries(TreeNode node) const
     return none;
 }
 
+void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
+{
+    switch (kind) {
+    case MessageKind::Birth:
+        RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14))
+            .deleteRecord(files.tempPath(FarmTempFile::Geburt), recordNumber);
+        break;
+    case MessageKind::Arrival:
+        RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14))
+            .deleteRecord(files.tempPath(FarmTempFile::Zugang), recordNumber);
+        break;
+    case MessageKind::Departure:
+        RecordFile<AbgangRecord>(files.path(FarmFile::Abgang14))
+            .deleteRecord(files.tempPath(FarmTempFile::Abgang), recordNumber);
+        break;
+    case MessageKind::Death:
+        RecordFile<TodRecord>(files.path(FarmFile::Tod14))
+            .deleteRecord(files.tempPath(FarmTempFile::Tod), recordNumber);
+        break;
+    case MessageKind::Slaughter:
+        RecordFile<SchlachtungRecord>(files.path(FarmFile::Schlachtung14))
+            .deleteRecord(files.tempPath(FarmTempFile::Schlachtung), recordNumber);
+        break;
+    }
+}
+
 void reloadFarmLists(const AppState &state, FarmLists &lists)
 {
     const FarmFiles &files = state.files;
@@ -306,11 +334,15 @@ void reloadFarmLists(const AppState &state, FarmLists &lists)
     lists.presentOnly = !setup.isEmpty() && setup.first().hideDeparted == 1;
 
     const QDate today = todayDate();
-    const QList<BestandRecord> stock = RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll();
+    const QList<Field<BestandRecord>> stockFields =
+        fieldsNamed<BestandRecord>({"LOM", "GEB_DATR", "DAT_AUS"});
+    const QList<QByteArray> stock =
+        RawRecordFile(files.path(FarmFile::Bestand14), BestandRecord::recordSize).readAll();
     QStringList animals;
     animals.reserve(stock.size());
+    BestandRecord animal;
     for (qsizetype i = 0; i < stock.size(); ++i) {
-        const BestandRecord &animal = stock.at(i);
+        decodeFields<BestandRecord>(animal, stockFields, stock.at(i).constData());
         if (lists.presentOnly && !delspaces(animal.DAT_AUS).isEmpty()) {
             const QDate out = parseDateText(animal.DAT_AUS.trimmed());
             if (out.isValid() && out <= today)
@@ -322,9 +354,12 @@ void reloadFarmLists(const AppState &state, FarmLists &lists)
     lists.animals = std::move(animals);
 
     QStringList groups;
+    QSet<QString> seen;
     for (const GruppeRecord &member : RecordFile<GruppeRecord>(files.path(FarmFile::Gruppen14)).readAll()) {
-        if (!groups.contains(member.groupName))
+        if (!seen.contains(member.groupName)) {
+            seen.insert(member.groupName);
             groups.append(member.groupName);
+        }
     }
     sortEntries(groups);
     lists.groupNames = std::move(groups);

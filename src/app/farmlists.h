@@ -90,6 +90,10 @@ struct FarmLists {
     const QStringList &entries(TreeNode node) const;
 };
 
+// Removes an open message (status 0 or 3) by copying the others through the kind's *.TMP file.
+// Throws IoError; the file is then as it was.
+void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber);
+
 // Rebuilds the lists from the current farm's files, one file after the other. A failing file
 // throws IoError; the lists read before it keep their new content, the rest their old.
 void reloadFarmLists(const AppState &state, FarmLists &lists);

@@ -1,6 +1,7 @@
 #include "app/tmainform.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
+#include "reports/printactions.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     bovalo::QtPrompter prompter;
     bovalo::Prompter::install(&prompter);
     bovalo::platform::installDesktopOpener();
+    // Every print command asks through the print dialog, the preview or a PDF file.
+    bovalo::ensureWindowPrintSeam();
 
     bovalo::TMainForm mainForm;
     if (mainForm.startupFailed())

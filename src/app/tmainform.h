@@ -94,6 +94,14 @@ public:
     void deleteSlaughter();
     void dissolveGroup();
     void removeGroupMember();
+    // Printing of the shown card, the stock register, and the stock and premium reports.
+    void Image2Click();  // birth card
+    void Image4Click();  // movement card
+    void BitBtn6Click(); // slaughter card
+    void BitBtn7Click(); // animal card
+    void BitBtn8Click(); // stock register
+    void openStockReport();
+    void openPremiumApplication();
     void ListBox1DblClick();
     void reloadAndImport(); // F5
     void openSettings();
@@ -127,6 +135,7 @@ private:
     void updateNodeIcons();
     void showPage(const QString &name);
     void afterDeletion(TreeNode node);
+    void deleteShownMessage(MessageKind kind);
     void showBirth(qsizetype entryRow);
     void showMovement(MessageKind kind, qsizetype entryRow);
     void showSlaughter(qsizetype entryRow);

@@ -116,8 +116,11 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
-    for (QAction *later : {stockReport, stockPrint, firstRegistrations, messageReport, premiums, series})
+    for (QAction *later : {firstRegistrations, messageReport, series})
         later->setEnabled(false);
+    connect(stockReport, &QAction::triggered, this, &TMainForm::openStockReport);
+    connect(stockPrint, &QAction::triggered, this, &TMainForm::BitBtn8Click);
+    connect(premiums, &QAction::triggered, this, &TMainForm::openPremiumApplication);
 
     QMenu *online = bar->addMenu(QStringLiteral("&Online"));
     online->setObjectName(QStringLiteral("Online1"));
@@ -194,65 +197,40 @@ void TMainForm::afterDeletion(TreeNode node)
     TreeView1->setFocus();
 }
 
-void TMainForm::deleteBirth()
+void TMainForm::deleteShownMessage(MessageKind kind)
 {
     if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
         return;
     try {
-        RecordFile<GeburtRecord>(m_state.files.path(FarmFile::Geburt14))
-            .deleteRecord(m_state.files.tempPath(FarmTempFile::Geburt), m_shownRecordNumber);
+        deleteOpenMessage(m_state.files, kind, m_shownRecordNumber);
     } catch (const IoError &error) {
         showError(error.message());
         return;
     }
     m_shownRecordNumber = -1;
-    afterDeletion(TreeNode::AusgangGeburt);
+    afterDeletion(messageNode(kind, false));
+}
+
+void TMainForm::deleteBirth()
+{
+    deleteShownMessage(MessageKind::Birth);
 }
 
 void TMainForm::deleteMovement()
 {
-    if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
-        return;
+    // The movement card serves three kinds; its title tells which file the record is in.
     const QString title = findChild<QLabel *>(QStringLiteral("Bewegungsart"))->text();
-    const FarmFiles &files = m_state.files;
-    TreeNode node;
-    try {
-        if (title == QLatin1String("Abgang")) {
-            RecordFile<AbgangRecord>(files.path(FarmFile::Abgang14))
-                .deleteRecord(files.tempPath(FarmTempFile::Abgang), m_shownRecordNumber);
-            node = TreeNode::AusgangAbgang;
-        } else if (title == QLatin1String("Zugang")) {
-            RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14))
-                .deleteRecord(files.tempPath(FarmTempFile::Zugang), m_shownRecordNumber);
-            node = TreeNode::AusgangZugang;
-        } else if (title == QLatin1String("Verendung/Hausschlachtung")) {
-            RecordFile<TodRecord>(files.path(FarmFile::Tod14))
-                .deleteRecord(files.tempPath(FarmTempFile::Tod), m_shownRecordNumber);
-            node = TreeNode::AusgangVerendung;
-        } else {
-            return;
-        }
-    } catch (const IoError &error) {
-        showError(error.message());
-        return;
-    }
-    m_shownRecordNumber = -1;
-    afterDeletion(node);
+    if (title == QLatin1String("Abgang"))
+        deleteShownMessage(MessageKind::Departure);
+    else if (title == QLatin1String("Zugang"))
+        deleteShownMessage(MessageKind::Arrival);
+    else if (title == QLatin1String("Verendung/Hausschlachtung"))
+        deleteShownMessage(MessageKind::Death);
 }
 
 void TMainForm::deleteSlaughter()
 {
-    if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
-        return;
-    try {
-        RecordFile<SchlachtungRecord>(m_state.files.path(FarmFile::Schlachtung14))
-            .deleteRecord(m_state.files.tempPath(FarmTempFile::Schlachtung), m_shownRecordNumber);
-    } catch (const IoError &error) {
-        showError(error.message());
-        return;
-    }
-    m_shownRecordNumber = -1;
-    afterDeletion(TreeNode::AusgangSchlachtung);
+    deleteShownMessage(MessageKind::Slaughter);
 }
 
 void TMainForm::dissolveGroup()

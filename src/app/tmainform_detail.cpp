@@ -136,7 +136,7 @@ void TMainForm::buildDetailPane()
         layout->addWidget(errorLabel(page, "Label43"));
         LinkLabel *remove = link(page, "Label85", QStringLiteral("Löschen"));
         LinkLabel *print = link(page, "Label70", QStringLiteral("Drucken"));
-        print->setEnabled(false);
+        connect(print, &LinkLabel::clicked, this, &TMainForm::Image2Click);
         connect(remove, &LinkLabel::clicked, this, &TMainForm::deleteBirth);
         layout->addLayout(linkRow({remove, print}));
         layout->addStretch(1);
@@ -163,8 +163,9 @@ void TMainForm::buildDetailPane()
         LinkLabel *print = link(page, "Label87", QStringLiteral("Drucken"));
         LinkLabel *origin = link(page, "Label92", QStringLiteral("Herkunft"));
         LinkLabel *whereabouts = link(page, "Label93", QStringLiteral("Verbleib"));
-        for (LinkLabel *later : {print, origin, whereabouts})
+        for (LinkLabel *later : {origin, whereabouts})
             later->setEnabled(false);
+        connect(print, &LinkLabel::clicked, this, &TMainForm::Image4Click);
         connect(remove, &LinkLabel::clicked, this, &TMainForm::deleteMovement);
         layout->addLayout(linkRow({remove, print, origin, whereabouts}));
         layout->addStretch(1);
@@ -190,7 +191,7 @@ void TMainForm::buildDetailPane()
         layout->addWidget(errorLabel(page, "Label45"));
         LinkLabel *remove = link(page, "Label88", QStringLiteral("Löschen"));
         LinkLabel *print = link(page, "Label89", QStringLiteral("Drucken"));
-        print->setEnabled(false);
+        connect(print, &LinkLabel::clicked, this, &TMainForm::BitBtn6Click);
         connect(remove, &LinkLabel::clicked, this, &TMainForm::deleteSlaughter);
         layout->addLayout(linkRow({remove, print}));
         layout->addStretch(1);
@@ -234,8 +235,9 @@ void TMainForm::buildDetailPane()
         LinkLabel *origin = link(page, "Label84", QStringLiteral("Herkunft"));
         LinkLabel *whereabouts = link(page, "Label63", QStringLiteral("Verbleib"));
         LinkLabel *print = link(page, "Label64", QStringLiteral("Drucken"));
-        for (LinkLabel *later : {origin, whereabouts, print})
+        for (LinkLabel *later : {origin, whereabouts})
             later->setEnabled(false);
+        connect(print, &LinkLabel::clicked, this, &TMainForm::BitBtn7Click);
         layout->addLayout(linkRow({origin, whereabouts, print}));
         layout->addStretch(1);
     }
@@ -248,7 +250,7 @@ void TMainForm::buildDetailPane()
         layout->addWidget(
             new QLabel(QStringLiteral("Das Bestandsverzeichnis des Betriebes mit allen Tieren."), page));
         LinkLabel *print = link(page, "Label69", QStringLiteral("Drucken"));
-        print->setEnabled(false);
+        connect(print, &LinkLabel::clicked, this, &TMainForm::BitBtn8Click);
         layout->addLayout(linkRow({print}));
         layout->addStretch(1);
     }
@@ -288,8 +290,9 @@ void TMainForm::buildDetailPane()
     origin->setObjectName(QStringLiteral("BestPopupHerkunft"));
     QAction *whereabouts = BestPopup->addAction(QStringLiteral("Verbleib"));
     whereabouts->setObjectName(QStringLiteral("BestPopupVerbleib"));
-    for (QAction *later : {print, origin, whereabouts})
+    for (QAction *later : {origin, whereabouts})
         later->setEnabled(false);
+    connect(print, &QAction::triggered, this, &TMainForm::BitBtn7Click);
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_kindCaption == QLatin1String("Bestand") && m_model->rowCount() > 0)
             BestPopup->popup(ListView1->viewport()->mapToGlobal(at));

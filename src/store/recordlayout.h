@@ -136,6 +136,20 @@ template <class R> void decodeFields(R &record, std::span<const Field<R>> fields
     }
 }
 
+// The fields of R with these names, in table order; a reader that needs a few fields of many
+// records decodes only these (decodeFields over the returned list).
+template <class R> QList<Field<R>> fieldsNamed(std::initializer_list<const char *> names)
+{
+    QList<Field<R>> chosen;
+    for (const Field<R> &f : R::fields()) {
+        for (const char *name : names) {
+            if (qstrcmp(f.name, name) == 0)
+                chosen.append(f);
+        }
+    }
+    return chosen;
+}
+
 // Every record type R provides:
 //   static constexpr int recordSize;
 //   static std::span<const Field<R>> fields();

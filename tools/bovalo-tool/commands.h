@@ -2,8 +2,10 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class QCoreApplication;
 class QTextStream;
 
 // Each sub-command gets its arguments (without the program and command names), its input and
@@ -24,11 +26,14 @@ struct Streams {
 };
 
 using CommandFunction = int (*)(const QStringList &args, Streams streams);
+// A command that draws (fonts, pages) needs a GUI application object instead of the core one.
+using ApplicationFactory = std::unique_ptr<QCoreApplication> (*)(int &argc, char **argv);
 
 struct Command {
     const char *name;
     const char *usage; // the lines of the usage text, each starting with the command's name
     CommandFunction run;
+    ApplicationFactory makeApplication = nullptr; // nullptr: a QCoreApplication
 };
 
 bool registerCommand(const Command &command);
@@ -52,3 +57,6 @@ std::optional<AppState> openCurrentInstallation(QStringList &args, Streams strea
 #define BOVALO_TOOL_COMMAND(name, usage, function)                                                           \
     [[maybe_unused]] static const bool BOVALO_TOOL_COMMAND_CAT(registered_, __LINE__) =                      \
         ::bovalo::tool::registerCommand({name, usage, function})
+#define BOVALO_TOOL_COMMAND_WITH_APPLICATION(name, usage, function, factory)                                 \
+    [[maybe_unused]] static const bool BOVALO_TOOL_COMMAND_CAT(registered_, __LINE__) =                      \
+        ::bovalo::tool::registerCommand({name, usage, function, factory})

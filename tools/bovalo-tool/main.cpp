@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 namespace bovalo::tool
 {
@@ -85,7 +86,17 @@ std::optional<AppState> openCurrentInstallation(QStringList &args, Streams strea
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The command named first decides which application object it needs.
+    std::unique_ptr<QCoreApplication> application;
+    if (argc > 1) {
+        for (const bovalo::tool::Command &known : bovalo::tool::commands()) {
+            if (qstrcmp(argv[1], known.name) == 0 && known.makeApplication)
+                application = known.makeApplication(argc, argv);
+        }
+    }
+    if (!application)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);

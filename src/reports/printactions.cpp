@@ -1,0 +1,64 @@
+#include "reports/printactions.h"
+
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "reports/printcommands.h"
+#include "reports/printsource.h"
+#include "reports/qtprintseam.h"
+#include "reports/tbestandsbericht.h"
+#include "reports/tpraemien.h"
+
+namespace bovalo
+{
+
+void ensureWindowPrintSeam()
+{
+    static QtPrintSeam seam;
+    if (!PrintSeam::isInstalled())
+        PrintSeam::install(&seam);
+}
+
+namespace
+{
+
+template <class F> bool reportingFailures(F f)
+{
+    try {
+        return f();
+    } catch (const IoError &error) {
+        showError(error.message());
+    } catch (const ConversionError &error) {
+        showError(error.message());
+    }
+    return false;
+}
+
+} // namespace
+
+bool runCardPrint(const AppState &state, CardKind kind, const CardValues &values, QWidget *parent)
+{
+    ensureWindowPrintSeam();
+    return reportingFailures([&] { return printCardCommand(state, kind, values, parent); });
+}
+
+bool runStockRegisterPrint(const AppState &state, QWidget *parent)
+{
+    ensureWindowPrintSeam();
+    return reportingFailures([&] { return printStockRegisterCommand(state, parent); });
+}
+
+void openStockReport(const AppState &state, OpenAnimal openAnimal, QWidget *parent)
+{
+    ensureWindowPrintSeam();
+    TBestandsbericht dialog(state, std::move(openAnimal), parent);
+    dialog.exec();
+}
+
+void openPremiumApplication(const AppState &state, QWidget *parent)
+{
+    ensureWindowPrintSeam();
+    TPraemien dialog(state, parent);
+    dialog.exec();
+}
+
+} // namespace bovalo

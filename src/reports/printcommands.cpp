@@ -1,0 +1,67 @@
+#include "reports/printcommands.h"
+
+#include "common/dates.h"
+#include "reports/pagecanvas.h"
+#include "reports/printseam.h"
+#include "reports/printsource.h"
+#include "reports/stockregister.h"
+#include "store/appstate.h"
+#include "store/recordfile.h"
+
+namespace bovalo
+{
+
+PageHeadTexts pageHeadTexts(const AppState &state, bool farmNumberOnly)
+{
+    const BetriebRecord farm = currentFarmRecord(state);
+    return {farmNumberOnly ? farm.BNR15 : farmHeaderText(farm), todayText()};
+}
+
+bool printStockRegisterCommand(const AppState &state, QWidget *parent)
+{
+    const QList<BestandRecord> records =
+        RecordFile<BestandRecord>(state.files.path(FarmFile::Bestand14)).readAll();
+    const QStringList entries = stockRegisterEntries(records, presentOnlyMode(state), todayDate());
+    const PageHeadTexts head = pageHeadTexts(state);
+    return PrintSeam::instance().print(
+        {QStringLiteral("Bestandsverzeichnis"), true, false},
+        [&](PageCanvas &canvas, int copies) { printStockRegister(canvas, entries, head, copies); }, parent);
+}
+
+bool printCardCommand(const AppState &state, CardKind kind, const CardValues &values, QWidget *parent)
+{
+    const PageHeadTexts head = pageHeadTexts(state);
+    return PrintSeam::instance().print(
+        {cardJobTitle(kind, values), false, false},
+        [&](PageCanvas &canvas, int copies) { printCard(canvas, kind, values, head, copies); }, parent);
+}
+
+bool printStockListCommand(const AppState &state, const QList<StockListRow> &rows, QWidget *parent)
+{
+    const PageHeadTexts head = pageHeadTexts(state, true);
+    return PrintSeam::instance().print(
+        {QStringLiteral("Bestandsliste"), false, true},
+        [&](PageCanvas &canvas, int copies) { printStockList(canvas, rows, head, copies); }, parent);
+}
+
+bool printPremiumListCommand(const AppState &state, const QList<PraemienRecord> &animals,
+                             int applicationNumber, QWidget *parent)
+{
+    if (animals.isEmpty())
+        return false;
+    const BetriebRecord farm = currentFarmRecord(state);
+    const PremiumApplication application{farm.NAME, farm.BNR15, applicationNumber};
+    return PrintSeam::instance().print(
+        {QStringLiteral("Tierliste"), false, false},
+        [&](PageCanvas &canvas, int copies) { printPremiumList(canvas, animals, application, copies); },
+        parent);
+}
+
+QString premiumListWarning()
+{
+    return QStringLiteral(
+        "Bitte überprüfen Sie die erstellte Liste sorgfältig ! Für fehlende oder fehlerhafte "
+        "Daten kann keine Haftung übernommen werden !");
+}
+
+} // namespace bovalo

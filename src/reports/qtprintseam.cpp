@@ -1,0 +1,171 @@
+#include "reports/qtprintseam.h"
+
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "reports/pagecanvas.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace bovalo
+{
+
+PrintChoiceDialog::PrintChoiceDialog(const QString &title, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PrintChoiceDialog"));
+    setWindowTitle(QStringLiteral("Drucken"));
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("jobTitle"));
+    layout->addWidget(heading);
+
+    auto *copiesRow = new QGridLayout;
+    auto *copiesLabel = new QLabel(QStringLiteral("Exemplare:"), this);
+    m_copies = new QSpinBox(this);
+    m_copies->setObjectName(QStringLiteral("copies"));
+    m_copies->setRange(1, 99);
+    m_copies->setValue(1);
+    copiesLabel->setBuddy(m_copies);
+    copiesRow->addWidget(copiesLabel, 0, 0);
+    copiesRow->addWidget(m_copies, 0, 1);
+    layout->addLayout(copiesRow);
+
+    auto addButton = [&](const QString &name, const QString &text, Choice choice) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, [this, choice] { choose(choice); });
+        layout->addWidget(button);
+        return button;
+    };
+    addButton(QStringLiteral("printButton"), QStringLiteral("&Drucken..."), Choice::Printer)
+        ->setDefault(true);
+    addButton(QStringLiteral("previewButton"), QStringLiteral("&Vorschau..."), Choice::Preview);
+    addButton(QStringLiteral("pdfButton"), QStringLiteral("Als &PDF speichern..."), Choice::Pdf);
+    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(cancel);
+}
+
+int PrintChoiceDialog::copies() const
+{
+    return m_copies->value();
+}
+
+void PrintChoiceDialog::choose(Choice choice)
+{
+    m_choice = choice;
+    accept();
+}
+
+QtPrintSeam::QtPrintSeam()
+    : QtPrintSeam([](QWidget *parent, const QString &title) {
+          return QFileDialog::getSaveFileName(parent, QStringLiteral("Als PDF speichern"),
+                                              title + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+      })
+{
+}
+
+QtPrintSeam::QtPrintSeam(PdfPathQuestion askPdfPath) : m_askPdfPath(std::move(askPdfPath)) {}
+
+bool QtPrintSeam::print(const PrintRequest &request, const PageRenderer &render, QWidget *parent)
+{
+    PrintChoiceDialog choice(request.title, parent);
+    if (choice.exec() != QDialog::Accepted)
+        return false;
+    switch (choice.choice()) {
+    case PrintChoiceDialog::Choice::Printer:
+        return toPrinter(request, render, choice.copies(), parent);
+    case PrintChoiceDialog::Choice::Preview:
+        return toPreview(request, render, choice.copies(), parent);
+    case PrintChoiceDialog::Choice::Pdf:
+        return toPdf(request, render, choice.copies(), parent);
+    case PrintChoiceDialog::Choice::None:
+        break;
+    }
+    return false;
+}
+
+namespace
+{
+
+void preparePrinter(QPrinter &printer, const PrintRequest &request)
+{
+    printer.setDocName(request.title);
+    printer.setPageLayout(sheetLayout(request.landscape));
+    printer.setFullPage(false);
+}
+
+void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies)
+{
+    PageCanvas canvas(printer, request.landscape);
+    if (request.allowPageRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        canvas.setPageRange(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
+    if (canvas.isActive())
+        render(canvas, copies);
+}
+
+} // namespace
+
+bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &render, int copies,
+                            QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, request);
+    printer.setCopyCount(copies);
+    QPrintDialog dialog(&printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+    if (request.allowPageRange)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The documents print their copies themselves (a copy may be more than one page).
+    const int requested = printer.copyCount();
+    printer.setCopyCount(1);
+    printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    renderOn(printer, request, render, requested);
+    return true;
+}
+
+bool QtPrintSeam::toPreview(const PrintRequest &request, const PageRenderer &render, int copies,
+                            QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, request);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setObjectName(QStringLiteral("printPreview"));
+    preview.setWindowTitle(QStringLiteral("Vorschau: ") + request.title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        const int wanted = target->copyCount() > 1 ? target->copyCount() : copies;
+        target->setCopyCount(1);
+        renderOn(*target, request, render, wanted);
+    });
+    preview.exec();
+    return true;
+}
+
+bool QtPrintSeam::toPdf(const PrintRequest &request, const PageRenderer &render, int copies, QWidget *parent)
+{
+    const QString path = m_askPdfPath(parent, request.title);
+    if (path.isEmpty())
+        return false;
+    try {
+        writePdf(path, request, render, copies);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace bovalo

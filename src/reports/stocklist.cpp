@@ -1,0 +1,85 @@
+#include "reports/stocklist.h"
+
+#include "common/dates.h"
+#include "eartag/lomcoder.h"
+#include "reports/printsource.h"
+
+#include <optional>
+
+namespace bovalo
+{
+
+StockListCheck checkStockListQuery(const StockListQuery &query)
+{
+    if (query.periodMode && query.end < query.start)
+        return {QStringLiteral("Ungültiger Zeitraum"), QStringLiteral("DateTimePicker2")};
+    if (!query.males && !query.females)
+        return {QStringLiteral("Kein Geschlecht gewählt"), QStringLiteral("CheckBox1")};
+    return {};
+}
+
+namespace
+{
+
+std::optional<QDate> givenDate(const QString &text)
+{
+    if (isBlank(text))
+        return std::nullopt;
+    return convertDate(text);
+}
+
+QString sexText(int sex)
+{
+    if (sex == 1)
+        return QStringLiteral("männlich");
+    if (sex == 2)
+        return QStringLiteral("weiblich");
+    return QStringLiteral("unbekannt");
+}
+
+} // namespace
+
+QList<StockListRow> selectStockList(const QList<BestandRecord> &records, const StockListQuery &query)
+{
+    // The dialog's pickers carry an evening time of day and the records' dates midnight, so
+    // "not later than the picker" means on or before its day and "later" means after it.
+    const QDate last = query.periodMode ? query.end : query.keyDate;
+    const QDate leftAfter = query.periodMode ? query.start : query.keyDate;
+    QList<StockListRow> rows;
+    for (const BestandRecord &record : records) {
+        const std::optional<QDate> born = givenDate(record.GEB_DATR);
+        const std::optional<QDate> arrived = givenDate(record.DAT_EIN);
+        const std::optional<QDate> left = givenDate(record.DAT_AUS);
+        if (!born || *born > last)
+            continue;
+        if (arrived && *arrived > last)
+            continue;
+        if (left && *left <= leftAfter)
+            continue;
+        if (!(query.males && query.females)) {
+            if (query.males && record.GESCHL_R != 1)
+                continue;
+            if (query.females && record.GESCHL_R != 2)
+                continue;
+        }
+        rows.append({lomdisplay(record.LOM, "DE", true), record.GEB_DATR, sexText(record.GESCHL_R),
+                     record.DAT_EIN, record.DAT_AUS});
+    }
+    return rows;
+}
+
+QString stockListHeading(const StockListQuery &query)
+{
+    if (query.periodMode)
+        return QStringLiteral("Zeitraum: ") + dateText(query.start) + QStringLiteral(" bis ") +
+               dateText(query.end);
+    return QStringLiteral("Stand: ") + dateText(query.keyDate);
+}
+
+QStringList stockListCaptions()
+{
+    return {QStringLiteral("Ohrmarke"), QStringLiteral("Geburt"), QStringLiteral("Geschlecht"),
+            QStringLiteral("Zugang"), QStringLiteral("Abgang")};
+}
+
+} // namespace bovalo

@@ -1,0 +1,145 @@
+#include "reports/tbestandsbericht.h"
+
+#include "common/clock.h"
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "reports/printsource.h"
+#include "store/appstate.h"
+#include "store/recordfile.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace bovalo
+{
+
+namespace
+{
+
+QDateEdit *datePicker(const QString &name, QWidget *parent)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return picker;
+}
+
+} // namespace
+
+TBestandsbericht::TBestandsbericht(const AppState &state, OpenAnimal openAnimal, QWidget *parent)
+    : QDialog(parent), m_state(state), m_openAnimal(std::move(openAnimal))
+{
+    setObjectName(QStringLiteral("TBestandsbericht"));
+    setWindowTitle(QStringLiteral("Bestandsbericht"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    RadioButton1 = new QRadioButton(QStringLiteral("Bestand im Zeitraum"), this);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"), this);
+    DateTimePicker2 = datePicker(QStringLiteral("DateTimePicker2"), this);
+    RadioButton2 = new QRadioButton(QStringLiteral("Bestand am"), this);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    DateTimePicker3 = datePicker(QStringLiteral("DateTimePicker3"), this);
+    grid->addWidget(RadioButton1, 0, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("zwischen"), this), 1, 0);
+    grid->addWidget(DateTimePicker1, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("und"), this), 1, 2);
+    grid->addWidget(DateTimePicker2, 1, 3);
+    grid->addWidget(RadioButton2, 2, 0, 1, 2);
+    grid->addWidget(DateTimePicker3, 2, 2, 1, 2);
+    layout->addLayout(grid);
+    CheckBox1 = new QCheckBox(QStringLiteral("männliche Tiere"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2 = new QCheckBox(QStringLiteral("weibliche Tiere"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(true);
+    layout->addWidget(CheckBox1);
+    layout->addWidget(CheckBox2);
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    RadioButton1->setChecked(true);
+    connect(RadioButton1, &QRadioButton::toggled, this, &TBestandsbericht::RadioButton1Click);
+    connect(RadioButton2, &QRadioButton::toggled, this, &TBestandsbericht::RadioButton1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TBestandsbericht::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_presenter = [](TBestandsliste &list) { list.exec(); };
+    FormActivate();
+    RadioButton1Click();
+}
+
+TBestandsbericht::~TBestandsbericht() = default;
+
+void TBestandsbericht::FormActivate()
+{
+    const QDate today = Clock::instance().today();
+    DateTimePicker1->setDate(today);
+    DateTimePicker2->setDate(today);
+    DateTimePicker3->setDate(today);
+}
+
+void TBestandsbericht::RadioButton1Click()
+{
+    const bool period = RadioButton1->isChecked();
+    DateTimePicker1->setEnabled(period);
+    DateTimePicker2->setEnabled(period);
+    DateTimePicker3->setEnabled(!period);
+}
+
+StockListQuery TBestandsbericht::query() const
+{
+    StockListQuery query;
+    query.periodMode = RadioButton1->isChecked();
+    query.start = DateTimePicker1->date();
+    query.end = DateTimePicker2->date();
+    query.keyDate = DateTimePicker3->date();
+    query.males = CheckBox1->isChecked();
+    query.females = CheckBox2->isChecked();
+    return query;
+}
+
+void TBestandsbericht::BitBtn1Click()
+{
+    const StockListQuery question = query();
+    const StockListCheck check = checkStockListQuery(question);
+    if (!check.ok()) {
+        showError(check.message);
+        if (auto *control = findChild<QWidget *>(check.focus))
+            control->setFocus();
+        return;
+    }
+    QList<StockListRow> rows;
+    try {
+        rows = selectStockList(RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll(),
+                               question);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    } catch (const ConversionError &error) {
+        showError(error.message());
+        return;
+    }
+    {
+        TBestandsliste list(m_state, stockListHeading(question), rows, m_openAnimal, this);
+        m_presenter(list);
+    }
+    accept();
+}
+
+} // namespace bovalo

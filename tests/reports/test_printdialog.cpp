@@ -1,0 +1,85 @@
+#include "reports/pagecanvas.h"
+#include "reports/qtprintseam.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace bovalo;
+
+namespace
+{
+
+// Answers the next modal print choice dialog once it shows.
+void whenChoiceShows(std::function<void(PrintChoiceDialog &)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<PrintChoiceDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+}
+
+int pagesIn(const QByteArray &pdf)
+{
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
+                            pdf.count("/Type /Page "));
+}
+
+} // namespace
+
+TEST(PrintDialog, PdfChoiceWritesEveryCopyAndCancelPrintsNothing)
+{
+    test::TestEnv env;
+    QString asked;
+    QtPrintSeam seam([&](QWidget *, const QString &title) {
+        asked = title;
+        return env.path(QStringLiteral("out.pdf"));
+    });
+    int rendered = 0;
+    const PageRenderer render = [&](PageCanvas &canvas, int copies) {
+        rendered = copies;
+        for (int copy = 0; copy < copies; ++copy) {
+            if (copy > 0)
+                canvas.newPage();
+            canvas.text(1.5, 8, QStringLiteral("Geburtsmeldung"));
+        }
+    };
+
+    whenChoiceShows([](PrintChoiceDialog &dialog) {
+        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("printButton"))->isEnabled(), true);
+        EXPECT_NE(dialog.findChild<QPushButton *>(QStringLiteral("previewButton")), nullptr);
+        dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
+        dialog.findChild<QPushButton *>(QStringLiteral("pdfButton"))->click();
+    });
+    EXPECT_TRUE(seam.print({QStringLiteral("Geburtsmeldung"), false, false}, render));
+    EXPECT_EQ(asked, QStringLiteral("Geburtsmeldung"));
+    EXPECT_EQ(rendered, 2);
+    QFile pdf(env.path(QStringLiteral("out.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(pagesIn(bytes), 2);
+
+    rendered = 0;
+    whenChoiceShows([](PrintChoiceDialog &dialog) {
+        dialog.findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    });
+    EXPECT_FALSE(seam.print({QStringLiteral("Geburtsmeldung"), false, false}, render));
+    EXPECT_EQ(rendered, 0);
+
+    // The PDF route given up in the file dialog prints nothing either.
+    QtPrintSeam giveUp([](QWidget *, const QString &) { return QString(); });
+    whenChoiceShows([](PrintChoiceDialog &dialog) {
+        dialog.findChild<QPushButton *>(QStringLiteral("pdfButton"))->click();
+    });
+    EXPECT_FALSE(giveUp.print({QStringLiteral("Tierliste"), false, false}, render));
+    EXPECT_EQ(rendered, 0);
+}
