@@ -316,13 +316,13 @@ void TMainForm::HitContact()
 
 void TMainForm::openProtocol()
 {
-    TProtokoll viewer(m_state.batchDir, this);
+    TProtokoll viewer(m_state, this);
     viewer.exec();
 }
 
 void TMainForm::openLogbooks()
 {
-    TLogbuch logbook(m_state.batchDir, this);
+    TLogbuch logbook(m_state, this);
     logbook.exec();
 }
 

@@ -299,7 +299,7 @@ BatchRun::Acceptance BatchRun::accept()
     try {
         m_app.openFarmFiles();
         result.notices = meldungenabgleichen(m_app.batchDir, m_app.files, m_app.farmKind);
-    } catch (const ConversionError &error) {
+    } catch (const NumberConversionError &error) {
         result.error = error.message();
         return result;
     } catch (const IoError &error) {

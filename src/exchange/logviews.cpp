@@ -1,6 +1,8 @@
 #include "exchange/logviews.h"
 
 #include "exchange/batchfiles.h"
+#include "exchange/exchangeprint.h"
+#include "store/appstate.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -77,7 +79,7 @@ bool logbookLines(const QString &batchDir, const QString &stem, QStringList &lin
     return !log.isEmpty();
 }
 
-TProtokoll::TProtokoll(const QString &batchDir, QWidget *parent) : QDialog(parent)
+TProtokoll::TProtokoll(const AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("TProtokoll"));
     setWindowTitle(QStringLiteral("Protokoll"));
@@ -101,11 +103,10 @@ TProtokoll::TProtokoll(const QString &batchDir, QWidget *parent) : QDialog(paren
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this,
-            [this] { Q_EMIT printRequested(QStringLiteral("Sendeprotokoll"), m_lines); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TProtokoll::BitBtn2Click);
 
     QString date;
-    m_lines = protocolLines(batchDir, &date);
+    m_lines = protocolLines(state.batchDir, &date);
     if (date.isEmpty()) {
         BitBtn2->setEnabled(false);
     } else {
@@ -114,7 +115,12 @@ TProtokoll::TProtokoll(const QString &batchDir, QWidget *parent) : QDialog(paren
     Memo1->setPlainText(m_lines.join(QLatin1Char('\n')));
 }
 
-TLogbuch::TLogbuch(const QString &batchDir, QWidget *parent) : QDialog(parent), m_batchDir(batchDir)
+void TProtokoll::BitBtn2Click()
+{
+    printProtocolJob(m_state, m_lines, this);
+}
+
+TLogbuch::TLogbuch(const AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("TLogbuch"));
     setWindowTitle(QStringLiteral("Logbuch"));
@@ -145,7 +151,7 @@ TLogbuch::TLogbuch(const QString &batchDir, QWidget *parent) : QDialog(parent), 
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { Q_EMIT printRequested(printTitle(), m_lines); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TLogbuch::BitBtn2Click);
     connect(TabControl1, &QTabBar::currentChanged, this, &TLogbuch::showTab);
     showTab(0);
 }
@@ -159,9 +165,14 @@ void TLogbuch::showTab(int index)
         return;
     }
     QString date;
-    if (logbookLines(m_batchDir, QString::fromLatin1(tabStems[index]), m_lines, &date))
+    if (logbookLines(m_state.batchDir, QString::fromLatin1(tabStems[index]), m_lines, &date))
         Label2->setText(QStringLiteral("Sendung vom ") + date);
     Memo1->setPlainText(m_lines.join(QLatin1Char('\n')));
+}
+
+void TLogbuch::BitBtn2Click()
+{
+    printLogbookJob(m_state, printTitle(), m_lines, this);
 }
 
 QString TLogbuch::printTitle() const

@@ -12,6 +12,8 @@ class QTabBar;
 namespace bovalo
 {
 
+struct AppState;
+
 // The lines the protocol viewer shows: proto.hit of the batch directory, or the notice that there is
 // none. The date of the file goes to dateText (empty without a file).
 QStringList protocolLines(const QString &batchDir, QString *dateText);
@@ -25,14 +27,13 @@ class TProtokoll : public QDialog
     Q_OBJECT
 
 public:
-    TProtokoll(const QString &batchDir, QWidget *parent = nullptr);
+    TProtokoll(const AppState &state, QWidget *parent = nullptr);
     QStringList lines() const { return m_lines; }
-
-Q_SIGNALS:
-    // "Drucken": the title and the lines to print.
-    void printRequested(const QString &title, const QStringList &lines);
+    // "Drucken".
+    void BitBtn2Click();
 
 private:
+    const AppState &m_state;
     QStringList m_lines;
     QLabel *Label2;
     QPlainTextEdit *Memo1;
@@ -46,16 +47,15 @@ class TLogbuch : public QDialog
     Q_OBJECT
 
 public:
-    TLogbuch(const QString &batchDir, QWidget *parent = nullptr);
+    TLogbuch(const AppState &state, QWidget *parent = nullptr);
     void showTab(int index);
     // "Logbuch (" + tab caption + ")".
     QString printTitle() const;
-
-Q_SIGNALS:
-    void printRequested(const QString &title, const QStringList &lines);
+    // "Drucken".
+    void BitBtn2Click();
 
 private:
-    QString m_batchDir;
+    const AppState &m_state;
     QStringList m_lines;
     QLabel *Label2;
     QTabBar *TabControl1;

@@ -378,7 +378,7 @@ int toInteger(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+        throw NumberConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
     return value;
 }
 

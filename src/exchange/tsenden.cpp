@@ -3,6 +3,7 @@
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "exchange/connectionaids.h"
+#include "exchange/exchangeprint.h"
 #include "exchange/logviews.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
@@ -88,7 +89,7 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
         return dialog.pin();
     };
     showReport = [this](const SendReport &report) {
-        TSendebericht dialog(report, m_state.batchDir, parentWidget());
+        TSendebericht dialog(report, m_state, parentWidget());
         dialog.exec();
     };
     showConnectionHelp = [] { TVPHilfe::instance().exec(); };
@@ -246,8 +247,8 @@ void TSenden::reject()
         QDialog::reject();
 }
 
-TSendebericht::TSendebericht(const SendReport &report, const QString &batchDir, QWidget *parent)
-    : QDialog(parent)
+TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QWidget *parent)
+    : QDialog(parent), m_state(state), m_report(report)
 {
     setObjectName(QStringLiteral("TSendebericht"));
     setWindowTitle(QStringLiteral("Sendebericht"));
@@ -280,13 +281,18 @@ TSendebericht::TSendebericht(const SendReport &report, const QString &batchDir, 
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
 
-    showProtocol = [this, batchDir] {
-        TProtokoll protocol(batchDir, this);
+    showProtocol = [this] {
+        TProtokoll protocol(m_state, this);
         protocol.exec();
     };
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &TSendebericht::printRequested);
+    connect(BitBtn2, &QPushButton::clicked, this, &TSendebericht::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { showProtocol(); });
+}
+
+void TSendebericht::BitBtn2Click()
+{
+    printSendReportJob(m_state, m_report.accepted, m_report.refused, this);
 }
 
 void HitContact(const AppState &state, QWidget *parent)

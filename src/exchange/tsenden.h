@@ -78,16 +78,16 @@ class TSendebericht : public QDialog
     Q_OBJECT
 
 public:
-    TSendebericht(const SendReport &report, const QString &batchDir, QWidget *parent = nullptr);
+    TSendebericht(const SendReport &report, const AppState &state, QWidget *parent = nullptr);
 
     // "Protokoll" opens the protocol viewer; tests replace it.
     std::function<void()> showProtocol;
-
-Q_SIGNALS:
     // "Drucken".
-    void printRequested();
+    void BitBtn2Click();
 
 private:
+    const AppState &m_state;
+    SendReport m_report;
     QListWidget *ListBox1;
     QListWidget *ListBox2;
     QPushButton *BitBtn1;

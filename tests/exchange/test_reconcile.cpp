@@ -28,8 +28,8 @@ TEST(Conversions, CheckAndDigits)
     EXPECT_EQ(digitsValue(QStringLiteral("3a")), 0);
     EXPECT_EQ(digitsValue(QString()), 0);
     EXPECT_EQ(toInteger(QStringLiteral("-1")), -1);
-    EXPECT_THROW(toInteger(QStringLiteral("#?")), ConversionError);
-    EXPECT_THROW(toInteger(QString()), ConversionError);
+    EXPECT_THROW(toInteger(QStringLiteral("#?")), NumberConversionError);
+    EXPECT_THROW(toInteger(QString()), NumberConversionError);
 }
 
 class Reconcile : public ExchangeFixture
@@ -257,7 +257,7 @@ TEST_F(Reconcile, ConversionErrorLeavesEveryFileAsItWas)
     try {
         meldungenabgleichen(batch(), state.files, 0);
         ADD_FAILURE() << "no conversion error";
-    } catch (const ConversionError &error) {
+    } catch (const NumberConversionError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("'#?' ist kein gültiger Integerwert"));
     }
     EXPECT_EQ(bytesOf(FarmFile::Geburt15), births);

@@ -4,9 +4,14 @@
 #include "exchangefixture.h"
 #include "scriptedprompter.h"
 
+#include "common/printlayout.h"
 #include "exchange/connectionaids.h"
+#include "exchange/exchangeprint.h"
 #include "exchange/logviews.h"
 #include "exchange/tsenden.h"
+#include "reports/pagecanvas.h"
+#include "reports/printseam.h"
+#include "reports/recordingdevice.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -59,8 +64,9 @@ TEST(PinDialog, ChecksThePinAndHandsItOnAsTyped)
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed.toStdString();
         EXPECT_EQ(dialog.isVisible(), !c.accepted);
         EXPECT_EQ(prompter.pending(), 0);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dialog.pin(), c.typed);
+        }
     }
 }
 
@@ -126,14 +132,14 @@ class LogWindows : public ExchangeFixture
 TEST_F(LogWindows, ProtocolViewer)
 {
     {
-        TProtokoll viewer(batch());
+        TProtokoll viewer(state);
         EXPECT_EQ(memoLines(viewer), QStringList{QStringLiteral("Keine Protokolldatei vorhanden")});
         EXPECT_FALSE(child<QPushButton>(viewer, "BitBtn2")->isEnabled());
         EXPECT_EQ(child<QLabel>(viewer, "Label2")->text(), QStringLiteral("Sendung vom "));
     }
     writeBatchFile(QStringLiteral("proto.hit"),
                    {QStringLiteral("10:00:00 Anmeldung"), QStringLiteral("Bearbeite Set-1")});
-    TProtokoll viewer(batch());
+    TProtokoll viewer(state);
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Protokoll"));
     EXPECT_EQ(memoLines(viewer),
               QStringList({QStringLiteral("10:00:00 Anmeldung"), QStringLiteral("Bearbeite Set-1")}));
@@ -141,13 +147,16 @@ TEST_F(LogWindows, ProtocolViewer)
     const QString date =
         QFileInfo(batch(QStringLiteral("proto.hit"))).lastModified().toString(QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(child<QLabel>(viewer, "Label2")->text(), QStringLiteral("Sendung vom ") + date);
-    QStringList printed;
-    QObject::connect(
-        &viewer, &TProtokoll::printRequested,
-        [&](const QString &title, const QStringList &lines) { printed = QStringList{title} + lines; });
+    RecordingPrintSeam seam;
+    ScopedPrintSeam installed(seam);
     child<QPushButton>(viewer, "BitBtn2")->click();
-    EXPECT_EQ(printed, QStringList({QStringLiteral("Sendeprotokoll"), QStringLiteral("10:00:00 Anmeldung"),
-                                    QStringLiteral("Bearbeite Set-1")}));
+    ASSERT_EQ(seam.jobs(), 1);
+    EXPECT_EQ(seam.lastRequest().title, QStringLiteral("Sendeprotokoll"));
+    const QStringList printed = seam.device().page(0).strings();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Hof Sonnenwiese (05 766 012 3456)")))
+        << printed.join('|').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("10:00:00 Anmeldung")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("15.12.2026"))) << "the day of printing";
 }
 
 TEST_F(LogWindows, LogbookShowsLogAndRefusalsPerKind)
@@ -158,7 +167,7 @@ TEST_F(LogWindows, LogbookShowsLogAndRefusalsPerKind)
     writeBatchFile(QStringLiteral("abgang.bad"),
                    {QStringLiteral("276000576600200;276057660123456;01.12.2026")});
     writeBatchFile(QStringLiteral("Geburt.LOG"), {QStringLiteral("Verarbeitet 0")});
-    TLogbuch logbook(batch());
+    TLogbuch logbook(state);
     QTabBar *tabs = child<QTabBar>(logbook, "TabControl1");
     ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Abgänge"));
@@ -185,7 +194,7 @@ TEST_F(LogWindows, SendReportListsBothVerdicts)
     report.read = true;
     report.accepted = {QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")};
     report.refused = {QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 ( nicht im Bestand)")};
-    TSendebericht window(report, batch());
+    TSendebericht window(report, state);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Sendebericht"));
     EXPECT_EQ(child<QListWidget>(window, "ListBox1")->item(0)->text(), report.accepted.at(0));
     EXPECT_EQ(child<QListWidget>(window, "ListBox2")->count(), 1);
@@ -194,5 +203,92 @@ TEST_F(LogWindows, SendReportListsBothVerdicts)
     window.showProtocol = [&protocols] { ++protocols; };
     child<QPushButton>(window, "BitBtn3")->click();
     EXPECT_EQ(protocols, 1);
-    EXPECT_EQ(child<QPushButton>(window, "BitBtn2")->text(), QStringLiteral("Drucken"));
+    RecordingPrintSeam seam;
+    ScopedPrintSeam installed(seam);
+    child<QPushButton>(window, "BitBtn2")->click();
+    ASSERT_EQ(seam.jobs(), 1);
+    EXPECT_EQ(seam.lastRequest().title, QStringLiteral("Sendebericht"));
+    EXPECT_TRUE(seam.device().page(0).find(report.refused.at(0)));
+}
+
+namespace
+{
+
+int pixelsY(double centimetres)
+{
+    return printerY(PageMetrics{2020, 2810, false}, centimetres);
+}
+
+QStringList numbered(const QString &prefix, int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << prefix + QString::number(i);
+    return lines;
+}
+
+} // namespace
+
+TEST(ExchangePrintouts, SendReportLayoutAndPages)
+{
+    RecordingDevice device;
+    {
+        PageCanvas canvas(device, false);
+        printSendReport(canvas, {QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")}, {},
+                        PageHeadTexts{QStringLiteral("Hof (05 766 012 3456)"), QStringLiteral("15.12.2026")},
+                        2);
+    }
+    ASSERT_EQ(device.pageCount(), 2) << "each copy on its own page";
+    const RecordingDevice::Page &page = device.page(0);
+    ASSERT_TRUE(page.find(QStringLiteral("Bovalo 1.83")));
+    ASSERT_TRUE(page.find(QStringLiteral("Sendebericht")));
+    EXPECT_EQ(page.find(QStringLiteral("Sendebericht"))->y, pixelsY(8));
+    EXPECT_EQ(page.find(QStringLiteral("Sendebericht"))->pointSize, 24);
+    EXPECT_EQ(page.find(QStringLiteral("Von HIT akzeptierte Meldungen:"))->y, pixelsY(10));
+    EXPECT_EQ(page.find(QStringLiteral("Von HIT akzeptierte Meldungen:"))->pointSize, 8);
+    const RecordingDevice::Text *line = page.find(QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->y, pixelsY(11));
+    EXPECT_EQ(line->pointSize, 12);
+    const RecordingDevice::Text *refused = page.find(QStringLiteral("Von HIT abgelehnte Meldungen:"));
+    ASSERT_TRUE(refused);
+    EXPECT_GT(refused->y, pixelsY(13)) << "two centimetres below the accepted lines";
+    EXPECT_LT(refused->y, pixelsY(14));
+    EXPECT_TRUE(device.page(1).find(QStringLiteral("Bovalo 1.83")));
+}
+
+TEST(ExchangePrintouts, LongListsContinueWithOrWithoutTheHead)
+{
+    const PageHeadTexts head{QStringLiteral("Hof"), QStringLiteral("15.12.2026")};
+    RecordingDevice protocol;
+    {
+        PageCanvas canvas(protocol, false);
+        printProtocol(canvas, numbered(QStringLiteral("Zeile "), 80), head, 1);
+    }
+    ASSERT_GE(protocol.pageCount(), 2);
+    EXPECT_FALSE(protocol.page(1).find(QStringLiteral("Bovalo 1.83")))
+        << "the protocol continues without a head";
+    const QString firstOnSecond = protocol.page(1).strings().first();
+    EXPECT_EQ(protocol.page(1).find(firstOnSecond)->y, pixelsY(1.5));
+    EXPECT_EQ(protocol.page(1).find(firstOnSecond)->family, QStringLiteral("Liberation Mono"));
+    int printed = 0;
+    for (int p = 0; p < protocol.pageCount(); ++p)
+        for (const QString &text : protocol.page(p).strings())
+            printed += text.startsWith(QStringLiteral("Zeile ")) ? 1 : 0;
+    EXPECT_EQ(printed, 80);
+
+    RecordingDevice logbook;
+    {
+        PageCanvas canvas(logbook, false);
+        printLogbook(canvas, QStringLiteral("Logbuch (Abgänge)"), numbered(QStringLiteral("Log "), 40), head,
+                     1);
+    }
+    ASSERT_GE(logbook.pageCount(), 2);
+    EXPECT_TRUE(logbook.page(1).find(QStringLiteral("Bovalo 1.83"))) << "every logbook page has the head";
+    EXPECT_TRUE(logbook.page(1).find(QStringLiteral("Logbuch (Abgänge)")));
+    const QStringList second = logbook.page(1).strings();
+    const auto firstLog = std::find_if(second.begin(), second.end(),
+                                       [](const QString &t) { return t.startsWith(QStringLiteral("Log ")); });
+    ASSERT_NE(firstLog, second.end());
+    EXPECT_EQ(logbook.page(1).find(*firstLog)->y, pixelsY(10));
 }
