@@ -252,20 +252,30 @@ QStringList hitBatchIniLines(const QString &farmNumber, const SetupRecord &setup
     return lines;
 }
 
-SentLines writeMessageFiles(const BatchInput &input)
+SentLines writeMessageFiles(const BatchInput &input, const std::function<void(SentKind)> &before)
 {
     SentLines sent;
     const int nameMode = input.nameMode;
+    auto announce = [&before](SentKind kind) {
+        if (before)
+            before(kind);
+    };
     if (input.farmKind != 2) {
+        announce(SentKind::Birth);
         writeKind<GeburtRecord>(
             input, SentKind::Birth, sent,
             [nameMode](const GeburtRecord &r, const QString &b) { return birthLine(r, b, nameMode); });
     }
+    announce(SentKind::Departure);
     writeKind<AbgangRecord>(input, SentKind::Departure, sent, departureLine);
+    announce(SentKind::Arrival);
     writeKind<ZugangRecord>(input, SentKind::Arrival, sent, arrivalLine);
+    announce(SentKind::Death);
     writeKind<TodRecord>(input, SentKind::Death, sent, deathLine);
-    if (input.farmKind == 2)
+    if (input.farmKind == 2) {
+        announce(SentKind::Slaughter);
         writeKind<SchlachtungRecord>(input, SentKind::Slaughter, sent, slaughterLine);
+    }
     return sent;
 }
 

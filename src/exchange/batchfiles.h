@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The files Bovalo hands to the batch client: its configuration HitBatch.ini, one message file per
 // kind of movement with the farm's new messages, and the query files that ask the register for its
 // copy of the farm. The message writers remember, per line, which record it came from.
@@ -74,7 +76,8 @@ struct BatchInput {
 
 // Writes the message files of the kinds the farm sends (births unless a slaughterhouse, slaughters
 // only for one) and returns their sent lines. Throws IoError; files written so far stay.
-SentLines writeMessageFiles(const BatchInput &input);
+// before(kind) is called before each kind's file is written.
+SentLines writeMessageFiles(const BatchInput &input, const std::function<void(SentKind)> &before = {});
 // Writes the query files abfrage.in, schlachtabf.in, bestand.in, vorbes.in, nachbes.in,
 // verbleib.in and betrdat.in. Throws IoError.
 void writeQueryFiles(const BatchInput &input);

@@ -196,14 +196,13 @@ bool BatchRun::launch(const QString &pin)
         Q_EMIT statusChanged(QStringLiteral("Konfigurationsdatei erstellen"));
         writeHitBatchIni(batchIniPath(),
                          hitBatchIniLines(input.farmNumber, setup, m_app.testMode, m_app.farmKind));
-        if (m_app.farmKind != 2)
-            Q_EMIT statusChanged(QStringLiteral("Geburtsmeldungen konvertieren"));
-        Q_EMIT statusChanged(QStringLiteral("Abgangsmeldungen konvertieren"));
-        Q_EMIT statusChanged(QStringLiteral("Zugangsmeldungen konvertieren"));
-        Q_EMIT statusChanged(QStringLiteral("Todesmeldungen konvertieren"));
-        if (m_app.farmKind == 2)
-            Q_EMIT statusChanged(QStringLiteral("Schlachtungsmeldungen konvertieren"));
-        m_sent = writeMessageFiles(input);
+        m_sent = writeMessageFiles(input, [this](SentKind kind) {
+            static const char *const texts[] = {
+                "Geburtsmeldungen konvertieren", "Abgangsmeldungen konvertieren",
+                "Zugangsmeldungen konvertieren", "Todesmeldungen konvertieren",
+                "Schlachtungsmeldungen konvertieren"};
+            Q_EMIT statusChanged(QString::fromUtf8(texts[static_cast<int>(kind)]));
+        });
         writeQueryFiles(input);
         clearPreviousAnswers(m_app.batchDir);
     } catch (const IoError &error) {

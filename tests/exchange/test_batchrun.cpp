@@ -63,6 +63,7 @@ class RealClient : public ExchangeFixture
 protected:
     ClientProcess process;
     NoDialUpMonitor monitor;
+    QStringList statuses;
 
     void SetUp() override
     {
@@ -74,6 +75,9 @@ protected:
     std::unique_ptr<BatchRun> run()
     {
         auto batchRun = std::make_unique<BatchRun>(state, process, monitor);
+        statuses.clear();
+        QObject::connect(batchRun.get(), &BatchRun::statusChanged,
+                         [this](const QString &text) { statuses.append(text); });
         batchRun->setPollInterval(100);
         batchRun->begin();
         const std::optional<QString> pin = batchRun->knownPin();
@@ -117,6 +121,10 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
     auto batchRun = run();
     ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
     EXPECT_EQ(batchRun->sentCount(), 6);
+    EXPECT_EQ(statuses,
+              QStringList({"Konfigurationsdatei erstellen", "Geburtsmeldungen konvertieren",
+                           "Abgangsmeldungen konvertieren", "Zugangsmeldungen konvertieren",
+                           "Todesmeldungen konvertieren", "Batchclient aufrufen", "Übertragung beendet"}));
     // The client got its PIN on standard input only.
     const QByteArray ini = env.readFile(QStringLiteral("inst/Client/HitBatch/HitBatch.ini"));
     EXPECT_TRUE(ini.contains("\r\nPIN=?\r\n"));
@@ -222,6 +230,10 @@ TEST_F(RealClient, SlaughterhouseSendsSlaughters)
     }));
     EXPECT_EQ(fileBytes(FarmFile::Geburt15), births);
     EXPECT_FALSE(QFile::exists(batch(QStringLiteral("geburt.in"))));
+    EXPECT_EQ(statuses, QStringList({"Konfigurationsdatei erstellen", "Abgangsmeldungen konvertieren",
+                                     "Zugangsmeldungen konvertieren", "Todesmeldungen konvertieren",
+                                     "Schlachtungsmeldungen konvertieren", "Batchclient aufrufen",
+                                     "Übertragung beendet"}));
 }
 
 TEST_F(RealClient, TestModeTalksToTheTestRegister)
