@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/farmlists.h"
+#include "entry/entrycommands.h"
 #include "store/appstate.h"
 
 #include <QMainWindow>
@@ -103,6 +104,16 @@ public:
     void openStockReport();
     void openPremiumApplication();
     void ListBox1DblClick();
+    // The new-message commands and the other entry windows (menu "Neue Meldung", tool bar).
+    void Geburt1Click();
+    void Zugang1Click();
+    void Abgang1Click();
+    void Verendung1Click();
+    void Schlachtung1Click();
+    void Umbuchung1Click();
+    void Barcodeeingabe1Click();
+    void BewegungenListeneingabe1Click();
+    void ZugangsAbgangsKombi1Click();
     void reloadAndImport(); // F5
     void openSettings();
     void toggleTestMode();
@@ -136,6 +147,10 @@ private:
     void showPage(const QString &name);
     void afterDeletion(TreeNode node);
     void deleteShownMessage(MessageKind kind);
+    // After an entry window wrote something: reload, then show the node's list.
+    void afterEntry(TreeNode node);
+    // What the departure and rebooking commands need to know of the shown list.
+    EntryView entryView() const;
     void showBirth(qsizetype entryRow);
     void showMovement(MessageKind kind, qsizetype entryRow);
     void showSlaughter(qsizetype entryRow);

@@ -8,6 +8,7 @@
 #include "app/tmainform.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "entry/entrycommands.h"
 #include "entry/groups.h"
 #include "exchange/connectionaids.h"
 #include "exchange/logviews.h"
@@ -101,10 +102,17 @@ void TMainForm::buildMenu()
     QAction *rebooking =
         entry(newMessage, "Umbuchung1", QStringLiteral("&Umbuchung"), QKeySequence(QStringLiteral("Ctrl+U")));
     QAction *search = entry(messages, "Suchen1", QStringLiteral("&Suchen"));
-    // The entry windows and the search come with their own work.
-    for (QAction *later :
-         {birth, arrival, departure, death, slaughter, barcode, listEntry, combination, rebooking, search})
-        later->setEnabled(false);
+    // The search comes with its own work.
+    search->setEnabled(false);
+    connect(birth, &QAction::triggered, this, &TMainForm::Geburt1Click);
+    connect(arrival, &QAction::triggered, this, &TMainForm::Zugang1Click);
+    connect(departure, &QAction::triggered, this, &TMainForm::Abgang1Click);
+    connect(death, &QAction::triggered, this, &TMainForm::Verendung1Click);
+    connect(slaughter, &QAction::triggered, this, &TMainForm::Schlachtung1Click);
+    connect(barcode, &QAction::triggered, this, &TMainForm::Barcodeeingabe1Click);
+    connect(listEntry, &QAction::triggered, this, &TMainForm::BewegungenListeneingabe1Click);
+    connect(combination, &QAction::triggered, this, &TMainForm::ZugangsAbgangsKombi1Click);
+    connect(rebooking, &QAction::triggered, this, &TMainForm::Umbuchung1Click);
 
     QMenu *evaluation = bar->addMenu(QStringLiteral("&Auswertung"));
     evaluation->setObjectName(QStringLiteral("Auswertung1"));
@@ -286,10 +294,124 @@ void TMainForm::removeGroupMember()
 
 void TMainForm::ListBox1DblClick()
 {
-    // Only open messages are edited; archive records, animals and groups are not. The entry
-    // windows that edit them come with the entry of new messages.
-    if (m_listSource != QLatin1String("Ausgang") || !nodeMessageKind(m_currentNode))
+    // Only open messages are edited; archive records, animals and groups are not.
+    const std::optional<MessageKind> kind = nodeMessageKind(m_currentNode);
+    const QList<int> rows = selectedRows();
+    if (m_listSource != QLatin1String("Ausgang") || !kind || rows.isEmpty())
         return;
+    const int row = rows.first();
+    const qsizetype number = rowRecordNumber(row);
+    if (number < 0)
+        return;
+    EntryKind entryKind = EntryKind::Birth;
+    switch (*kind) {
+    case MessageKind::Birth:
+        entryKind = EntryKind::Birth;
+        break;
+    case MessageKind::Arrival:
+        entryKind = EntryKind::Arrival;
+        break;
+    case MessageKind::Departure:
+        entryKind = EntryKind::Departure;
+        break;
+    case MessageKind::Death:
+        entryKind = EntryKind::Death;
+        break;
+    case MessageKind::Slaughter:
+        entryKind = EntryKind::Slaughter;
+        break;
+    }
+    editMessage(m_state, entryKind, static_cast<int>(number), this);
+    reloadFarm();
+    listefuellen(m_currentNode);
+    if (row < m_model->rowCount())
+        selectRow(row);
+}
+
+void TMainForm::afterEntry(TreeNode node)
+{
+    reloadFarm();
+    selectNode(node);
+}
+
+EntryView TMainForm::entryView() const
+{
+    EntryView view;
+    view.kindCaption = m_kindCaption;
+    view.selectedStockLom = m_selectedStockLom;
+    const QList<int> rows = selectedRows();
+    if (m_kindCaption == QLatin1String("Gruppen") && !rows.isEmpty())
+        view.selectedGroup = m_model->entry(rows.first());
+    if (m_kindCaption == QLatin1String("Bestand") && rows.size() >= 2) {
+        // The ear tags as the animals' stock records hold them.
+        try {
+            const QList<BestandRecord> stock =
+                RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();
+            for (int row : rows) {
+                const qsizetype number = animalEntryRecord(m_model->entry(row));
+                if (number >= 0 && number < stock.size())
+                    view.selectedAnimals.append(stock.at(number).LOM);
+            }
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+    }
+    return view;
+}
+
+void TMainForm::Geburt1Click()
+{
+    if (newBirth(m_state, m_selectedStockLom, this))
+        afterEntry(TreeNode::AusgangGeburt);
+}
+
+void TMainForm::Zugang1Click()
+{
+    if (newArrival(m_state, this))
+        afterEntry(TreeNode::AusgangZugang);
+}
+
+void TMainForm::Abgang1Click()
+{
+    if (departureCommand(m_state, entryView(), this))
+        afterEntry(TreeNode::AusgangAbgang);
+}
+
+void TMainForm::Verendung1Click()
+{
+    if (newDeath(m_state, m_selectedStockLom, this))
+        afterEntry(TreeNode::AusgangVerendung);
+}
+
+void TMainForm::Schlachtung1Click()
+{
+    if (newSlaughter(m_state, m_selectedStockLom, this))
+        afterEntry(TreeNode::AusgangSchlachtung);
+}
+
+void TMainForm::Umbuchung1Click()
+{
+    if (rebookingCommand(m_state, entryView(), this))
+        afterEntry(TreeNode::AusgangAbgang);
+}
+
+void TMainForm::Barcodeeingabe1Click()
+{
+    barcodeEntry(m_state, this);
+    reloadFarm();
+}
+
+void TMainForm::BewegungenListeneingabe1Click()
+{
+    movementListEntry(m_state, this);
+    reloadFarm();
+    selectNode(TreeNode::Ausgang);
+}
+
+void TMainForm::ZugangsAbgangsKombi1Click()
+{
+    combinationEntry(m_state, this);
+    reloadFarm();
 }
 
 void TMainForm::reloadAndImport()

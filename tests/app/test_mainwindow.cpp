@@ -480,8 +480,10 @@ TEST(MainWindow, AnimalsDragOnlyFromTheAnimalListOntoTheFarmSelector)
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(list->dragEnabled());
 
-    // The selector takes animals from the animal list only, and only once rebooking is there.
-    EXPECT_FALSE(w.form.acceptsAnimalDrop(list)); // rebooking not yet available
+    // The selector takes animals from the animal list only, and only while rebooking is available.
+    EXPECT_TRUE(w.form.acceptsAnimalDrop(list));
+    rebook->setEnabled(false);
+    EXPECT_FALSE(w.form.acceptsAnimalDrop(list));
     rebook->setEnabled(true);
     EXPECT_TRUE(w.form.acceptsAnimalDrop(list));
     EXPECT_FALSE(w.form.acceptsAnimalDrop(selector));

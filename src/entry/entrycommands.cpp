@@ -1,0 +1,210 @@
+#include "entry/entrycommands.h"
+
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "entry/groups.h"
+#include "entry/tgeburt.h"
+#include "entry/tlistentry.h"
+#include "entry/tmovement.h"
+#include "entry/trebooking.h"
+#include "entry/tschlachtung.h"
+#include "store/appstate.h"
+#include "store/recordfile.h"
+
+namespace bovalo
+{
+
+QString noGroupChosenText()
+{
+    return QStringLiteral("Es wurde keine Gruppe gewählt");
+}
+
+namespace
+{
+
+// Shows the dialog and, on OK, runs the writer; a file error is shown and counts as nothing written.
+template <class Dialog, class Save> bool runAndSave(Dialog &dialog, Save save)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    try {
+        save();
+    } catch (const IoError &error) {
+        showError(error.message());
+        return false;
+    }
+    return true;
+}
+
+// The members of a group in the order of the file; empty after a read error (shown).
+QStringList membersOf(const AppState &state, const QString &group)
+{
+    try {
+        return groupMembers(RecordFile<GruppeRecord>(state.files.path(FarmFile::Gruppen14)).readAll(), group);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return {};
+    }
+}
+
+bool groupDeparture(const AppState &state, const QStringList &loms, QWidget *parent)
+{
+    Tgruppenabgang dialog(state, loms, parent);
+    const int result = dialog.exec();
+    return result == QDialog::Accepted || dialog.written() > 0;
+}
+
+bool groupRebooking(const AppState &state, const QStringList &loms, bool checked, int target, QWidget *parent)
+{
+    TGruppenUmbuchung dialog(state, loms, checked, parent);
+    if (target >= 0)
+        dialog.selectTarget(target);
+    const int result = dialog.exec();
+    return result == QDialog::Accepted || dialog.written() > 0;
+}
+
+} // namespace
+
+bool newBirth(const AppState &state, const QString &selectedStockLom, QWidget *parent)
+{
+    if (state.farmKind == 2) {
+        showInfo(QStringLiteral("Als Schlachtbetrieb können Sie keine Geburten melden"));
+        return false;
+    }
+    TGeburt dialog(state, selectedStockLom, parent);
+    return runAndSave(dialog, [&dialog] { dialog.geburtspeichern(-1); });
+}
+
+bool newArrival(const AppState &state, QWidget *parent)
+{
+    TZugang dialog(state, parent);
+    return runAndSave(dialog, [&dialog] { dialog.zugangspeichern(-1); });
+}
+
+bool newDeath(const AppState &state, const QString &selectedStockLom, QWidget *parent)
+{
+    TVerendung dialog(state, selectedStockLom, parent);
+    return runAndSave(dialog, [&dialog] { dialog.todspeichern(-1); });
+}
+
+bool newSlaughter(const AppState &state, const QString &selectedStockLom, QWidget *parent)
+{
+    if (state.farmKind == 0) {
+        showInfo(QStringLiteral("Als Landwirt können Sie keine Schlachtung melden"));
+        return false;
+    }
+    if (state.farmKind == 1) {
+        showInfo(QStringLiteral("Als Viehhändler können Sie keine Schlachtung melden"));
+        return false;
+    }
+    TSchlachtung dialog(state, selectedStockLom, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool departureCommand(const AppState &state, const EntryView &view, QWidget *parent)
+{
+    if (view.kindCaption == QStringLiteral("Bestand") && view.selectedAnimals.size() >= 2)
+        return groupDeparture(state, view.selectedAnimals, parent);
+    if (view.kindCaption == QStringLiteral("Gruppen")) {
+        if (view.selectedGroup.isEmpty()) {
+            showError(noGroupChosenText());
+            return false;
+        }
+        return groupDeparture(state, membersOf(state, view.selectedGroup), parent);
+    }
+    TAbgang dialog(state, view.selectedStockLom, parent);
+    return runAndSave(dialog, [&dialog] { dialog.abgangspeichern(-1); });
+}
+
+bool rebookingCommand(const AppState &state, const EntryView &view, QWidget *parent)
+{
+    if (view.kindCaption == QStringLiteral("Gruppen")) {
+        if (view.selectedGroup.isEmpty()) {
+            showError(noGroupChosenText());
+            return false;
+        }
+        return groupRebooking(state, membersOf(state, view.selectedGroup), false, -1, parent);
+    }
+    if (view.kindCaption == QStringLiteral("Bestand") && view.selectedAnimals.size() >= 2)
+        return groupRebooking(state, view.selectedAnimals, true, -1, parent);
+    TUmbuchung dialog(state, view.selectedStockLom, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool rebookDropped(const AppState &state, const QStringList &loms, int targetRecordNumber, QWidget *parent)
+{
+    if (loms.isEmpty())
+        return false;
+    if (loms.size() >= 2)
+        return groupRebooking(state, loms, true, targetRecordNumber, parent);
+    TUmbuchung dialog(state, loms.first(), parent);
+    if (targetRecordNumber >= 0)
+        dialog.selectTarget(targetRecordNumber);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent)
+{
+    try {
+        switch (kind) {
+        case EntryKind::Birth: {
+            const GeburtRecord record =
+                RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).read(recordNumber);
+            TGeburt dialog(state, {}, parent);
+            dialog.geburtladen(record, recordNumber);
+            return runAndSave(dialog, [&] { dialog.geburtspeichern(recordNumber); });
+        }
+        case EntryKind::Arrival: {
+            const ZugangRecord record =
+                RecordFile<ZugangRecord>(state.files.path(FarmFile::Zugang14)).read(recordNumber);
+            TZugang dialog(state, parent);
+            dialog.zugangladen(record, recordNumber);
+            return runAndSave(dialog, [&] { dialog.zugangspeichern(recordNumber); });
+        }
+        case EntryKind::Departure: {
+            const AbgangRecord record =
+                RecordFile<AbgangRecord>(state.files.path(FarmFile::Abgang14)).read(recordNumber);
+            TAbgang dialog(state, {}, parent);
+            dialog.abgangladen(record, recordNumber);
+            return runAndSave(dialog, [&] { dialog.abgangspeichern(recordNumber); });
+        }
+        case EntryKind::Death: {
+            const TodRecord record =
+                RecordFile<TodRecord>(state.files.path(FarmFile::Tod14)).read(recordNumber);
+            TVerendung dialog(state, {}, parent);
+            dialog.todladen(record, recordNumber);
+            return runAndSave(dialog, [&] { dialog.todspeichern(recordNumber); });
+        }
+        case EntryKind::Slaughter: {
+            const SchlachtungRecord record =
+                RecordFile<SchlachtungRecord>(state.files.path(FarmFile::Schlachtung14)).read(recordNumber);
+            TSchlachtung dialog(state, {}, parent);
+            dialog.fillForEdit(record, recordNumber);
+            return dialog.exec() == QDialog::Accepted;
+        }
+        }
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
+    return false;
+}
+
+void movementListEntry(const AppState &state, QWidget *parent)
+{
+    TBewegungsmeldungen dialog(state, parent);
+    dialog.exec();
+}
+
+void combinationEntry(const AppState &state, QWidget *parent)
+{
+    Tzugaabga dialog(state, parent);
+    dialog.exec();
+}
+
+void barcodeEntry(const AppState &state, QWidget *parent)
+{
+    TBarcodescan dialog(state, parent);
+    dialog.exec();
+}
+
+} // namespace bovalo

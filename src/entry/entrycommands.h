@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace bovalo
+{
+
+struct AppState;
+
+// The main window's commands that record movements. Each opens its window modally and writes what
+// the user entered; the return value tells whether the main window must reload the farm's data
+// (true) or nothing was written (false). File errors are shown through the prompter.
+
+// The five kinds of message an entry window records.
+enum class EntryKind { Birth, Arrival, Departure, Death, Slaughter };
+
+// What the main window shows when a command starts.
+struct EntryView {
+    QString kindCaption;         // the kind of the shown list: "Bestand", "Gruppen", ...
+    QStringList selectedAnimals; // ear tags of the animals selected in the stock list
+    QString selectedGroup;       // the group selected in the groups list, empty when none
+    QString selectedStockLom;    // register form of the stock animal selected, empty when none
+};
+
+QString noGroupChosenText(); // "Es wurde keine Gruppe gewählt"
+
+// New messages. A slaughterhouse cannot record births, only a slaughterhouse records slaughters;
+// the others get an information message and nothing opens.
+bool newBirth(const AppState &state, const QString &selectedStockLom, QWidget *parent);
+bool newArrival(const AppState &state, QWidget *parent);
+bool newDeath(const AppState &state, const QString &selectedStockLom, QWidget *parent);
+bool newSlaughter(const AppState &state, const QString &selectedStockLom, QWidget *parent);
+// "Abgang": the group departure for two or more selected stock animals or for the selected group
+// of the groups list ("Es wurde keine Gruppe gewählt" without one), else the single departure.
+bool departureCommand(const AppState &state, const EntryView &view, QWidget *parent);
+// "Umbuchung": likewise the group rebooking (selected animals checked, group members unchecked)
+// or the single rebooking.
+bool rebookingCommand(const AppState &state, const EntryView &view, QWidget *parent);
+// Animals dropped on the farm selector: the rebooking of one animal, or the group rebooking of
+// several (all checked), with the farm they were dropped on (record number in BETRIEBE.DAT, -1
+// for none) chosen as the target.
+bool rebookDropped(const AppState &state, const QStringList &loms, int targetRecordNumber, QWidget *parent);
+
+// Editing a pending message: reads the record at recordNumber of the kind's open file, shows the
+// kind's window filled with it and writes it back on OK.
+bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent);
+
+// The list entry, the arrival-departure combination and the barcode entry; the main window
+// reloads after each of them whatever the result.
+void movementListEntry(const AppState &state, QWidget *parent);
+void combinationEntry(const AppState &state, QWidget *parent);
+void barcodeEntry(const AppState &state, QWidget *parent);
+
+} // namespace bovalo

@@ -1,0 +1,258 @@
+#include "entry/movements.h"
+
+#include "common/dates.h"
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "store/farmfiles.h"
+#include "store/recordfile.h"
+
+namespace bovalo
+{
+
+QString notInStockText()
+{
+    return QStringLiteral("Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !");
+}
+QString alreadyInStockText()
+{
+    return QStringLiteral("Es ist bereits ein Tier mit dieser Ohrmarke vorhanden !");
+}
+QString pendingArrivalText()
+{
+    return QStringLiteral("Für diese Ohrmarke liegt bereits eine Zugangsmeldung vor !");
+}
+QString pendingDepartureText()
+{
+    return QStringLiteral("Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+}
+QString pendingDeathText()
+{
+    return QStringLiteral("Für diese Ohrmarke liegt bereits eine Verendungsmeldung vor !");
+}
+
+QString movementDateMissingText(MovementKind kind)
+{
+    static const char *const names[] = {"Zugangsmeldung", "Abgangsmeldung", "Verendungsmeldung"};
+    return QStringLiteral("Eine ") + QLatin1String(names[static_cast<int>(kind)]) +
+           QStringLiteral(" enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden.");
+}
+
+namespace
+{
+
+MovementInput inputOf(MovementKind kind, const QString &lom, const QString &date, int index)
+{
+    MovementInput input;
+    input.kind = kind;
+    input.lom = lomdisplay(lom, "DE", true);
+    input.date = parseDateText(date);
+    input.editIndex = index;
+    input.originalLom = input.lom;
+    return input;
+}
+
+} // namespace
+
+MovementInput movementInput(const ZugangRecord &record, int index)
+{
+    return inputOf(MovementKind::Arrival, record.LOM, record.ZUGA_DAT, index);
+}
+MovementInput movementInput(const AbgangRecord &record, int index)
+{
+    return inputOf(MovementKind::Departure, record.LOM, record.ABGA_DAT, index);
+}
+MovementInput movementInput(const TodRecord &record, int index)
+{
+    MovementInput input = inputOf(MovementKind::Death, record.LOM, record.TOD_DAT, index);
+    input.deathKind = record.TOD_ART;
+    return input;
+}
+
+CheckFailure movementCheck(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
+{
+    CheckRun run(ask);
+    const EntryControl lom = EntryControl::Lom;
+    if (!checkLom(run, input.lom, lom) || !checkDate(run, input.date, EntryControl::Date))
+        return run.result();
+
+    switch (input.kind) {
+    case MovementKind::Arrival:
+        if (data.inStock(input.lom, dateText(input.date)) &&
+            !run.question(
+                QStringLiteral("Zu diesem Datum war bereits ein Tier mit dieser Ohrmarke im Betrieb !"), lom))
+            return run.result();
+        break;
+    case MovementKind::Departure:
+        if (!data.inStock(input.lom, todayText()) && !run.question(notInStockText(), lom))
+            return run.result();
+        break;
+    case MovementKind::Death:
+        if (!data.stock.isEmpty()) {
+            bool present = false;
+            for (const BestandRecord &record : data.stockOf(input.lom))
+                present = present || delspaces(record.DAT_AUS).isEmpty();
+            if (!present && !run.question(notInStockText(), lom))
+                return run.result();
+        }
+        break;
+    }
+
+    // An edited message keeping its ear tag is not its own duplicate.
+    if (input.editIndex >= 0 && registerForm(input.lom) == registerForm(input.originalLom))
+        return run.result();
+    switch (input.kind) {
+    case MovementKind::Arrival:
+        run.questions(data.pendingArrivals(input.lom), pendingArrivalText(), lom);
+        break;
+    case MovementKind::Departure:
+        if (run.questions(data.pendingDepartures(input.lom), pendingDepartureText(), lom))
+            run.questions(data.pendingDeaths(input.lom), pendingDeathText(), lom);
+        break;
+    case MovementKind::Death:
+        if (run.questions(data.pendingDeaths(input.lom), pendingDeathText(), lom))
+            run.questions(data.pendingDepartures(input.lom), pendingDepartureText(), lom);
+        break;
+    }
+    return run.result();
+}
+
+CheckFailure zugangpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
+{
+    MovementInput arrival = input;
+    arrival.kind = MovementKind::Arrival;
+    return movementCheck(arrival, data, ask);
+}
+CheckFailure abgangpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
+{
+    MovementInput departure = input;
+    departure.kind = MovementKind::Departure;
+    return movementCheck(departure, data, ask);
+}
+CheckFailure todpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
+{
+    MovementInput death = input;
+    death.kind = MovementKind::Death;
+    return movementCheck(death, data, ask);
+}
+
+CheckFailure groupDepartureCheck(const QString &lom, const QDate &date, const EntryData &data,
+                                 const EntryAsk &ask)
+{
+    CheckRun run(ask);
+    if (!checkDate(run, date, EntryControl::Date))
+        return run.result();
+    if (!data.inStock(lom, todayText()) && !run.question(notInStockText(), EntryControl::Lom))
+        return run.result();
+    if (run.questions(data.pendingDepartures(lom), pendingDepartureText(), EntryControl::Lom))
+        run.questions(data.pendingDeaths(lom), pendingDeathText(), EntryControl::Lom);
+    return run.result();
+}
+
+ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base)
+{
+    ZugangRecord record = base;
+    record.status = StatusPending;
+    record.MELD_DAT = todayText();
+    record.LOM = lomnumeric(lom, "DE", false);
+    record.ZUGA_DAT = dateText(date);
+    return record;
+}
+
+AbgangRecord departureRecord(const QString &lom, const QDate &date, const AbgangRecord &base)
+{
+    AbgangRecord record = base;
+    record.status = StatusPending;
+    record.MELD_DAT = todayText();
+    record.LOM = lomnumeric(lom, "DE", false);
+    record.ABGA_DAT = dateText(date);
+    return record;
+}
+
+TodRecord deathRecord(const QString &lom, const QDate &date, int deathKind, const TodRecord &base)
+{
+    TodRecord record = base;
+    record.status = StatusPending;
+    record.MELD_DAT = todayText();
+    record.LOM = lomnumeric(lom, "DE", false);
+    record.TOD_DAT = dateText(date);
+    record.TOD_ART = deathKind;
+    return record;
+}
+
+namespace
+{
+
+template <class R, class Make> void save(const QString &path, int index, Make make)
+{
+    const RecordFile<R> file(path);
+    if (index < 0)
+        file.append(make(R{}));
+    else
+        file.overwrite(index, make(file.read(index)));
+}
+
+template <class R> void writeAt(const QString &path, const R &record, int index)
+{
+    const RecordFile<R> file(path);
+    if (index < 0)
+        file.append(record);
+    else
+        file.overwrite(index, record);
+}
+
+} // namespace
+
+void movementSave(const FarmFiles &files, const MovementInput &input, int index)
+{
+    switch (input.kind) {
+    case MovementKind::Arrival:
+        save<ZugangRecord>(files.path(FarmFile::Zugang14), index, [&](const ZugangRecord &base) {
+            return arrivalRecord(input.lom, input.date, base);
+        });
+        break;
+    case MovementKind::Departure:
+        save<AbgangRecord>(files.path(FarmFile::Abgang14), index, [&](const AbgangRecord &base) {
+            return departureRecord(input.lom, input.date, base);
+        });
+        break;
+    case MovementKind::Death:
+        save<TodRecord>(files.path(FarmFile::Tod14), index, [&](const TodRecord &base) {
+            return deathRecord(input.lom, input.date, input.deathKind, base);
+        });
+        break;
+    }
+}
+
+void zugangspeichern(const FarmFiles &files, const MovementInput &input, int index)
+{
+    MovementInput arrival = input;
+    arrival.kind = MovementKind::Arrival;
+    movementSave(files, arrival, index);
+}
+void abgangspeichern(const FarmFiles &files, const MovementInput &input, int index)
+{
+    MovementInput departure = input;
+    departure.kind = MovementKind::Departure;
+    movementSave(files, departure, index);
+}
+void todspeichern(const FarmFiles &files, const MovementInput &input, int index)
+{
+    MovementInput death = input;
+    death.kind = MovementKind::Death;
+    movementSave(files, death, index);
+}
+
+void zugangregister(const FarmFiles &files, const ZugangRecord &record, int index)
+{
+    writeAt(files.path(FarmFile::Zugang15), record, index);
+}
+void abgangregister(const FarmFiles &files, const AbgangRecord &record, int index)
+{
+    writeAt(files.path(FarmFile::Abgang15), record, index);
+}
+void todregister(const FarmFiles &files, const TodRecord &record, int index)
+{
+    writeAt(files.path(FarmFile::Tod15), record, index);
+}
+
+} // namespace bovalo

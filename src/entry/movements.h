@@ -1,0 +1,72 @@
+#pragma once
+
+#include "entry/entrycheck.h"
+#include "store/movementrecords.h"
+
+#include <QDate>
+#include <QString>
+
+namespace bovalo
+{
+
+class FarmFiles;
+
+// The three movements that need only an animal and a date.
+enum class MovementKind { Arrival, Departure, Death };
+
+// What the arrival, departure and death dialogs show and edit.
+struct MovementInput {
+    MovementKind kind = MovementKind::Departure;
+    QString lom;
+    QDate date;        // invalid when none could be read
+    int deathKind = 0; // deaths only: 0 no information, 1 died, 2 home slaughter
+
+    int editIndex = -1;  // record number of the pending message being edited, -1 for a new one
+    QString originalLom; // the ear tag as shown when the dialog was loaded from a record
+};
+
+// The messages every movement check shares.
+QString notInStockText();       // "Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !"
+QString alreadyInStockText();   // "Es ist bereits ein Tier mit dieser Ohrmarke vorhanden !"
+QString pendingArrivalText();   // "Für diese Ohrmarke liegt bereits eine Zugangsmeldung vor !"
+QString pendingDepartureText(); // "... eine Abgangsmeldung vor !"
+QString pendingDeathText();     // "... eine Verendungsmeldung vor !"
+// The load message of a record without a readable date.
+QString movementDateMissingText(MovementKind kind);
+
+// The dialog's values of a stored message; the date is invalid when the record's date is none.
+MovementInput movementInput(const ZugangRecord &record, int index);
+MovementInput movementInput(const AbgangRecord &record, int index);
+MovementInput movementInput(const TodRecord &record, int index);
+
+// zugangpruefen / abgangpruefen / todpruefen: the checks of the kind in their order. Empty when the
+// message may be saved.
+CheckFailure movementCheck(const MovementInput &input, const EntryData &data, const EntryAsk &ask);
+CheckFailure zugangpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask);
+CheckFailure abgangpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask);
+CheckFailure todpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask);
+
+// The departure checks of one animal of a group departure: the dates, the stock today and the
+// pending departures and deaths (no ear tag check: the list holds stored ear tags).
+CheckFailure groupDepartureCheck(const QString &lom, const QDate &date, const EntryData &data,
+                                 const EntryAsk &ask);
+
+// The records the values give; base supplies the fields the dialog does not set.
+ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base = {});
+AbgangRecord departureRecord(const QString &lom, const QDate &date, const AbgangRecord &base = {});
+TodRecord deathRecord(const QString &lom, const QDate &date, int deathKind, const TodRecord &base = {});
+
+// zugangspeichern / abgangspeichern / todspeichern: writes the message into the kind's open file
+// at index (keeping what the dialog does not set), or appends it for -1. Throws IoError.
+void movementSave(const FarmFiles &files, const MovementInput &input, int index);
+void zugangspeichern(const FarmFiles &files, const MovementInput &input, int index);
+void abgangspeichern(const FarmFiles &files, const MovementInput &input, int index);
+void todspeichern(const FarmFiles &files, const MovementInput &input, int index);
+
+// zugangregister / abgangregister / todregister: write a record confirmed by the register into the
+// kind's archive file at index, or append it for -1. Throw IoError.
+void zugangregister(const FarmFiles &files, const ZugangRecord &record, int index);
+void abgangregister(const FarmFiles &files, const AbgangRecord &record, int index);
+void todregister(const FarmFiles &files, const TodRecord &record, int index);
+
+} // namespace bovalo

@@ -1,0 +1,103 @@
+#include "entry/rebooking.h"
+
+#include "common/ioerror.h"
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "entry/movements.h"
+#include "store/farmfiles.h"
+#include "store/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace bovalo
+{
+
+QStringList targetFarmItems(const QList<BetriebRecord> &farms, int currentFolderId)
+{
+    QStringList items;
+    for (qsizetype i = 0; i < farms.size(); ++i) {
+        if (farms[i].folderId == currentFolderId)
+            continue;
+        items.append(padRight(farms[i].NAME, 25) + padRight(farms[i].BNR15, 50) + QString::number(i));
+    }
+    return items;
+}
+
+int targetFarmRecordNumber(const QString &item)
+{
+    bool ok = false;
+    const int number = delspaces(item.mid(75, 10)).toInt(&ok);
+    return ok ? number : -1;
+}
+
+QString noTargetFarmText()
+{
+    return QStringLiteral("Kein Zielbetrieb gewählt");
+}
+
+namespace
+{
+
+// Opens the file for appending and closes it again without writing; the system's message when
+// that fails. A missing file is created, as binding the farm's files would.
+QString writable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return file.errorString();
+    return {};
+}
+
+QString farmName(const BetriebRecord &farm)
+{
+    return farm.NAME.trimmed() + QStringLiteral(" (") + farm.BNR15.trimmed() + QLatin1Char(')');
+}
+
+} // namespace
+
+QString rebook(const FarmFiles &current, const BetriebRecord &target, const QString &lom, const QDate &date)
+{
+    const QString animal = lomdisplay(lom, "DE", true);
+    const FarmFiles targetFiles(current.appFolder(), QString(), target.folderId);
+    const QString departures = current.path(FarmFile::Abgang14);
+    const QString arrivals = targetFiles.path(FarmFile::Zugang14);
+    const auto failure = [&](const QString &farm, const QString &what, const QString &why) {
+        return QStringLiteral("Die Umbuchung des Tieres ") + animal +
+               QStringLiteral(" ist fehlgeschlagen: ") + what + QStringLiteral(" im Betrieb ") + farm +
+               QStringLiteral(" konnte nicht geschrieben werden (") + why + QStringLiteral(").");
+    };
+    const QString here = QStringLiteral("des aktuellen Betriebes");
+
+    if (!QFileInfo(targetFiles.farmFolder()).isDir())
+        return failure(farmName(target), QStringLiteral("der Zugang"),
+                       QStringLiteral("Ordner ") + QDir::toNativeSeparators(targetFiles.farmFolder()) +
+                           QStringLiteral(" fehlt"));
+    if (const QString why = writable(arrivals); !why.isEmpty())
+        return failure(farmName(target), QStringLiteral("der Zugang"), why);
+    if (const QString why = writable(departures); !why.isEmpty())
+        return failure(here, QStringLiteral("der Abgang"), why);
+
+    const RecordFile<AbgangRecord> departureFile(departures);
+    const qint64 sizeBefore = QFileInfo(departures).size();
+    try {
+        departureFile.append(departureRecord(lom, date));
+    } catch (const IoError &error) {
+        return failure(here, QStringLiteral("der Abgang"), error.message());
+    }
+    try {
+        RecordFile<ZugangRecord>(arrivals).append(arrivalRecord(lom, date));
+    } catch (const IoError &error) {
+        // Take the departure back, so the animal does not leave one farm without reaching the other.
+        QFile file(departures);
+        const bool undone = file.resize(sizeBefore);
+        QString message = failure(farmName(target), QStringLiteral("der Zugang"), error.message());
+        if (!undone)
+            message += QStringLiteral(" Der Abgang im aktuellen Betrieb bleibt gespeichert.");
+        return message;
+    }
+    return {};
+}
+
+} // namespace bovalo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "store/farmrecords.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace bovalo
+{
+
+class FarmFiles;
+
+// The target farms of a rebooking: every farm of the farm list except the current one (by folder
+// id). Item text: NAME padded to 25, BNR15 padded to 50, then the record number in BETRIEBE.DAT.
+QStringList targetFarmItems(const QList<BetriebRecord> &farms, int currentFolderId);
+// The record number at positions 76 to 85 of an item; -1 when there is none.
+int targetFarmRecordNumber(const QString &item);
+
+QString noTargetFarmText(); // "Kein Zielbetrieb gewählt"
+
+// Rebooks one animal: a pending departure in the current farm's ABGANG14.DAT and a pending arrival
+// with the same ear tag and date in the target farm's ZUGANG14.DAT. Before anything is written it
+// makes sure both files can be written; if the arrival still fails, the departure just appended
+// is taken back. Returns an empty text on success, else the message to show (naming the farm and
+// the animal).
+QString rebook(const FarmFiles &current, const BetriebRecord &target, const QString &lom, const QDate &date);
+
+} // namespace bovalo

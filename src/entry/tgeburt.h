@@ -1,0 +1,100 @@
+#pragma once
+
+#include "entry/birth.h"
+#include "entry/entryform.h"
+
+#include <QStringList>
+#include <memory>
+
+class QListWidget;
+class QToolButton;
+
+namespace bovalo
+{
+
+struct AppState;
+
+// The name picker: the calf names of the farm's name mode from namen.dat.
+class TNameWahl : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TNameWahl(const QString &namenPath, int nameMode, QWidget *parent = nullptr);
+
+    // The chosen name and its number; empty and 0 when none is selected.
+    QString chosenName() const;
+    int chosenNumber() const;
+
+    void ListBox1Click();
+    void BitBtn2Click();
+
+private:
+    QListWidget *ListBox1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+};
+
+// The birth dialog: records or edits one pending birth of the current farm.
+class TGeburt : public EntryDialog
+{
+    Q_OBJECT
+
+public:
+    // selectedStockLom: register form of the animal selected in the stock list, empty when none.
+    TGeburt(const AppState &state, const QString &selectedStockLom = {}, QWidget *parent = nullptr);
+    ~TGeburt() override;
+
+    // Fills the dialog from a birth; index -1 for a new record (import), else the record number
+    // being edited.
+    void geburtladen(const GeburtRecord &record, int index);
+    // All checks with their message boxes; true when the entries may be saved.
+    bool geburtpruefen();
+    // Writes the entries into GEBURT14.DAT at index, or appends them for -1. Throws IoError.
+    void geburtspeichern(int index);
+    // Shows the name picker; the chosen number and name, or 0 and an empty text.
+    std::pair<int, QString> namewaehlen();
+
+    BirthInput input() const;
+    bool editing() const { return m_editIndex >= 0; }
+    int editIndex() const { return m_editIndex; }
+
+    // The breed number of the birth loaded last; the breed list preselects it in later births too.
+    static int lastLoadedBreed();
+    static void resetLastLoadedBreed();
+
+    void BitBtn1Click();
+    void SpeedButton1Click();
+
+protected:
+    void FormActivate() override;
+    QWidget *control(EntryControl which) const override;
+    void done(int result) override;
+
+private:
+    void fillBreeds();
+
+    const AppState &m_state;
+    QString m_selectedStockLom;
+    bool m_loaded = false;
+    int m_editIndex = -1;
+    QString m_originalLom;
+    int m_nameNumber = 0;
+    std::unique_ptr<TNameWahl> m_picker;
+
+    QLineEdit *MaskEdit1;
+    QLineEdit *MaskEdit2;
+    QDateEdit *DateTimePicker1;
+    QComboBox *ComboBox1;
+    QComboBox *ComboBox2;
+    QComboBox *ComboBox3;
+    QLineEdit *Edit1;
+    QToolButton *SpeedButton1;
+    QComboBox *ComboBox4;
+    QComboBox *ComboBox5;
+    QComboBox *ComboBox6;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+};
+
+} // namespace bovalo

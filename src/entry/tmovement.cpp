@@ -1,0 +1,180 @@
+#include "entry/tmovement.h"
+
+#include "common/dates.h"
+#include "common/ioerror.h"
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "store/appstate.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bovalo
+{
+namespace
+{
+
+QString caption(MovementKind kind)
+{
+    switch (kind) {
+    case MovementKind::Arrival:
+        return QStringLiteral("Zugang");
+    case MovementKind::Departure:
+        return QStringLiteral("Abgang");
+    case MovementKind::Death:
+        break;
+    }
+    return QStringLiteral("Verendung");
+}
+
+QString heading(MovementKind kind)
+{
+    switch (kind) {
+    case MovementKind::Arrival:
+        return QStringLiteral("Zugangsmeldung");
+    case MovementKind::Departure:
+        return QStringLiteral("Abgangsmeldung");
+    case MovementKind::Death:
+        break;
+    }
+    return QStringLiteral("Verendung/Hausschlachtung");
+}
+
+} // namespace
+
+TMovementDialog::TMovementDialog(MovementKind kind, const AppState &state, const QString &selectedStockLom,
+                                 QWidget *parent)
+    : EntryDialog(caption(kind), heading(kind), parent), m_kind(kind), m_state(state),
+      m_selectedStockLom(selectedStockLom)
+{
+    m_lom = entryLineEdit(this, kind == MovementKind::Departure ? "Maskedit1" : "MaskEdit1");
+    DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
+    addRow(QStringLiteral("Ohrmarkennummer:"), m_lom);
+    addRow(QStringLiteral("Datum:"), DateTimePicker1);
+    if (kind == MovementKind::Death) {
+        ComboBox4 = entryComboBox(
+            this, "ComboBox4",
+            {QStringLiteral("keine Angabe"), QStringLiteral("Verendung"), QStringLiteral("Hausschlachtung")});
+        addSubheading(QStringLiteral("freiwillige Angaben:"));
+        addRow(QStringLiteral("Todesart:"), ComboBox4);
+    }
+    BitBtn1 = entryButton(this, "BitBtn1", QStringLiteral("OK"));
+    BitBtn2 = entryButton(this, "BitBtn2", QStringLiteral("Abbrechen"));
+    addButtons(BitBtn1, BitBtn2);
+
+    onExit(m_lom, [this] { MaskEdit1Exit(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TMovementDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TMovementDialog::FormActivate()
+{
+    if (m_loaded || editing()) {
+        m_originalLom = m_lom->text();
+        return;
+    }
+    const bool useSelected = m_kind == MovementKind::Departure ? !m_selectedStockLom.isEmpty()
+                             : m_kind == MovementKind::Death   ? !delspaces(m_selectedStockLom).isEmpty()
+                                                               : false;
+    m_lom->setFocus();
+    if (useSelected) {
+        m_lom->setText(lomdisplay(m_selectedStockLom, "DE", true));
+        m_lom->setEnabled(false);
+        DateTimePicker1->setFocus();
+    }
+    DateTimePicker1->setDate(todayDate());
+    if (ComboBox4 && ComboBox4->currentIndex() < 0)
+        ComboBox4->setCurrentIndex(0);
+}
+
+void TMovementDialog::load(const MovementInput &input, int index)
+{
+    m_loaded = true;
+    m_editIndex = index < 0 ? -1 : index;
+    m_lom->setText(lomdisplay(input.lom, "DE", true));
+    if (input.date.isValid())
+        DateTimePicker1->setDate(input.date);
+    else
+        showError(movementDateMissingText(m_kind));
+    if (ComboBox4)
+        ComboBox4->setCurrentIndex(input.deathKind);
+    m_originalLom = m_lom->text();
+}
+
+MovementInput TMovementDialog::input() const
+{
+    MovementInput input;
+    input.kind = m_kind;
+    input.lom = m_lom->text();
+    input.date = DateTimePicker1->date();
+    input.deathKind = ComboBox4 ? qMax(0, ComboBox4->currentIndex()) : 0;
+    input.editIndex = m_editIndex;
+    input.originalLom = m_originalLom;
+    return input;
+}
+
+bool TMovementDialog::pruefen()
+{
+    try {
+        return passed(movementCheck(input(), EntryData::load(m_state.files), prompterAsk()));
+    } catch (const IoError &error) {
+        showError(error.message());
+        return false;
+    }
+}
+
+void TMovementDialog::speichern(int index)
+{
+    movementSave(m_state.files, input(), index);
+}
+
+void TMovementDialog::BitBtn1Click()
+{
+    if (pruefen())
+        accept();
+}
+
+void TMovementDialog::MaskEdit1Exit()
+{
+    showLomDisplay(m_lom);
+}
+
+void TMovementDialog::done(int result)
+{
+    m_loaded = false;
+    EntryDialog::done(result);
+}
+
+QWidget *TMovementDialog::control(EntryControl which) const
+{
+    switch (which) {
+    case EntryControl::Lom:
+        return m_lom;
+    case EntryControl::Date:
+        return DateTimePicker1;
+    default:
+        return nullptr;
+    }
+}
+
+TZugang::TZugang(const AppState &state, QWidget *parent)
+    : TMovementDialog(MovementKind::Arrival, state, {}, parent)
+{
+    setObjectName(QStringLiteral("TZugang"));
+}
+
+TAbgang::TAbgang(const AppState &state, const QString &selectedStockLom, QWidget *parent)
+    : TMovementDialog(MovementKind::Departure, state, selectedStockLom, parent)
+{
+    setObjectName(QStringLiteral("TAbgang"));
+}
+
+TVerendung::TVerendung(const AppState &state, const QString &selectedStockLom, QWidget *parent)
+    : TMovementDialog(MovementKind::Death, state, selectedStockLom, parent)
+{
+    setObjectName(QStringLiteral("TVerendung"));
+}
+
+} // namespace bovalo

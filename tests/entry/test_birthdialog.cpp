@@ -1,0 +1,459 @@
+#include "eartag/lomcoder.h"
+#include "entry/tgeburt.h"
+#include "entryfixture.h"
+#include "store/referencelists.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+using Button = Prompter::Button;
+
+BestandRecord stockAnimal(const QString &lom, const QString &born, int sex)
+{
+    BestandRecord record;
+    record.LOM = lom;
+    record.GEB_DATR = born;
+    record.GESCHL_R = sex;
+    record.TIER_EIN = 1;
+    record.DAT_EIN = born;
+    return record;
+}
+
+LomSerieRecord series(const QString &low, const QString &high, int imports)
+{
+    LomSerieRecord record;
+    record.LOMS_UG = low;
+    record.LOMS_OG = high;
+    record.LOMS_DAT = QStringLiteral("01.01.2020");
+    record.LOMS_IMP = imports;
+    return record;
+}
+
+GeburtRecord pendingBirth(const QString &lom, int status = StatusPending)
+{
+    GeburtRecord record;
+    record.status = status;
+    record.MELD_DAT = QStringLiteral("01.12.2026");
+    record.LOM = lom;
+    record.LOM_MUT = cowM;
+    record.GEB_DATR = QStringLiteral("30.11.2026");
+    record.RASSE = QStringLiteral("01");
+    record.GESCHL_R = 2;
+    return record;
+}
+
+class BirthDialog : public EntryTest
+{
+protected:
+    BirthDialog() { TGeburt::resetLastLoadedBreed(); }
+
+    // A new birth, shown, with every mandatory field filled validly.
+    std::unique_ptr<TGeburt> filledDialog(const QString &selected = {})
+    {
+        auto dialog = std::make_unique<TGeburt>(state, selected);
+        dialog->show();
+        typeInto(*dialog, "MaskEdit1", "DE 01 234 56789");
+        if (child<QLineEdit>(*dialog, "MaskEdit2")->isEnabled())
+            typeInto(*dialog, "MaskEdit2", "DE 08 000 00001");
+        setDate(*dialog, "DateTimePicker1", QDate(2026, 12, 10));
+        choose(*dialog, "ComboBox1", 2); // Fleckvieh
+        choose(*dialog, "ComboBox2", 1); // weiblich
+        return dialog;
+    }
+};
+
+TEST_F(BirthDialog, NewBirthShowsItsDefaultsAndTakesAGermanStockAnimalAsMother)
+{
+    TGeburt dialog(state, cowM);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Geburt");
+    EXPECT_EQ(child<QLabel>(dialog, "headingLabel")->text(), "Geburtsmeldung");
+    EXPECT_EQ(child<QDateEdit>(dialog, "DateTimePicker1")->date(), QDate(2026, 12, 15));
+    auto *breeds = child<QComboBox>(dialog, "ComboBox1");
+    ASSERT_EQ(breeds->count(), 3); // the non-empty entries, in code order
+    EXPECT_EQ(breeds->itemText(2), "Fleckvieh");
+    EXPECT_EQ(breeds->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentIndex(), -1);
+    for (const char *name : {"ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6"})
+        EXPECT_EQ(child<QComboBox>(dialog, name)->currentIndex(), 0) << name;
+    EXPECT_EQ(child<QComboBox>(dialog, "ComboBox5")->count(), 10);
+    EXPECT_EQ(child<QComboBox>(dialog, "ComboBox4")->itemText(2),
+              "zwei und mehr Helfer / mechanische Hilfsmittel");
+    auto *mother = child<QLineEdit>(dialog, "MaskEdit2");
+    EXPECT_EQ(mother->text(), "DE 08 000 00001");
+    EXPECT_FALSE(mother->isEnabled());
+
+    // A foreign stock animal is not taken as the mother.
+    TGeburt foreign(state, "040000123456189");
+    foreign.show();
+    EXPECT_TRUE(child<QLineEdit>(foreign, "MaskEdit2")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(foreign, "MaskEdit2")->isEnabled());
+}
+
+TEST_F(BirthDialog, ChecksRunInTheirOrderWithOkAndIgnore)
+{
+    const QString future = "Datum liegt in der Zukunft";
+    const QString inImportSeries = "Die Ohrmarke ist nicht für Geburten vorgesehen !";
+    const QString inNoSeries = "Die Ohrmarke ist in keiner der\ngespeicherten Ohrmarkenserien enthalten !";
+    const QString calfKnown = "Es ist bereits ein Tier mit dieser Ohrmarke vorhanden !";
+    const QString motherMale = "Die Mutter wäre laut Tierbestand männlich !";
+    const QString motherYoung = "Die Mutter war am Geburtstag jünger als 18 Monate !";
+    const QString motherMissing = "Diese Ohrmarke ist nicht im Tierbestand vorhanden !";
+    const QString duplicate = "Für diese Ohrmarke liegt bereits eine Geburtsmeldung vor !";
+    const QList<BestandRecord> oldMother = {stockAnimal(cowM, "01.01.2020", 2)};
+
+    struct Case {
+        const char *name;
+        std::function<void(TGeburt &)> change;
+        QList<BestandRecord> stock;
+        QList<LomSerieRecord> series;
+        QList<GeburtRecord> births;
+        QList<std::pair<Button, QString>> answers; // the messages in order and the answer given
+        const char *focus;                         // nullptr: saved
+    };
+    const Case cases[] = {
+        {"calf number invalid",
+         [](TGeburt &d) { typeInto(d, "MaskEdit1", "DE 01 234 5678"); },
+         {},
+         {},
+         {},
+         {{Button::Ok, lomcheck("DE 01 234 5678")}},
+         "MaskEdit1"},
+        {"mother missing",
+         [](TGeburt &d) { typeInto(d, "MaskEdit2", ""); },
+         {},
+         {},
+         {},
+         {{Button::Ok, lomcheck("")}},
+         "MaskEdit2"},
+        {"future date corrected",
+         [](TGeburt &d) { setDate(d, "DateTimePicker1", QDate(2026, 12, 17)); },
+         {},
+         {},
+         {},
+         {{Button::Ok, future}},
+         "DateTimePicker1"},
+        {"future date ignored, then no breed",
+         [](TGeburt &d) {
+             setDate(d, "DateTimePicker1", QDate(2026, 12, 17));
+             choose(d, "ComboBox1", -1);
+         },
+         {},
+         {},
+         {},
+         {{Button::Ignore, future}, {Button::Ok, "Es wurde keine Rasse gewählt"}},
+         "ComboBox1"},
+        {"tomorrow is no future",
+         [](TGeburt &d) { setDate(d, "DateTimePicker1", QDate(2026, 12, 16)); },
+         {},
+         {},
+         {},
+         {},
+         nullptr},
+        {"date before the register",
+         [](TGeburt &d) { setDate(d, "DateTimePicker1", QDate(1999, 9, 30)); },
+         {},
+         {},
+         {},
+         {{Button::Ok, "Datum liegt vor dem 01.10.1999"}},
+         "DateTimePicker1"},
+        {"no sex",
+         [](TGeburt &d) { choose(d, "ComboBox2", -1); },
+         {},
+         {},
+         {},
+         {{Button::Ok, "Es wurde kein Geschlecht gewählt"}},
+         "ComboBox2"},
+        {"import series corrected",
+         {},
+         {},
+         {series("276000100000000", "276000199999999", 1)},
+         {},
+         {{Button::Ok, inImportSeries}},
+         "MaskEdit1"},
+        {"import series ignored",
+         {},
+         {},
+         {series("276000100000000", "276000199999999", 1)},
+         {},
+         {{Button::Ignore, inImportSeries}},
+         nullptr},
+        // Every reserved series is named; OK on the first still shows the second, and the stock is not read.
+        {"two import series",
+         {},
+         oldMother,
+         {series("276000100000000", "276000199999999", 1), series("276000120000000", "276000129999999", 3)},
+         {},
+         {{Button::Ok, inImportSeries}, {Button::Ignore, inImportSeries}},
+         "MaskEdit1"},
+        {"birth series", {}, {}, {series("276000100000000", "276000199999999", 0)}, {}, {}, nullptr},
+        {"in no series",
+         {},
+         {},
+         {series("276000500000000", "276000599999999", 0)},
+         {},
+         {{Button::Ok, inNoSeries}},
+         "MaskEdit1"},
+        {"calf already in stock",
+         {},
+         {stockAnimal(calfA, "01.01.2026", 1), oldMother[0]},
+         {},
+         {},
+         {{Button::Ok, calfKnown}},
+         "MaskEdit1"},
+        {"mother male",
+         {},
+         {stockAnimal(cowM, "01.01.2020", 1)},
+         {},
+         {},
+         {{Button::Ok, motherMale}},
+         "MaskEdit2"},
+        {"mother young",
+         {},
+         {stockAnimal(cowM, "01.01.2026", 2)},
+         {},
+         {},
+         {{Button::Ok, motherYoung}},
+         "MaskEdit2"},
+        // Found but young, accepted: the mother counts as found.
+        {"mother young ignored",
+         {},
+         {stockAnimal(cowM, "01.01.2026", 2)},
+         {},
+         {},
+         {{Button::Ignore, motherYoung}},
+         nullptr},
+        {"mother not in stock",
+         {},
+         {stockAnimal(cowN, "01.01.2020", 2)},
+         {},
+         {},
+         {{Button::Ok, motherMissing}},
+         "MaskEdit2"},
+        {"mother in stock", {}, oldMother, {}, {}, {}, nullptr},
+        {"pending birth", {}, {}, {}, {pendingBirth(calfA)}, {{Button::Ok, duplicate}}, "MaskEdit1"},
+        {"rejected birth does not count", {}, {}, {}, {pendingBirth(calfA, StatusRejected)}, {}, nullptr},
+        {"future date ignored, later checks still run",
+         [](TGeburt &d) { setDate(d, "DateTimePicker1", QDate(2026, 12, 17)); },
+         {stockAnimal(cowN, "01.01.2020", 2)},
+         {},
+         {},
+         {{Button::Ignore, future}, {Button::Ignore, motherMissing}},
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(FarmFile::Bestand14, c.stock);
+        put(FarmFile::LomSerie14, c.series);
+        put(FarmFile::Geburt14, c.births);
+        auto dialog = filledDialog();
+        if (c.change)
+            c.change(*dialog);
+        for (const auto &[button, text] : c.answers)
+            prompter.answer(button, text);
+        click(*dialog, "BitBtn1");
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.messages().size(), c.answers.size());
+        if (c.focus) {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(focused(*dialog), c.focus);
+        } else {
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(stored<GeburtRecord>(FarmFile::Geburt14).size(), c.births.size()); // checks write nothing
+        prompter.clear();
+    }
+}
+
+TEST_F(BirthDialog, NewBirthIsWrittenFieldByField)
+{
+    auto dialog = filledDialog();
+    choose(*dialog, "ComboBox3", 1);
+    choose(*dialog, "ComboBox4", 3);
+    choose(*dialog, "ComboBox5", 9);
+    choose(*dialog, "ComboBox6", 1);
+    typeInto(*dialog, "Edit1", "  Berta  ");
+    click(*dialog, "BitBtn1");
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    dialog->geburtspeichern(-1);
+
+    const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(births.size(), 1);
+    const GeburtRecord &b = births[0];
+    EXPECT_EQ(b.status, 0);
+    EXPECT_EQ(b.MELD_DAT, "15.12.2026");
+    EXPECT_EQ(b.LOM, calfA);
+    EXPECT_EQ(b.LOM_MUT, cowM);
+    EXPECT_EQ(b.GEB_DATR, "10.12.2026");
+    EXPECT_EQ(b.RASSE, "06");
+    EXPECT_EQ(b.GESCHL_R, 2);
+    EXPECT_EQ(b.MEHRLING, 1);
+    EXPECT_EQ(b.GEB_VERL, 3);
+    EXPECT_EQ(b.VERBLEIB, 9);
+    EXPECT_EQ(b.ET_KALB, 1);
+    EXPECT_EQ(b.TIERNAME, "Berta");
+    EXPECT_EQ(b.TIERNAMENR, "0"); // a name typed freely
+    EXPECT_TRUE(b.sendDate.isEmpty());
+    EXPECT_TRUE(b.errorText.isEmpty());
+}
+
+TEST_F(BirthDialog, NameModesGovernTheNameField)
+{
+    RecordFile<NamenRecord>(env.path("namen.dat"))
+        .rebuild({{1, 11, "Anna"}, {3, 31, "Bella"}, {1, 12, "Clara"}, {3, 32, "Dora"}});
+    struct Case {
+        int mode;
+        bool editable;
+        bool picker;
+        QStringList offered;
+        QString storedNumber; // after choosing the second offered name (or typing when none)
+    } cases[] = {
+        {0, false, false, {}, "0"},
+        {1, true, true, {"Anna", "Bella", "Clara", "Dora"}, "31"},
+        {2, false, true, {"Anna", "Clara"}, "12"},
+        {3, false, true, {"Bella", "Dora"}, "32"},
+        {-1, true, true, {}, ""}, // an unset mode leaves the field open and stores no list number
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        state.nameMode = c.mode;
+        put(FarmFile::Geburt14, QList<GeburtRecord>{});
+        auto dialog = filledDialog();
+        EXPECT_EQ(child<QLineEdit>(*dialog, "Edit1")->isEnabled(), c.editable);
+        EXPECT_EQ(child<QToolButton>(*dialog, "SpeedButton1")->isEnabled(), c.picker);
+        if (c.picker) {
+            QStringList offered;
+            whenShown("TNameWahl", [&offered, &c](QDialog &picker) {
+                auto *list = child<QListWidget>(picker, "ListBox1");
+                for (int i = 0; i < list->count(); ++i)
+                    offered.append(list->item(i)->text());
+                auto *ok = child<QAbstractButton>(picker, "BitBtn1");
+                EXPECT_FALSE(ok->isEnabled());
+                if (list->count() >= 2) {
+                    list->setCurrentRow(1);
+                    EXPECT_TRUE(ok->isEnabled());
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                } else {
+                    click(picker, "BitBtn2");
+                }
+            });
+            click(*dialog, "SpeedButton1");
+            EXPECT_EQ(offered, c.offered);
+        }
+        if (c.offered.size() >= 2) {
+            EXPECT_EQ(child<QLineEdit>(*dialog, "Edit1")->text(), c.offered[1]);
+        }
+        click(*dialog, "BitBtn1");
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        dialog->geburtspeichern(-1);
+        EXPECT_EQ(stored<GeburtRecord>(FarmFile::Geburt14).value(0).TIERNAMENR, c.storedNumber);
+    }
+}
+
+TEST_F(BirthDialog, TypingAfterChoosingANameMakesItAFreeName)
+{
+    RecordFile<NamenRecord>(env.path("namen.dat")).rebuild({{1, 11, "Anna"}});
+    auto dialog = filledDialog();
+    whenShown("TNameWahl", [](QDialog &picker) {
+        auto *list = child<QListWidget>(picker, "ListBox1");
+        list->setCurrentRow(0);
+        click(picker, "BitBtn1");
+    });
+    click(*dialog, "SpeedButton1");
+    QTest::keyClicks(child<QLineEdit>(*dialog, "Edit1"), "lena");
+    click(*dialog, "BitBtn1");
+    dialog->geburtspeichern(-1);
+    const GeburtRecord b = stored<GeburtRecord>(FarmFile::Geburt14).value(0);
+    EXPECT_EQ(b.TIERNAME, "Annalena");
+    EXPECT_EQ(b.TIERNAMENR, "0");
+}
+
+TEST_F(BirthDialog, EditingKeepsWhatTheDialogDoesNotSetAndIsNotItsOwnDuplicate)
+{
+    GeburtRecord other = pendingBirth(calfB);
+    GeburtRecord edited = pendingBirth(calfA, StatusRejected);
+    edited.status = StatusPending;
+    edited.RASSE = "02";
+    edited.TIERNAME = "Hanna";
+    edited.TIERNAMENR = "17";
+    edited.sendDate = "02.12.2026";
+    edited.errorText = "Tier unbekannt";
+    edited.GEB_VERL = 4;
+    put(FarmFile::Geburt14, QList<GeburtRecord>{other, edited});
+
+    {
+        TGeburt dialog(state);
+        dialog.geburtladen(edited, 1);
+        dialog.show();
+        EXPECT_EQ(child<QLineEdit>(dialog, "MaskEdit1")->text(), "DE 01 234 56789");
+        EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->currentText(), "Holstein-Rotbunt");
+        EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentIndex(), 1);
+        EXPECT_EQ(child<QComboBox>(dialog, "ComboBox4")->currentIndex(), 4);
+        EXPECT_EQ(child<QDateEdit>(dialog, "DateTimePicker1")->date(), QDate(2026, 11, 30));
+        choose(dialog, "ComboBox6", 1);
+        click(dialog, "BitBtn1"); // no duplicate message for the record itself
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        dialog.geburtspeichern(dialog.editIndex());
+    }
+    const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(births.size(), 2);
+    EXPECT_EQ(births[0].LOM, calfB);
+    EXPECT_EQ(births[1].LOM, calfA);
+    EXPECT_EQ(births[1].ET_KALB, 1);
+    EXPECT_EQ(births[1].RASSE, "02");
+    EXPECT_EQ(births[1].TIERNAMENR, "17");
+    EXPECT_EQ(births[1].sendDate, "02.12.2026");
+    EXPECT_EQ(births[1].errorText, "Tier unbekannt");
+    EXPECT_EQ(births[1].MELD_DAT, "15.12.2026");
+
+    // Changed to the number of the other pending birth: that one is a duplicate.
+    TGeburt dialog(state);
+    dialog.geburtladen(births[1], 1);
+    dialog.show();
+    typeInto(dialog, "MaskEdit1", "DE 05 612 34567");
+    prompter.answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Geburtsmeldung vor !");
+    click(dialog, "BitBtn1");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(focused(dialog), "MaskEdit1");
+
+    // The loaded breed is preselected in the next new birth as well.
+    TGeburt next(state);
+    next.show();
+    EXPECT_EQ(child<QComboBox>(next, "ComboBox1")->currentText(), "Holstein-Rotbunt");
+}
+
+TEST_F(BirthDialog, LoadingABirthWithoutADateSaysSoAndKeepsTheDate)
+{
+    GeburtRecord record = pendingBirth(calfA);
+    record.GEB_DATR = "31.02.2026";
+    TGeburt dialog(state);
+    prompter.answer(
+        Button::Ok,
+        "Eine Geburtsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden.");
+    const QDate before = child<QDateEdit>(dialog, "DateTimePicker1")->date();
+    dialog.geburtladen(record, -1);
+    EXPECT_EQ(child<QDateEdit>(dialog, "DateTimePicker1")->date(), before);
+    EXPECT_FALSE(dialog.editing());
+}
+
+TEST_F(BirthDialog, CancelWritesNothingAndTheEarTagIsShownInDisplayForm)
+{
+    auto dialog = filledDialog();
+    auto *calf = child<QLineEdit>(*dialog, "MaskEdit1");
+    typeInto(*dialog, "MaskEdit1", "de0123456789");
+    leave(*dialog, "MaskEdit1", "DateTimePicker1");
+    EXPECT_EQ(calf->text(), "DE 01 234 56789");
+    click(*dialog, "BitBtn2");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(stored<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "entry/birth.h"
+#include "entry/movements.h"
+#include "entry/rebooking.h"
+#include "entryfixture.h"
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+using Button = Prompter::Button;
+
+// The checks without a window, as the import of message files runs them: the caller answers the
+// messages and learns which one ended the check and where the focus would go.
+class EntryLogic : public EntryTest
+{
+protected:
+    EntryAsk answering(QList<EntryMessage> &seen, Button answer)
+    {
+        return [&seen, answer](const EntryMessage &message) {
+            seen.append(message);
+            return answer;
+        };
+    }
+};
+
+TEST_F(EntryLogic, BirthChecksAnswerWithTheFailedCheck)
+{
+    BestandRecord mother;
+    mother.LOM = cowM;
+    mother.GESCHL_R = 1;
+    EntryData data;
+    data.stock = {mother};
+    data.index();
+
+    BirthInput input;
+    input.lom = calfA;
+    input.motherLom = cowM;
+    input.date = QDate(2026, 12, 1);
+    input.breed = "Fleckvieh";
+    input.sex = 0;
+
+    QList<EntryMessage> seen;
+    const CheckFailure failure = geburtpruefen(input, data, answering(seen, Button::Ok));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(*failure, (EntryMessage{"Die Mutter wäre laut Tierbestand männlich !", Prompter::Kind::Error,
+                                      Prompter::Buttons::OkIgnore, 0, EntryControl::MotherLom}));
+    EXPECT_EQ(seen.size(), 1);
+
+    seen.clear();
+    EXPECT_FALSE(geburtpruefen(input, data, answering(seen, Button::Ignore)).has_value());
+    EXPECT_EQ(seen.size(), 1);
+
+    // The record the import would write.
+    const GeburtRecord record = birthRecord(input, state.breeds, 1);
+    EXPECT_EQ(record.RASSE, "06");
+    EXPECT_EQ(record.GESCHL_R, 1);
+    EXPECT_EQ(record.LOM, calfA);
+    EXPECT_EQ(record.MELD_DAT, "15.12.2026");
+}
+
+TEST_F(EntryLogic, EachPendingDuplicateIsAQuestionOfItsOwn)
+{
+    AbgangRecord departure;
+    departure.LOM = calfA;
+    EntryData data;
+    data.departures = {departure, departure};
+    data.stock = {};
+    data.index();
+    MovementInput input;
+    input.kind = MovementKind::Death;
+    input.lom = "DE 01 234 56789";
+    input.date = QDate(2026, 12, 1);
+    QList<EntryMessage> seen;
+    EXPECT_FALSE(movementCheck(input, data, answering(seen, Button::Ignore)).has_value());
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].text, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+}
+
+TEST_F(EntryLogic, RegisterWritersPutRecordsAtTheirPlace)
+{
+    GeburtRecord first;
+    first.LOM = calfA;
+    first.status = StatusKnown;
+    GeburtRecord second = first;
+    second.LOM = calfB;
+    geburtregister(state.files, first, -1);
+    geburtregister(state.files, first, -1);
+    geburtregister(state.files, second, 1);
+    const QList<GeburtRecord> archive = stored<GeburtRecord>(FarmFile::Geburt15);
+    ASSERT_EQ(archive.size(), 2);
+    EXPECT_EQ(archive[0].LOM, calfA);
+    EXPECT_EQ(archive[1].LOM, calfB);
+    EXPECT_TRUE(stored<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+
+    TodRecord death;
+    death.LOM = cowM;
+    death.TOD_ART = 1;
+    todregister(state.files, death, -1);
+    EXPECT_EQ(stored<TodRecord>(FarmFile::Tod15).value(0).TOD_ART, 1);
+}
+
+} // namespace

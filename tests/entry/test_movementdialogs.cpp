@@ -1,0 +1,447 @@
+#include "eartag/lomcoder.h"
+#include "entry/tmovement.h"
+#include "entryfixture.h"
+
+#include <QLabel>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+using Button = Prompter::Button;
+
+BestandRecord stockAnimal(const QString &lom, const QString &born, const QString &in, int kindIn,
+                          const QString &out)
+{
+    BestandRecord record;
+    record.LOM = lom;
+    record.GEB_DATR = born;
+    record.DAT_EIN = in;
+    record.TIER_EIN = kindIn;
+    record.DAT_AUS = out;
+    return record;
+}
+
+template <class R> R pending(const QString &lom, int status = StatusPending)
+{
+    R record;
+    record.status = status;
+    record.MELD_DAT = "01.12.2026";
+    record.LOM = lom;
+    return record;
+}
+
+std::unique_ptr<TMovementDialog> makeDialog(MovementKind kind, const AppState &state,
+                                            const QString &selected = {})
+{
+    switch (kind) {
+    case MovementKind::Arrival:
+        return std::make_unique<TZugang>(state);
+    case MovementKind::Departure:
+        return std::make_unique<TAbgang>(state, selected);
+    case MovementKind::Death:
+        break;
+    }
+    return std::make_unique<TVerendung>(state, selected);
+}
+
+const char *lomField(MovementKind kind)
+{
+    return kind == MovementKind::Departure ? "Maskedit1" : "MaskEdit1";
+}
+
+class MovementDialogs : public EntryTest
+{
+};
+
+TEST_F(MovementDialogs, CaptionsHeadingsAndTheSelectedStockAnimal)
+{
+    struct Case {
+        MovementKind kind;
+        const char *caption;
+        const char *heading;
+        QString selected;
+        QString shown; // the ear tag field of a new message
+        bool locked;
+    } cases[] = {
+        {MovementKind::Arrival, "Zugang", "Zugangsmeldung", calfA, "", false},
+        {MovementKind::Departure, "Abgang", "Abgangsmeldung", calfA, "DE 01 234 56789", true},
+        {MovementKind::Departure, "Abgang", "Abgangsmeldung", "", "", false},
+        {MovementKind::Death, "Verendung", "Verendung/Hausschlachtung", calfA, "DE 01 234 56789", true},
+        {MovementKind::Death, "Verendung", "Verendung/Hausschlachtung", "   ", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption + (" / " + c.selected.toStdString()));
+        auto dialog = makeDialog(c.kind, state, c.selected);
+        dialog->show();
+        EXPECT_EQ(dialog->windowTitle(), c.caption);
+        EXPECT_EQ(child<QLabel>(*dialog, "headingLabel")->text(), c.heading);
+        EXPECT_EQ(child<QLineEdit>(*dialog, lomField(c.kind))->text(), c.shown);
+        EXPECT_EQ(child<QLineEdit>(*dialog, lomField(c.kind))->isEnabled(), !c.locked);
+        EXPECT_EQ(child<QDateEdit>(*dialog, "DateTimePicker1")->date(), QDate(2026, 12, 15));
+        if (c.locked) {
+            EXPECT_EQ(focused(*dialog), "DateTimePicker1");
+        }
+        if (c.kind == MovementKind::Death) {
+            auto *kind = child<QComboBox>(*dialog, "ComboBox4");
+            EXPECT_EQ(kind->currentText(), "keine Angabe");
+            EXPECT_EQ(kind->itemText(2), "Hausschlachtung");
+        }
+    }
+}
+
+TEST_F(MovementDialogs, ChecksInTheirOrder)
+{
+    const QString future = "Datum liegt in der Zukunft";
+    const QString notInStock = "Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !";
+    const QString wasThere = "Zu diesem Datum war bereits ein Tier mit dieser Ohrmarke im Betrieb !";
+    const QString pendingArrival = "Für diese Ohrmarke liegt bereits eine Zugangsmeldung vor !";
+    const QString pendingDeparture = "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !";
+    const QString pendingDeath = "Für diese Ohrmarke liegt bereits eine Verendungsmeldung vor !";
+    const QList<BestandRecord> present = {stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "")};
+    const QList<BestandRecord> left = {stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "01.12.2026")};
+    const auto A = MovementKind::Arrival;
+    const auto D = MovementKind::Departure;
+    const auto T = MovementKind::Death;
+
+    struct Case {
+        const char *name;
+        MovementKind kind;
+        QString lom;
+        QDate date;
+        QList<BestandRecord> stock;
+        QList<ZugangRecord> arrivals;
+        QList<AbgangRecord> departures;
+        QList<TodRecord> deaths;
+        QList<std::pair<Button, QString>> answers;
+        const char *focus; // nullptr: accepted
+    };
+    const QDate day(2026, 12, 10);
+    const Case cases[] = {
+        {"invalid ear tag",
+         D,
+         "DE 01 234 5678",
+         day,
+         present,
+         {},
+         {},
+         {},
+         {{Button::Ok, lomcheck("DE 01 234 5678")}},
+         "Maskedit1"},
+        {"future corrected",
+         T,
+         "DE 01 234 56789",
+         QDate(2026, 12, 17),
+         present,
+         {},
+         {},
+         {},
+         {{Button::Ok, future}},
+         "DateTimePicker1"},
+        {"before the register",
+         A,
+         "DE 01 234 56789",
+         QDate(1999, 9, 30),
+         {},
+         {},
+         {},
+         {},
+         {{Button::Ok, "Datum liegt vor dem 01.10.1999"}},
+         "DateTimePicker1"},
+        // With an empty stock register a departure always asks, a death never does.
+        {"departure, empty stock",
+         D,
+         "DE 01 234 56789",
+         day,
+         {},
+         {},
+         {},
+         {},
+         {{Button::Ok, notInStock}},
+         "Maskedit1"},
+        {"death, empty stock", T, "DE 01 234 56789", day, {}, {}, {}, {}, {}, nullptr},
+        {"departure of a present animal", D, "DE 01 234 56789", day, present, {}, {}, {}, {}, nullptr},
+        {"departure of an animal gone before today",
+         D,
+         "DE 01 234 56789",
+         day,
+         left,
+         {},
+         {},
+         {},
+         {{Button::Ignore, notInStock}},
+         nullptr},
+        {"death of an animal whose every record has left",
+         T,
+         "DE 01 234 56789",
+         day,
+         left,
+         {},
+         {},
+         {},
+         {{Button::Ok, notInStock}},
+         "MaskEdit1"},
+        {"death with one record still open",
+         T,
+         "DE 01 234 56789",
+         day,
+         left + present,
+         {},
+         {},
+         {},
+         {},
+         nullptr},
+        {"arrival while on the farm",
+         A,
+         "DE 01 234 56789",
+         day,
+         present,
+         {},
+         {},
+         {},
+         {{Button::Ok, wasThere}},
+         "MaskEdit1"},
+        {"arrival before the recorded birth",
+         A,
+         "DE 01 234 56789",
+         QDate(2023, 6, 1),
+         present,
+         {},
+         {},
+         {},
+         {},
+         nullptr},
+        {"arrival after leaving", A, "DE 01 234 56789", day, left, {}, {}, {}, {}, nullptr},
+        // A first registration counts from birth whatever its arrival date says.
+        {"first registration",
+         A,
+         "DE 01 234 56789",
+         QDate(2024, 6, 1),
+         {stockAnimal(calfA, "01.01.2024", "01.10.2026", 3, "")},
+         {},
+         {},
+         {},
+         {{Button::Ok, wasThere}},
+         "MaskEdit1"},
+        {"pending arrival",
+         A,
+         "DE 01 234 56789",
+         day,
+         {},
+         {pending<ZugangRecord>(calfA)},
+         {},
+         {},
+         {{Button::Ok, pendingArrival}},
+         "MaskEdit1"},
+        {"rejected arrival does not count",
+         A,
+         "DE 01 234 56789",
+         day,
+         {},
+         {pending<ZugangRecord>(calfA, StatusRejected)},
+         {},
+         {},
+         {},
+         nullptr},
+        {"arrival ignores pending departures",
+         A,
+         "DE 01 234 56789",
+         day,
+         {},
+         {},
+         {pending<AbgangRecord>(calfA)},
+         {},
+         {},
+         nullptr},
+        {"departure then death pending",
+         D,
+         "DE 01 234 56789",
+         day,
+         present,
+         {},
+         {pending<AbgangRecord>(calfA)},
+         {pending<TodRecord>(calfA)},
+         {{Button::Ignore, pendingDeparture}, {Button::Ok, pendingDeath}},
+         "Maskedit1"},
+        {"departure with a pending death",
+         D,
+         "DE 01 234 56789",
+         day,
+         present,
+         {},
+         {},
+         {pending<TodRecord>(calfA)},
+         {{Button::Ok, pendingDeath}},
+         "Maskedit1"},
+        {"death then departure pending",
+         T,
+         "DE 01 234 56789",
+         day,
+         present,
+         {},
+         {pending<AbgangRecord>(calfA)},
+         {pending<TodRecord>(calfA)},
+         {{Button::Ignore, pendingDeath}, {Button::Ignore, pendingDeparture}},
+         nullptr},
+        {"death with a pending departure",
+         T,
+         "DE 01 234 56789",
+         day,
+         present,
+         {},
+         {pending<AbgangRecord>(calfA)},
+         {},
+         {{Button::Ok, pendingDeparture}},
+         "MaskEdit1"},
+        {"future ignored, stock still checked",
+         D,
+         "DE 01 234 56789",
+         QDate(2026, 12, 20),
+         {},
+         {},
+         {},
+         {},
+         {{Button::Ignore, future}, {Button::Ok, notInStock}},
+         "Maskedit1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(FarmFile::Bestand14, c.stock);
+        put(FarmFile::Zugang14, c.arrivals);
+        put(FarmFile::Abgang14, c.departures);
+        put(FarmFile::Tod14, c.deaths);
+        auto dialog = makeDialog(c.kind, state);
+        dialog->show();
+        typeInto(*dialog, lomField(c.kind), c.lom);
+        setDate(*dialog, "DateTimePicker1", c.date);
+        for (const auto &[button, text] : c.answers)
+            prompter.answer(button, text);
+        click(*dialog, "BitBtn1");
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.messages().size(), c.answers.size());
+        if (c.focus) {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(focused(*dialog), c.focus);
+        } else {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_FALSE(dialog->isVisible());
+        }
+        prompter.clear();
+    }
+}
+
+TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "")});
+    {
+        TZugang arrival(state);
+        arrival.show();
+        typeInto(arrival, "MaskEdit1", "DE 05 612 34567");
+        setDate(arrival, "DateTimePicker1", QDate(2026, 12, 1));
+        click(arrival, "BitBtn1");
+        ASSERT_EQ(arrival.result(), QDialog::Accepted);
+        arrival.zugangspeichern(-1);
+        TAbgang departure(state, calfA);
+        departure.show();
+        click(departure, "BitBtn1");
+        ASSERT_EQ(departure.result(), QDialog::Accepted);
+        departure.abgangspeichern(-1);
+        TVerendung death(state);
+        death.show();
+        typeInto(death, "MaskEdit1", "DE 01 234 56789");
+        choose(death, "ComboBox4", 2);
+        setDate(death, "DateTimePicker1", QDate(2026, 12, 14));
+        prompter.answer(Button::Ignore, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+        click(death, "BitBtn1");
+        ASSERT_EQ(death.result(), QDialog::Accepted);
+        death.todspeichern(-1);
+    }
+    const QList<ZugangRecord> arrivals = stored<ZugangRecord>(FarmFile::Zugang14);
+    ASSERT_EQ(arrivals.size(), 1);
+    EXPECT_EQ(arrivals[0].status, 0);
+    EXPECT_EQ(arrivals[0].MELD_DAT, "15.12.2026");
+    EXPECT_EQ(arrivals[0].LOM, calfB);
+    EXPECT_EQ(arrivals[0].ZUGA_DAT, "01.12.2026");
+    const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 1);
+    EXPECT_EQ(departures[0].LOM, calfA);
+    EXPECT_EQ(departures[0].ABGA_DAT, "15.12.2026");
+    EXPECT_EQ(departures[0].MELD_DAT, "15.12.2026");
+    const QList<TodRecord> deaths = stored<TodRecord>(FarmFile::Tod14);
+    ASSERT_EQ(deaths.size(), 1);
+    EXPECT_EQ(deaths[0].LOM, calfA);
+    EXPECT_EQ(deaths[0].TOD_DAT, "14.12.2026");
+    EXPECT_EQ(deaths[0].TOD_ART, 2);
+
+    // Editing a refused departure keeps its ear tag: no pending-message question, the fields the
+    // dialog does not set stay, and the record is overwritten in place.
+    AbgangRecord refused = departures[0];
+    refused.status = StatusPending;
+    refused.sendDate = "10.12.2026";
+    refused.errorText = "Abgangsdatum falsch";
+    AbgangRecord first = pending<AbgangRecord>(calfB);
+    put(FarmFile::Abgang14, QList<AbgangRecord>{first, refused});
+    put(FarmFile::Tod14, QList<TodRecord>{});
+    {
+        TAbgang edit(state, cowN); // the selected stock animal does not replace a loaded one
+        edit.abgangladen(refused, 1);
+        edit.show();
+        EXPECT_EQ(child<QLineEdit>(edit, "Maskedit1")->text(), "DE 01 234 56789");
+        EXPECT_TRUE(child<QLineEdit>(edit, "Maskedit1")->isEnabled());
+        EXPECT_EQ(child<QDateEdit>(edit, "DateTimePicker1")->date(), QDate(2026, 12, 15));
+        setDate(edit, "DateTimePicker1", QDate(2026, 12, 13));
+        click(edit, "BitBtn1");
+        ASSERT_EQ(edit.result(), QDialog::Accepted);
+        edit.abgangspeichern(edit.editIndex());
+    }
+    const QList<AbgangRecord> after = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].LOM, calfB);
+    EXPECT_EQ(after[1].ABGA_DAT, "13.12.2026");
+    EXPECT_EQ(after[1].sendDate, "10.12.2026");
+    EXPECT_EQ(after[1].errorText, "Abgangsdatum falsch");
+
+    // Changed to the other pending departure's animal, the question comes.
+    TAbgang edit(state);
+    edit.abgangladen(after[1], 1);
+    edit.show();
+    typeInto(edit, "Maskedit1", "DE 05 612 34567");
+    prompter.answer(Button::Ignore, "Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !")
+        .answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+    click(edit, "BitBtn1");
+    EXPECT_TRUE(edit.isVisible());
+}
+
+TEST_F(MovementDialogs, LoadErrorsNameTheKindAndCancelWritesNothing)
+{
+    struct Case {
+        MovementKind kind;
+        QString message;
+    } cases[] = {
+        {MovementKind::Arrival,
+         "Eine Zugangsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden."},
+        {MovementKind::Departure,
+         "Eine Abgangsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden."},
+        {MovementKind::Death,
+         "Eine Verendungsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden."},
+    };
+    for (const Case &c : cases) {
+        auto dialog = makeDialog(c.kind, state);
+        MovementInput input;
+        input.kind = c.kind;
+        input.lom = calfA;
+        prompter.answer(Button::Ok, c.message);
+        dialog->load(input, -1);
+        dialog->show();
+        EXPECT_EQ(child<QLineEdit>(*dialog, lomField(c.kind))->text(), "DE 01 234 56789");
+        click(*dialog, "BitBtn2");
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(stored<ZugangRecord>(FarmFile::Zugang14).isEmpty());
+    EXPECT_TRUE(stored<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    EXPECT_TRUE(stored<TodRecord>(FarmFile::Tod14).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "entry/groups.h"
+#include "entry/rebooking.h"
+#include "entry/trebooking.h"
+#include "entryfixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+using Button = Prompter::Button;
+
+BetriebRecord farm(const QString &name, const QString &number, int folderId)
+{
+    BetriebRecord record;
+    record.NAME = name;
+    record.BNR15 = number;
+    record.folderId = folderId;
+    return record;
+}
+
+class Rebooking : public EntryTest
+{
+protected:
+    Rebooking()
+    {
+        RecordFile<BetriebRecord>(state.farmListPath())
+            .rebuild({farm("Hof Petersen", "01 234 567 8901", 1), farm("Weide Ahrens", "01 234 567 8902", 2),
+                      farm("Stall Carstens", "01 234 567 8903", 3)});
+        target = openFarmFiles(state.appFolder, state.batchDir, 2);
+    }
+
+    QList<ZugangRecord> targetArrivals() const
+    {
+        return RecordFile<ZugangRecord>(target.path(FarmFile::Zugang14)).readAll();
+    }
+
+    FarmFiles target;
+};
+
+TEST_F(Rebooking, TargetFarmListLeavesOutTheCurrentFarm)
+{
+    const QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
+    const QStringList items = targetFarmItems(farms, 1);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0], padRight("Weide Ahrens", 25) + padRight("01 234 567 8902", 50) + "1");
+    EXPECT_EQ(targetFarmRecordNumber(items[0]), 1);
+    EXPECT_EQ(targetFarmRecordNumber(items[1]), 2);
+    EXPECT_TRUE(targetFarmItems({farm("Hof Petersen", "01 234 567 8901", 1)}, 1).isEmpty());
+
+    TUmbuchung dialog(state, calfA);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Umbuchung");
+    auto *targets = child<QComboBox>(dialog, "ComboBox1");
+    EXPECT_EQ(targets->count(), 2);
+    EXPECT_EQ(targets->currentIndex(), -1);
+    EXPECT_EQ(child<QLineEdit>(dialog, "MaskEdit1")->text(), "DE 01 234 56789");
+    EXPECT_FALSE(child<QLineEdit>(dialog, "MaskEdit1")->isEnabled());
+    // No target: refused, also after a future date was accepted.
+    setDate(dialog, "DateTimePicker1", QDate(2026, 12, 20));
+    prompter.answer(Button::Ignore, "Datum liegt in der Zukunft")
+        .answer(Button::Ok, "Kein Zielbetrieb gewählt");
+    click(dialog, "BitBtn2");
+    EXPECT_EQ(focused(dialog), "ComboBox1");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(stored<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+}
+
+TEST_F(Rebooking, WritesOneDepartureHereAndOneArrivalThere)
+{
+    TUmbuchung dialog(state);
+    dialog.show();
+    typeInto(dialog, "MaskEdit1", "DE 05 612 34567");
+    setDate(dialog, "DateTimePicker1", QDate(2026, 12, 12));
+    choose(dialog, "ComboBox1", 0);
+    click(dialog, "BitBtn2");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 1);
+    EXPECT_EQ(departures[0].status, 0);
+    EXPECT_EQ(departures[0].MELD_DAT, "15.12.2026");
+    EXPECT_EQ(departures[0].LOM, calfB);
+    EXPECT_EQ(departures[0].ABGA_DAT, "12.12.2026");
+    const QList<ZugangRecord> arrivals = targetArrivals();
+    ASSERT_EQ(arrivals.size(), 1);
+    EXPECT_EQ(arrivals[0].status, 0);
+    EXPECT_EQ(arrivals[0].MELD_DAT, "15.12.2026");
+    EXPECT_EQ(arrivals[0].LOM, calfB);
+    EXPECT_EQ(arrivals[0].ZUGA_DAT, "12.12.2026");
+    EXPECT_TRUE(stored<ZugangRecord>(FarmFile::Zugang14).isEmpty());
+    EXPECT_TRUE(RecordFile<AbgangRecord>(target.path(FarmFile::Abgang14)).readAll().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(state.dataFolder() + "/3/ZUGANG14.DAT"));
+}
+
+TEST_F(Rebooking, ATargetThatCannotBeWrittenLeavesTheCurrentFarmUntouched)
+{
+    // The target's arrival file is a folder: it cannot be opened for writing.
+    QFile::remove(target.path(FarmFile::Zugang14));
+    ASSERT_TRUE(QDir().mkpath(target.path(FarmFile::Zugang14)));
+    TUmbuchung dialog(state, calfA);
+    dialog.show();
+    dialog.selectTarget(1);
+    EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->currentIndex(), 0);
+    prompter.answer(Button::Ok);
+    click(dialog, "BitBtn2");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const QString message = prompter.messages()[0].text;
+    EXPECT_TRUE(message.contains("DE 01 234 56789")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Weide Ahrens")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Zugang")) << message.toStdString();
+    EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(stored<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    prompter.clear();
+
+    // A missing target folder is refused the same way.
+    const FarmFiles gone(state.appFolder, state.batchDir, 3);
+    const BetriebRecord third = farm("Stall Carstens", "01 234 567 8903", 3);
+    QDir(gone.farmFolder()).removeRecursively();
+    const QString failure = rebook(state.files, third, calfA, QDate(2026, 12, 1));
+    EXPECT_TRUE(failure.contains("Stall Carstens")) << failure.toStdString();
+    EXPECT_TRUE(stored<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(gone.farmFolder()));
+}
+
+TEST_F(Rebooking, AnArrivalThatFailsAfterTheDepartureTakesTheDepartureBack)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // The arrival file opens, but every write to it fails (no space left).
+    QFile::remove(target.path(FarmFile::Zugang14));
+    ASSERT_TRUE(QFile::link("/dev/full", target.path(FarmFile::Zugang14)));
+    AbgangRecord earlier;
+    earlier.LOM = cowM;
+    earlier.ABGA_DAT = "01.12.2026";
+    put(FarmFile::Abgang14, QList<AbgangRecord>{earlier});
+
+    const BetriebRecord second = RecordFile<BetriebRecord>(state.farmListPath()).read(1);
+    const QString failure = rebook(state.files, second, "DE 01 234 56789", QDate(2026, 12, 12));
+    EXPECT_TRUE(failure.contains("DE 01 234 56789")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("Weide Ahrens")) << failure.toStdString();
+    EXPECT_FALSE(failure.contains("bleibt gespeichert")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("der Zugang")) << failure.toStdString();
+    const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 1);
+    EXPECT_EQ(departures[0].LOM, cowM);
+    EXPECT_EQ(QFileInfo(path(FarmFile::Abgang14)).size(), AbgangRecord::recordSize);
+}
+
+TEST_F(Rebooking, GroupRebookingHandlesEachCheckedAnimal)
+{
+    {
+        // From a group: members unchecked; OK with nothing checked writes nothing.
+        TGruppenUmbuchung dialog(state, {calfA, calfB}, false);
+        dialog.show();
+        auto *list = child<QListWidget>(dialog, "CheckListBox1");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "DE 01 234 56789");
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+        choose(dialog, "ComboBox1", 1);
+        click(dialog, "BitBtn1");
+        EXPECT_TRUE(stored<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    }
+    {
+        // Checked: the invalid one is named and skipped, the others rebooked.
+        TGruppenUmbuchung dialog(state, {calfA, "DE 01 234 5678", calfB}, true);
+        dialog.show();
+        choose(dialog, "ComboBox1", 0);
+        prompter.answer(Button::Ok, lomcheck("DE 01 234 5678"));
+        click(dialog, "BitBtn1");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.written(), 2);
+    }
+    const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 2);
+    EXPECT_EQ(departures[0].LOM, calfA);
+    EXPECT_EQ(departures[1].LOM, calfB);
+    const QList<ZugangRecord> arrivals = targetArrivals();
+    ASSERT_EQ(arrivals.size(), 2);
+    EXPECT_EQ(arrivals[1].LOM, calfB);
+
+    // No target farm: the whole run ends at the first animal.
+    TGruppenUmbuchung dialog(state, {cowM, cowN}, true);
+    dialog.show();
+    prompter.answer(Button::Ok, "Kein Zielbetrieb gewählt");
+    click(dialog, "BitBtn1");
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(focused(dialog), "ComboBox1");
+    EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 2);
+}
+
+class GroupDeparture : public EntryTest
+{
+};
+
+TEST_F(GroupDeparture, StopsAtTheFirstOkAndKeepsEarlierDepartures)
+{
+    BestandRecord a;
+    a.LOM = calfA;
+    a.GEB_DATR = "01.01.2024";
+    BestandRecord b = a;
+    b.LOM = calfB;
+    BestandRecord c = a;
+    c.LOM = cowM;
+    put(FarmFile::Bestand14, QList<BestandRecord>{a, b, c});
+    AbgangRecord earlier;
+    earlier.LOM = calfB;
+    put(FarmFile::Abgang14, QList<AbgangRecord>{earlier});
+
+    {
+        Tgruppenabgang dialog(state, {calfA, calfB, cowM});
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Abgangsmeldung");
+        setDate(dialog, "DateTimePicker1", QDate(2026, 12, 14));
+        prompter.answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+        click(dialog, "BitBtn1");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.written(), 1);
+        EXPECT_EQ(child<QListWidget>(dialog, "CheckListBox1")->currentRow(), 1);
+    }
+    QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 2);
+    EXPECT_EQ(departures[1].LOM, calfA);
+    EXPECT_EQ(departures[1].ABGA_DAT, "14.12.2026");
+    EXPECT_EQ(departures[1].MELD_DAT, "15.12.2026");
+
+    // Ignore goes on; an unchecked animal is left out; an animal not in stock is asked about.
+    put(FarmFile::Abgang14, QList<AbgangRecord>{earlier});
+    Tgruppenabgang dialog(state, {calfA, calfB, cowM, cowN});
+    dialog.show();
+    child<QListWidget>(dialog, "CheckListBox1")->item(2)->setCheckState(Qt::Unchecked);
+    prompter.answer(Button::Ignore, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !")
+        .answer(Button::Ignore, "Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !");
+    click(dialog, "BitBtn1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    departures = stored<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(departures.size(), 4);
+    EXPECT_EQ(departures[1].LOM, calfA);
+    EXPECT_EQ(departures[2].LOM, calfB);
+    EXPECT_EQ(departures[3].LOM, cowN);
+}
+
+TEST_F(GroupDeparture, AnimalGroupDialog)
+{
+    GruppeRecord one{"Mast 2026", calfA};
+    GruppeRecord two{"Mast 2026", calfB};
+    GruppeRecord three{"Zucht", calfA};
+    put(FarmFile::Gruppen14, QList<GruppeRecord>{one, two, three});
+
+    TTiergruppe dialog(state);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Tiergruppe");
+    auto *names = child<QComboBox>(dialog, "ComboBox1");
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0), "Mast 2026");
+    EXPECT_EQ(names->itemText(1), "Zucht");
+    EXPECT_EQ(names->currentText(), "Zugänge 15.12.2026");
+    auto *keep = child<QCheckBox>(dialog, "CheckBox1");
+    EXPECT_TRUE(keep->isChecked());
+    keep->click();
+    EXPECT_FALSE(names->isEnabled());
+    keep->click();
+    EXPECT_TRUE(names->isEnabled());
+    names->setEditText("   ");
+    prompter.answer(Button::Ok, "Sie haben keine Gruppe gewählt !");
+    click(dialog, "BitBtn1");
+    EXPECT_TRUE(dialog.isVisible());
+    names->setEditText("Mast 2026");
+    click(dialog, "BitBtn1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.groupName(), "Mast 2026");
+}
+
+} // namespace
