@@ -142,6 +142,13 @@ public:
     // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
     void openOrigin(const QString &earTag);
     void openWhereabouts(const QString &earTag);
+    // The exchange with the register: "&Senden und empfangen" and "HIT" (the test-mode warning
+    // first), then the lists reloaded with "Ausgang" selected; its protocol, logbooks and aids.
+    void HitContact();
+    void openProtocol();
+    void openLogbooks();
+    void openConnectionHelp();
+    void openJavaInfo();
 
     // The checks of the first activation; later activations do nothing.
     void FormActivate();

@@ -10,6 +10,9 @@
 #include "common/prompter.h"
 #include "entry/entrycommands.h"
 #include "entry/groups.h"
+#include "exchange/connectionaids.h"
+#include "exchange/logviews.h"
+#include "exchange/tsenden.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "store/movementrecords.h"
@@ -134,8 +137,9 @@ void TMainForm::buildMenu()
     online->addSeparator();
     QAction *protocol = entry(online, "Protokollanzeigen1", QStringLiteral("&Protokoll anzeigen"));
     QAction *logbooks = entry(online, "Logbuecheranzeigen1", QStringLiteral("&Logbücher anzeigen"));
-    for (QAction *later : {send, protocol, logbooks})
-        later->setEnabled(false);
+    connect(send, &QAction::triggered, this, &TMainForm::HitContact);
+    connect(protocol, &QAction::triggered, this, &TMainForm::openProtocol);
+    connect(logbooks, &QAction::triggered, this, &TMainForm::openLogbooks);
     online->addSeparator();
     QMenu *internet = submenu(this, online, "ImInternet1", QStringLiteral("Im Internet"));
     QAction *hit = entry(internet, "HITWeb1", QStringLiteral("HI-Tier"));
@@ -155,8 +159,8 @@ void TMainForm::buildMenu()
     connect(contents, &QAction::triggered, this, &TMainForm::openHelpContents);
     QAction *connection = entry(help, "Verbindungsprobleme1", QStringLiteral("&Verbindungsprobleme"));
     QAction *java = entry(help, "JavaRuntimeEnvironment1", QStringLiteral("&Java Runtime Environment"));
-    connection->setEnabled(false);
-    java->setEnabled(false);
+    connect(connection, &QAction::triggered, this, &TMainForm::openConnectionHelp);
+    connect(java, &QAction::triggered, this, &TMainForm::openJavaInfo);
     help->addSeparator();
     QAction *about = entry(help, "Infoueber1", QStringLiteral("Info &über"));
     connect(about, &QAction::triggered, this, &TMainForm::openAbout);
@@ -428,6 +432,38 @@ void TMainForm::openSettings()
 {
     TEinstellungen dialog(m_state.files.setupPath(), this);
     dialog.exec();
+}
+
+void TMainForm::HitContact()
+{
+    if (m_state.testMode && m_testModeInfo && m_testModeInfo->exec() != QDialog::Accepted)
+        return;
+    bovalo::HitContact(m_state, this);
+    reloadFarm();
+    selectNode(TreeNode::Ausgang);
+}
+
+void TMainForm::openProtocol()
+{
+    TProtokoll viewer(m_state, this);
+    viewer.exec();
+}
+
+void TMainForm::openLogbooks()
+{
+    TLogbuch logbook(m_state, this);
+    logbook.exec();
+}
+
+void TMainForm::openConnectionHelp()
+{
+    TVPHilfe::instance().exec();
+}
+
+void TMainForm::openJavaInfo()
+{
+    TJavaInfo info(this);
+    info.exec();
 }
 
 void TMainForm::toggleTestMode()

@@ -344,7 +344,9 @@ TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
         {kBull + ";" + f + ";01.12.2026;01;1;" + kCow + ";1;1;0;0", 2001, "calf already registered"},
         {"276000576609002;" + f + ";01.12.2026;01;2;276000576699999;1;1;0;0", 2003, "mother unknown"},
         {"276000576609003;" + f + ";01.12.2026;01;2;" + kBull + ";1;1;0;0", 2004, "mother is male"},
-        {"276000576609004;" + f + ";16.12.2026;01;2;" + kCow + ";1;1;0;0", 1004, "born tomorrow"},
+        {"276000576609004;" + f + ";17.12.2026;01;2;" + kCow + ";1;1;0;0", 1004,
+         "born the day after tomorrow"},
+        {"276000576609007;" + f + ";16.12.2026;01;2;" + kCow + ";1;1;0;0", 0, "born tomorrow"},
         {"276000576609005;" + kFarm2 + ";01.12.2026;01;2;" + kCow + ";1;1;0;0", 1001, "other farm"},
         {"276000576609006;" + f + ";01.12.2026;01;2;%--;1;1;0;0", 2002, "no mother"},
     };
@@ -461,6 +463,63 @@ TEST_F(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
     expectVerdicts(
         *this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
         {{kCow + ";" + kFarm + ";01.12.2026", 0, "IS"}, {kDutch + ";" + kFarm + ";01.12.2026", 1006, "XS"}});
+}
+
+TEST_F(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
+{
+    // Bought and sold before one send: the departure set runs before the arrival set.
+    const QString f = kFarm;
+    const QString bought = kBull; // on the second farm since 05.03.2026
+    const QString foreign = QStringLiteral("040000123456789");
+    const QList<MessageCase> departures = {
+        {bought + ";" + f + ";12.12.2026", 0, "arrives in the same run on 10.12."},
+        {foreign + ";" + f + ";12.12.2026", 0, "unknown foreign animal arriving in the same run"},
+        {kSteer + ";" + f + ";12.12.2026", 3003, "no arrival in the run"},
+        {kDutch + ";" + f + ";01.01.2023", 3003, "before its arrival, not helped by later arrivals"},
+        {kDead + ";" + f + ";12.12.2026", 3003, "the arrival of the run is itself refused"},
+    };
+    const QList<MessageCase> arrivals = {
+        {bought + ";" + f + ";10.12.2026", 0, "registered ahead for the departure, accepted in its set"},
+        {foreign + ";" + f + ";11.12.2026", 0, "registered ahead"},
+        {kDead + ";" + f + ";10.12.2026", 3004, "died before"},
+        {kDutch + ";" + f + ";13.12.2026", 3002, "still on the farm"},
+    };
+    QStringList in1 = {"*;LOM;BNR15;ABGA_DAT"}, in2 = {"*;LOM;BNR15;ZUGA_DAT"};
+    for (const MessageCase &c : departures)
+        in1 << "IS;" + c.data;
+    for (const MessageCase &c : arrivals)
+        in2 << "IS;" + c.data;
+    writeBatch("abgang.in", in1);
+    writeBatch("zugang.in", in2);
+    writeBatch("abfrage.in", {"*", "BNR15;EQ;" + f});
+    writeIni(f, kPin,
+             {{"ABGANG", "*", "abgang", "abgang"},
+              {"ZUGANG", "*", "zugang", "zugang"},
+              {"ZUGANG", "RS", "abfrage", "zugabf"}});
+    runClient();
+    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(*this, lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), arrivals);
+    // Each arrival is registered once.
+    const QStringList store = storeLines();
+    EXPECT_EQ(store.count("ZUGANG;" + bought + ";" + f + ";10.12.2026;15.12.2026"), 1);
+    EXPECT_EQ(store.count("ZUGANG;" + foreign + ";" + f + ";11.12.2026;15.12.2026"), 1);
+    EXPECT_EQ(answer("zugabf.out", false).find("LOM", bought).size(), 1);
+}
+
+TEST_F(HitBatchSim, MovementsOfTomorrowAreAccepted)
+{
+    const QString f = kFarm;
+    const QList<MessageCase> departures = {
+        {kCow + ";" + f + ";16.12.2026", 0, "tomorrow"},
+        {kDutch + ";" + f + ";17.12.2026", 1004, "the day after tomorrow"},
+    };
+    QStringList input = {"*;LOM;BNR15;ABGA_DAT"};
+    for (const MessageCase &c : departures)
+        input << "IS;" + c.data;
+    writeBatch("abgang.in", input);
+    writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}});
+    runClient();
+    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
 }
 
 // ---- queries ----

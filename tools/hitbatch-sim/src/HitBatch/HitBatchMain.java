@@ -146,6 +146,7 @@ public final class HitBatchMain {
 
         int setCount = Math.min(ini.getInt("GLOBAL", "SETCOUNT", 0), 999);
         int first = Math.max(ini.getInt("GLOBAL", "STARTSET", 1), 1);
+        register.expectArrivals(runArrivals(first, setCount));
         boolean allWritten = true;
         for (int n = first; n <= setCount; ++n) {
             try {
@@ -158,6 +159,39 @@ public final class HitBatchMain {
             register.save();
         }
         return allWritten ? 0 : 1;
+    }
+
+    /** The arrival lines of every arrival set of the run, by column name. */
+    private List<Map<String, String>> runArrivals(int first, int setCount) {
+        List<Map<String, String>> result = new ArrayList<>();
+        for (int n = first; n <= setCount; ++n) {
+            String section = "SET-" + n;
+            if (!ini.hasSection(section) || !ini.get(section, "COMMAND").equals("*")
+                    || Movement.Kind.of(ini.get(section, "MELDUNG")) != Movement.Kind.ZUGANG)
+                continue;
+            Path in = paths.resolve(ini.get(section, "INFILE"));
+            try {
+                if (in == null || !Files.isRegularFile(in) || Files.size(in) > MAX_INPUT)
+                    continue;
+                String[] header = DEFAULT_HEADERS.get(Movement.Kind.ZUGANG).split(";");
+                for (String line : readLines(in)) {
+                    String[] fields = line.split(";", -1);
+                    if (fields[0].trim().equals("*")) {
+                        header = fields;
+                        continue;
+                    }
+                    if (!fields[0].trim().equalsIgnoreCase("IS"))
+                        continue;
+                    Map<String, String> values = new HashMap<>();
+                    for (int i = 1; i < fields.length && i < header.length; ++i)
+                        values.put(header[i].trim().toUpperCase(Locale.ROOT), fields[i]);
+                    result.add(values);
+                }
+            } catch (IOException e) {
+                // the set itself reports its input file
+            }
+        }
+        return result;
     }
 
     private static Path storeFolder(Path workDir, boolean testSystem) {

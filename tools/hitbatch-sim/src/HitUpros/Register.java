@@ -117,6 +117,10 @@ public final class Register implements AutoCloseable {
     private final Map<String, Farm> farms;
     private final Map<String, Animal> animals;
     private final List<Movement> movements;
+    /** Arrival lines of the running batch, by which a departure of the same run may be judged. */
+    private final List<Map<String, String>> runArrivals = new ArrayList<>();
+    /** Arrivals registered ahead of their own set because a departure of the run needed them. */
+    private final List<String> arrivalsAhead = new ArrayList<>();
     private boolean farmsChanged;
     private boolean movementsChanged;
     private Map<String, Life> lives;
@@ -198,8 +202,11 @@ public final class Register implements AutoCloseable {
         LocalDate date = Text.parseDate(dateText);
         if (date == null)
             return Verdict.refused(1003, "Datum ungültig");
-        if (date.isAfter(today))
+        // The farm may report a movement of tomorrow (an animal collected early in the morning).
+        if (date.isAfter(today.plusDays(1)))
             return Verdict.refused(1004, "Datum liegt in der Zukunft");
+        if (kind == Movement.Kind.ZUGANG && arrivalsAhead.remove(lom + "|" + Text.formatDate(date)))
+            return Verdict.ACCEPTED;
 
         Verdict verdict = switch (kind) {
         case GEBURT -> checkBirth(lom, line, date);
@@ -207,6 +214,8 @@ public final class Register implements AutoCloseable {
         case ABGANG, TOD -> checkDeparture(kind, lom, farm, date);
         case SCHLACHTUNG -> checkSlaughter(lom, date);
         };
+        if (kind == Movement.Kind.ABGANG && (verdict.code() == 3003 || verdict.code() == 3001) && registerArrivalAhead(lom, farm, date, today))
+            verdict = checkDeparture(kind, lom, farm, date);
         if (!verdict.accepted())
             return verdict;
 
@@ -226,6 +235,39 @@ public final class Register implements AutoCloseable {
         movementsChanged = true;
         lives = null;
         return Verdict.ACCEPTED;
+    }
+
+    /**
+     * Makes the arrival lines of the running batch known. The register judges a departure against the
+     * farm's stays including the arrivals sent in the same run, although the client sends departures first.
+     */
+    public void expectArrivals(List<Map<String, String>> lines) {
+        runArrivals.addAll(lines);
+    }
+
+    /**
+     * Registers an arrival of this run, on or before the departure's day, that lets the animal be on the
+     * farm at the departure. Its own line is then accepted when its set comes.
+     */
+    private boolean registerArrivalAhead(String lom, String farm, LocalDate departure, LocalDate today) {
+        for (int i = 0; i < runArrivals.size(); ++i) {
+            Map<String, String> line = runArrivals.get(i);
+            if (!Text.value(line.get("LOM")).equals(lom) || !Text.farmNumber(Text.value(line.get("BNR15"))).equals(farm))
+                continue;
+            LocalDate date = Text.parseDate(Text.value(line.get("ZUGA_DAT")));
+            if (date == null || date.isAfter(departure) || date.isAfter(today.plusDays(1)))
+                continue;
+            if (!checkArrival(lom, farm, date).accepted())
+                continue;
+            runArrivals.remove(i);
+            movements.add(new Movement(Movement.Kind.ZUGANG, lom, farm, date, Text.formatDate(today), new LinkedHashMap<>(),
+                    movements.size()));
+            movementsChanged = true;
+            lives = null;
+            arrivalsAhead.add(lom + "|" + Text.formatDate(date));
+            return true;
+        }
+        return false;
     }
 
     private Verdict checkBirth(String lom, Map<String, String> line, LocalDate date) {

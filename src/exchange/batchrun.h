@@ -1,0 +1,141 @@
+#pragma once
+
+#include "exchange/batchfiles.h"
+#include "exchange/dialup.h"
+#include "exchange/sendreport.h"
+#include "store/appstate.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+// One complete exchange with the register, without windows: the PIN, HitBatch.ini and the input
+// files, the start of the batch client, the poll for its end, the dial-up connections, and on OK
+// the reconciliation and the send report. The send window and `bovalo-tool sync` both drive it;
+// only the way they ask and tell differs.
+namespace bovalo
+{
+
+// The batch client as a child process. The program starts it with its PIN on standard input.
+class BatchProcess
+{
+public:
+    virtual ~BatchProcess() = default;
+    // Starts the program in the folder, writes input to its standard input and closes it.
+    virtual bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                       const QByteArray &input) = 0;
+    // Ends the child if it still runs.
+    virtual void kill() = 0;
+};
+
+// The real child process.
+class ClientProcess : public BatchProcess
+{
+public:
+    ClientProcess();
+    ~ClientProcess() override;
+    bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+               const QByteArray &input) override;
+    void kill() override;
+
+private:
+    // Waits for an earlier client to end (ending it when it does not).
+    void settle();
+
+    std::unique_ptr<QProcess> m_process;
+};
+
+// The register PIN used in test mode: the installation setting "TestPin", six digits, by default
+// the PIN the substitute's test system documents.
+QString testPin();
+inline constexpr const char *defaultTestPin = "123456";
+
+// The stored PIN of the farm with this folder id in the farm list, unscrambled and without blanks;
+// nullopt when none is stored. Throws IoError.
+std::optional<QString> storedFarmPin(const QString &farmListPath, int folderId);
+// NAME of that farm, empty when there is none.
+QString farmName(const QString &farmListPath, int folderId);
+
+class BatchRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Idle, Running, Succeeded, Failed, Cancelled };
+
+    // The state is copied; the process and the monitor must outlive the run.
+    BatchRun(const AppState &state, BatchProcess &process, DialUpMonitor &monitor, QObject *parent = nullptr);
+    // Deletes HitBatch.ini, however the run ended.
+    ~BatchRun() override;
+
+    // The Java home to use instead of the platform's lookup (tests).
+    void setJavaHome(const QString &home) { m_javaHome = home; }
+    void setPollInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+    void setHangUpAfter(bool hangUp) { m_hangUpAfter = hangUp; }
+
+    // The farm number the run sends as: the test farm in test mode.
+    QString sendingFarmNumber() const;
+
+    // Preparation steps 1 and 2: counts reset, connections enumerated.
+    void begin();
+    // The PIN the run uses without asking: the test PIN in test mode, else the farm's stored one.
+    std::optional<QString> knownPin() const;
+    // Writes HitBatch.ini and the input files, clears the previous answers, finds the Java runtime
+    // and starts the client with the PIN on its standard input. On failure the state is Failed and
+    // failureMessage() says why.
+    bool launch(const QString &pin);
+    // Ends the client; nothing is reconciled. Usable from the launch on.
+    void cancel();
+
+    struct Acceptance {
+        QStringList notices; // messages of kinds that kept their old files
+        QString error;       // a conversion or I/O error that abandoned the reconciliation
+        bool reportBuilt = false;
+        SendReport report;
+    };
+    // After a successful run: the reconciliation, then the send report when messages were sent.
+    Acceptance accept();
+
+    State state() const { return m_state; }
+    bool connectionSeen() const { return m_connectionSeen; }
+    // The error of a failed run; empty when the connection-problems help is the answer.
+    QString failureMessage() const { return m_failureMessage; }
+    const SentLines &sentLines() const { return m_sent; }
+    int sentCount() const { return m_sent.count(); }
+    QString batchIniPath() const;
+    void removeIni() const;
+
+    // One poll of the running client (the timer's tick).
+    void tick();
+
+Q_SIGNALS:
+    void statusChanged(const QString &text);
+    // Ended: Succeeded, Failed or Cancelled.
+    void ended();
+
+private:
+    void enumerateConnections();
+    void fail(const QString &message);
+    void endRun(State state);
+
+    AppState m_app;
+    BatchProcess &m_process;
+    DialUpMonitor &m_monitor;
+    QTimer m_timer;
+    QString m_javaHome;
+    State m_state = State::Idle;
+    SentLines m_sent;
+    QStringList m_activeConnections;
+    bool m_connectionSeen = false;
+    bool m_finished = false;
+    bool m_cancelled = false;
+    bool m_ownConnection = false;
+    bool m_hangUpAfter = true;
+    QString m_failureMessage;
+};
+
+} // namespace bovalo

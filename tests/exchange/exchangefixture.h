@@ -1,0 +1,151 @@
+#pragma once
+
+// A temporary installation with one farm, its batch directory with the real substitute client and the
+// simulated register beside it, as the exchange tests need it.
+
+#include "testenv.h"
+
+#include "common/cp1252.h"
+#include "common/scramble.h"
+#include "exchange/batchfiles.h"
+#include "platform/settings.h"
+#include "store/appstate.h"
+#include "store/farmrecords.h"
+#include "store/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace bovalo::test
+{
+
+inline const QString kFarm = QStringLiteral("05 766 012 3456"); // Hof Sonnenwiese, PIN 135790
+inline const QString kFarmRegister = QStringLiteral("276057660123456");
+inline const QString kAbattoir = QStringLiteral("05 554 800 0010"); // PIN 475869
+inline const QString kPin = QStringLiteral("135790");
+
+inline const QString kCow = QStringLiteral("276000576600200"); // on the farm since 01.03.2020, female
+inline const QString kBull =
+    QStringLiteral("276000576600300"); // born here, on the second farm since 05.03.2026
+inline const QString kSteer = QStringLiteral("276000576600301"); // slaughtered 01.06.2025
+inline const QString kDead = QStringLiteral("276000576600302");  // died 20.03.2025
+inline const QString kDutch = QStringLiteral("528000123456789"); // on the farm since 02.06.2023
+
+inline const char *const kRegisterFarms =
+    "276057660123456;135790;Hof Sonnenwiese;Familie Brinkmann;Wessum;Dorfstraße 12;48683;Ahaus\n"
+    "276057660123457;246801;Jungviehhof;;;Feldweg 3;48683;Ahaus\n"
+    "276034512220007;102938;Mastbetrieb Ahlers;;Holte;Am Moor 21;49661;Cloppenburg\n"
+    "276055548000010;475869;Schlachthof Coesfeld;;;Schlachthofweg 1;48653;Coesfeld\n";
+inline const char *const kRegisterAnimals = "528000123456789;02.04.2021;01;2;;528;\n";
+inline const char *const kRegisterMovements =
+    "GEBURT;276000576600200;276034512220007;05.01.2019;07.01.2019;RASSE=02;GESCHL_R=2\n"
+    "ABGANG;276000576600200;276034512220007;01.03.2020;02.03.2020\n"
+    "ZUGANG;276000576600200;276057660123456;01.03.2020;02.03.2020\n"
+    "GEBURT;276000576600300;276057660123456;10.02.2026;12.02.2026;RASSE=01;GESCHL_R=1;"
+    "LOM_MUT=276000576600200;MEHRLING=0;GEB_VERL=1;VERBLEIB=4;ET_KALB=0;TIERNAMENR=0;TIERNAME=Max\n"
+    "ABGANG;276000576600300;276057660123456;05.03.2026;06.03.2026\n"
+    "ZUGANG;276000576600300;276057660123457;05.03.2026;06.03.2026\n"
+    "GEBURT;276000576600301;276057660123456;01.01.2025;02.01.2025;RASSE=01;GESCHL_R=1;"
+    "LOM_MUT=276000576600200\n"
+    "ABGANG;276000576600301;276057660123456;01.06.2025;02.06.2025\n"
+    "SCHLACHTUNG;276000576600301;276055548000010;01.06.2025;03.06.2025;SCHL_NR=4711;SCHL_GEW=280.5;"
+    "SCHL_LEB=460.0;SCHL_KAT=3\n"
+    "GEBURT;276000576600302;276057660123456;01.03.2025;02.03.2025;RASSE=01;GESCHL_R=2;"
+    "LOM_MUT=276000576600200\n"
+    "TOD;276000576600302;276057660123456;20.03.2025;21.03.2025;TOD_ART=1\n"
+    "ZUGANG;528000123456789;276057660123456;02.06.2023;03.06.2023\n";
+
+class ExchangeFixture : public ::testing::Test
+{
+protected:
+    TestEnv env;
+    AppState state;
+
+    void SetUp() override
+    {
+        qputenv("HIT_SIM_TODAY", "15.12.2026");
+        qunsetenv("HIT_SIM_REGISTER");
+        makeInstallation(kFarm, 0, 0, kPin);
+    }
+    void TearDown() override { qunsetenv("HIT_SIM_TODAY"); }
+
+    QString app(const QString &relative = {}) const
+    {
+        return env.path(QStringLiteral("inst") +
+                        (relative.isEmpty() ? QString() : QLatin1Char('/') + relative));
+    }
+    QString batch(const QString &file = {}) const
+    {
+        return app(QStringLiteral("Client/HitBatch") +
+                   (file.isEmpty() ? QString() : QLatin1Char('/') + file));
+    }
+
+    // One farm (folder id 1) with its PIN stored, when pin is not empty.
+    void makeInstallation(const QString &farmNumber, int farmKind, int nameMode, const QString &pin)
+    {
+        QDir().mkpath(app(QStringLiteral("DATEN")));
+        QDir().mkpath(batch());
+        state = AppState();
+        state.appFolder = app();
+        state.batchDir = batch();
+        state.programFolder = app() + QLatin1Char('/');
+        BetriebRecord farm;
+        farm.BNR15 = farmNumber;
+        farm.folderId = 1;
+        farm.farmKind = farmKind;
+        farm.isDefault = -1;
+        farm.NAME =
+            farmKind == 2 ? QStringLiteral("Schlachthof Coesfeld") : QStringLiteral("Hof Sonnenwiese");
+        farm.nameMode = nameMode;
+        if (!pin.isEmpty())
+            farm.storedPin = scrambleAdd(cp1252::encode(pin), platform::pinKey());
+        RecordFile<BetriebRecord>(state.farmListPath()).rebuild({farm});
+        state.takeFarm(farm);
+        state.openFarmFiles();
+    }
+
+    void installClient() const
+    {
+#ifdef HITBATCH_JAR
+        QDir().mkpath(app(QStringLiteral("Client/HitUpros")));
+        QFile::remove(batch(QStringLiteral("HitBatch.jar")));
+        QFile::remove(app(QStringLiteral("Client/HitUpros/HitUpros.jar")));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(HITBATCH_JAR), batch(QStringLiteral("HitBatch.jar"))));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(HITUPROS_JAR), app(QStringLiteral("Client/HitUpros/HitUpros.jar"))));
+#endif
+        env.writeFile(QStringLiteral("inst/Client/register/farms.txt"), kRegisterFarms);
+        env.writeFile(QStringLiteral("inst/Client/register/animals.txt"), kRegisterAnimals);
+        env.writeFile(QStringLiteral("inst/Client/register/movements.txt"), kRegisterMovements);
+    }
+
+    void setFaults(const QByteArray &faults) const
+    {
+        env.writeFile(QStringLiteral("inst/Client/register/faults.txt"), faults);
+    }
+
+    QStringList registerMovements() const
+    {
+        return QString::fromUtf8(env.readFile(QStringLiteral("inst/Client/register/movements.txt")))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    template <class R> QList<R> records(FarmFile file) const
+    {
+        return RecordFile<R>(state.files.path(file)).readAll();
+    }
+    template <class R> void add(FarmFile file, const R &record) const
+    {
+        RecordFile<R>(state.files.path(file)).append(record);
+    }
+
+    void writeBatchFile(const QString &name, const QStringList &lines) const
+    {
+        env.writeFile(QStringLiteral("inst/Client/HitBatch/") + name, encodeLines(lines));
+    }
+};
+
+} // namespace bovalo::test

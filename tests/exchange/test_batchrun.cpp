@@ -1,0 +1,485 @@
+// Whole batch runs: the real substitute client on a temporary installation, and the run's own logic over
+// a fake process and a scripted dial-up monitor.
+
+#include "exchangefixture.h"
+#include "runhelpers.h"
+
+#include "exchange/batchrun.h"
+#include "store/movementrecords.h"
+#include "store/stockrecords.h"
+
+#include <QFile>
+
+#include <memory>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+GeburtRecord birth(const QString &lom, const QString &mother, const QString &date, const QString &name = {})
+{
+    GeburtRecord r;
+    r.LOM = lom;
+    r.LOM_MUT = mother;
+    r.GEB_DATR = date;
+    r.RASSE = QStringLiteral("01");
+    r.GESCHL_R = 2;
+    r.GEB_VERL = 1;
+    r.VERBLEIB = 1;
+    r.TIERNAME = name;
+    return r;
+}
+template <class R> R movement(const QString &lom, const QString &date, int status = StatusPending);
+template <> AbgangRecord movement(const QString &lom, const QString &date, int status)
+{
+    AbgangRecord r;
+    r.status = status;
+    r.LOM = lom;
+    r.ABGA_DAT = date;
+    return r;
+}
+template <> ZugangRecord movement(const QString &lom, const QString &date, int status)
+{
+    ZugangRecord r;
+    r.status = status;
+    r.LOM = lom;
+    r.ZUGA_DAT = date;
+    return r;
+}
+template <> TodRecord movement(const QString &lom, const QString &date, int status)
+{
+    TodRecord r;
+    r.status = status;
+    r.LOM = lom;
+    r.TOD_DAT = date;
+    r.TOD_ART = 1;
+    return r;
+}
+
+class RealClient : public ExchangeFixture
+{
+protected:
+    ClientProcess process;
+    NoDialUpMonitor monitor;
+    QStringList statuses;
+
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        installClient();
+    }
+
+    // A run up to its end, with the PIN it knows.
+    std::unique_ptr<BatchRun> run()
+    {
+        auto batchRun = std::make_unique<BatchRun>(state, process, monitor);
+        statuses.clear();
+        QObject::connect(batchRun.get(), &BatchRun::statusChanged,
+                         [this](const QString &text) { statuses.append(text); });
+        batchRun->setPollInterval(100);
+        batchRun->begin();
+        const std::optional<QString> pin = batchRun->knownPin();
+        EXPECT_TRUE(pin.has_value());
+        if (!batchRun->launch(pin.value_or(QString()))) {
+            ADD_FAILURE() << "launch failed: " << batchRun->failureMessage().toStdString();
+            return batchRun;
+        }
+        EXPECT_TRUE(waitForEnd(*batchRun))
+            << "the client did not finish: " << QDir(batch()).entryList(QDir::Files).join(' ').toStdString()
+            << " " << env.readFile("inst/Client/HitBatch/proto.hit.tmp").toStdString();
+        return batchRun;
+    }
+
+    QByteArray fileBytes(FarmFile file) const
+    {
+        QFile f(state.files.path(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+};
+
+} // namespace
+
+TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
+{
+    const QString calf = QStringLiteral("276000576609001");
+    add(FarmFile::Geburt14, birth(calf, kCow, QStringLiteral("01.12.2026"), QStringLiteral("Anna Lena")));
+    add(FarmFile::Geburt14, birth(QStringLiteral("276000576609002"), QStringLiteral("276000576699999"),
+                                  QStringLiteral("02.12.2026"), QStringLiteral("Berta Maria")));
+    add(FarmFile::Zugang14, movement<ZugangRecord>(kBull, QStringLiteral("10.12.2026")));
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kSteer, QStringLiteral("11.12.2026"), StatusRejected));
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kDead, QStringLiteral("12.12.2026")));
+    add(FarmFile::Tod14, movement<TodRecord>(kDutch, QStringLiteral("16.12.2026")));
+    // The farm's names are free names, so a refused birth line holds blanks.
+    QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
+    farms[0].nameMode = 1;
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
+    state.nameMode = 1;
+
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
+    EXPECT_EQ(batchRun->sentCount(), 6);
+    EXPECT_EQ(statuses,
+              QStringList({"Konfigurationsdatei erstellen", "Geburtsmeldungen konvertieren",
+                           "Abgangsmeldungen konvertieren", "Zugangsmeldungen konvertieren",
+                           "Todesmeldungen konvertieren", "Batchclient aufrufen", "Übertragung beendet"}));
+    // The client got its PIN on standard input only.
+    const QByteArray ini = env.readFile(QStringLiteral("inst/Client/HitBatch/HitBatch.ini"));
+    EXPECT_TRUE(ini.contains("\r\nPIN=?\r\n"));
+    for (const QString &name : QDir(batch()).entryList(QDir::Files))
+        EXPECT_FALSE(env.readFile(QStringLiteral("inst/Client/HitBatch/") + name).contains(kPin.toLatin1()))
+            << name.toStdString();
+
+    const BatchRun::Acceptance done = batchRun->accept();
+    EXPECT_TRUE(done.error.isEmpty()) << done.error.toStdString();
+    EXPECT_TRUE(done.notices.isEmpty()) << done.notices.join('\n').toStdString();
+    ASSERT_TRUE(done.reportBuilt);
+    EXPECT_EQ(done.report.accepted,
+              QStringList({QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026"),
+                           QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026"),
+                           QStringLiteral("Zugang von DE 05 766 00300 am 10.12.2026"),
+                           QStringLiteral("Verendung/Hausschlachtung von NL 123 456 789 am 16.12.2026")}));
+    EXPECT_EQ(
+        done.report.refused,
+        QStringList(
+            {QStringLiteral("Geburt von DE 05 766 09002 am 02.12.2026 ( Muttertier im Register nicht "
+                            "bekannt)"),
+             QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 ( Tier ist zu diesem Datum nicht im "
+                            "Bestand des Betriebes)")}));
+
+    // Open files: the refused stay with status 3 and the register's text, the earlier refusal is kept.
+    const QList<GeburtRecord> openBirths = records<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(openBirths.size(), 1);
+    EXPECT_EQ(openBirths.at(0).status, StatusRejected);
+    EXPECT_EQ(openBirths.at(0).errorText, QStringLiteral(" Muttertier im Register nicht bekannt"));
+    const QList<AbgangRecord> openDepartures = records<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(openDepartures.size(), 2);
+    EXPECT_EQ(openDepartures.at(0).LOM, kSteer);
+    EXPECT_EQ(openDepartures.at(1).LOM, kDead);
+    EXPECT_EQ(openDepartures.at(1).status, StatusRejected);
+    EXPECT_TRUE(records<ZugangRecord>(FarmFile::Zugang14).isEmpty());
+    EXPECT_TRUE(records<TodRecord>(FarmFile::Tod14).isEmpty());
+
+    // Archives hold the register's copy with status 1.
+    const QList<GeburtRecord> births = records<GeburtRecord>(FarmFile::Geburt15);
+    const auto calfRecord =
+        std::find_if(births.begin(), births.end(), [&](const GeburtRecord &r) { return r.LOM == calf; });
+    ASSERT_NE(calfRecord, births.end());
+    EXPECT_EQ(calfRecord->status, StatusKnown);
+    EXPECT_EQ(calfRecord->TIERNAME, QStringLiteral("Anna Lena"));
+    EXPECT_EQ(calfRecord->MELD_DAT, QStringLiteral("15.12.2026"));
+    const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
+    EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const TodRecord &r) {
+        return r.LOM == kDutch && r.TOD_ART == 1 && r.status == StatusKnown;
+    }));
+    EXPECT_FALSE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
+    EXPECT_FALSE(records<ZugangRecord>(FarmFile::Zugang15).isEmpty());
+    // Stock, holders and whereabouts rebuilt.
+    const QList<BestandRecord> stock = records<BestandRecord>(FarmFile::Bestand14);
+    EXPECT_TRUE(
+        std::any_of(stock.begin(), stock.end(), [&](const BestandRecord &r) { return r.LOM == calf; }));
+    EXPECT_FALSE(records<VorbesitzerRecord>(FarmFile::Vbs14).isEmpty());
+    EXPECT_FALSE(records<NachbesitzerRecord>(FarmFile::Nbs14).isEmpty());
+    EXPECT_FALSE(records<VerbleibRecord>(FarmFile::Ende14).isEmpty());
+
+    batchRun.reset();
+    EXPECT_FALSE(QFile::exists(batch(QStringLiteral("HitBatch.ini")))) << "the ini goes with the run";
+}
+
+TEST_F(RealClient, AnimalBoughtAndSoldInOneRun)
+{
+    add(FarmFile::Zugang14, movement<ZugangRecord>(kBull, QStringLiteral("10.12.2026")));
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kBull, QStringLiteral("12.12.2026")));
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
+    const BatchRun::Acceptance done = batchRun->accept();
+    EXPECT_EQ(done.report.accepted.size(), 2);
+    EXPECT_TRUE(done.report.refused.isEmpty()) << done.report.refused.join('\n').toStdString();
+    EXPECT_TRUE(records<ZugangRecord>(FarmFile::Zugang14).isEmpty());
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+}
+
+TEST_F(RealClient, SlaughterhouseSendsSlaughters)
+{
+    makeInstallation(kAbattoir, 2, 0, QStringLiteral("475869"));
+    GeburtRecord oldBirth;
+    oldBirth.LOM = QStringLiteral("276000576600999");
+    add(FarmFile::Geburt15, oldBirth);
+    const QByteArray births = fileBytes(FarmFile::Geburt15);
+    SchlachtungRecord s;
+    s.LOM = kCow;
+    s.SCHL_NR = QStringLiteral("4712");
+    s.SCHL_DAT = QStringLiteral("10.12.2026");
+    s.SCHL_GEW = QStringLiteral("301.5");
+    s.SCHL_KAT = 6;
+    add(FarmFile::Schlachtung14, s);
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
+    const BatchRun::Acceptance done = batchRun->accept();
+    EXPECT_TRUE(done.notices.isEmpty()) << done.notices.join('\n').toStdString();
+    EXPECT_EQ(done.report.accepted,
+              QStringList{QStringLiteral("Schlachtung von DE 05 766 00200 am 10.12.2026")});
+    EXPECT_TRUE(records<SchlachtungRecord>(FarmFile::Schlachtung14).isEmpty());
+    const QList<SchlachtungRecord> slaughters = records<SchlachtungRecord>(FarmFile::Schlachtung15);
+    ASSERT_EQ(slaughters.size(), 2) << "the one sent and the earlier one of the steer";
+    EXPECT_TRUE(std::any_of(slaughters.begin(), slaughters.end(), [](const SchlachtungRecord &r) {
+        return r.LOM == kCow && r.SCHL_GEW == QLatin1String("301.5") && r.SCHL_LEB.isEmpty() &&
+               r.SCHL_KAT == 6;
+    }));
+    EXPECT_EQ(fileBytes(FarmFile::Geburt15), births);
+    EXPECT_FALSE(QFile::exists(batch(QStringLiteral("geburt.in"))));
+    EXPECT_EQ(statuses, QStringList({"Konfigurationsdatei erstellen", "Abgangsmeldungen konvertieren",
+                                     "Zugangsmeldungen konvertieren", "Todesmeldungen konvertieren",
+                                     "Schlachtungsmeldungen konvertieren", "Batchclient aufrufen",
+                                     "Übertragung beendet"}));
+}
+
+TEST_F(RealClient, TestModeTalksToTheTestRegister)
+{
+    state.testMode = true;
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
+    EXPECT_TRUE(env.readFile(QStringLiteral("inst/Client/HitBatch/HitBatch.ini"))
+                    .contains("USERID=276060000000001\r\n"));
+    EXPECT_TRUE(QString::fromUtf8(env.readFile(QStringLiteral("inst/Client/register-test/farms.txt")))
+                    .contains(QStringLiteral("276060000000001;123456;")));
+    const BatchRun::Acceptance done = batchRun->accept();
+    // The test register does not know the cow, and the real register is untouched.
+    EXPECT_EQ(done.report.refused.size(), 1);
+    EXPECT_EQ(registerMovements(), QString::fromUtf8(kRegisterMovements).split('\n', Qt::SkipEmptyParts));
+    EXPECT_EQ(state.farmNumber, kFarm);
+    EXPECT_EQ(batchRun->sendingFarmNumber(), QStringLiteral("060000000001"));
+}
+
+TEST_F(RealClient, FaultsOfTheRegister)
+{
+    add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
+    ZugangRecord oldArrival;
+    oldArrival.status = StatusKnown;
+    oldArrival.LOM = QStringLiteral("276000576600998");
+    GeburtRecord oldBirth;
+    oldBirth.status = StatusKnown;
+    oldBirth.LOM = QStringLiteral("276000576600999");
+    struct Case {
+        QByteArray fault;
+        FarmFile kept;  // the file that must keep its old content
+        QString notice; // part of the message about it
+    } cases[] = {
+        {"refuse gebabf\n", FarmFile::Geburt15, QStringLiteral("Beim Abgleich der Geburten")},
+        {"omit zugabf.out\n", FarmFile::Zugang15, QStringLiteral("ZugAbf.Out")},
+        {"truncate vorbes.out\n", FarmFile::Vbs14, QStringLiteral("VORBES.OUT")},
+        {"malformed bestand\n", FarmFile::Bestand14, QStringLiteral("BESTAND.OUT")},
+        {"malformed gebabf\n", FarmFile::Geburt15, QStringLiteral("GebAbf.Out")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault.toStdString());
+        installClient();
+        setFaults(c.fault);
+        RecordFile<ZugangRecord>(state.files.path(FarmFile::Zugang15)).rebuild({oldArrival});
+        RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt15)).rebuild({oldBirth});
+        RecordFile<VorbesitzerRecord>(state.files.path(FarmFile::Vbs14)).rebuild({VorbesitzerRecord{}});
+        RecordFile<BestandRecord>(state.files.path(FarmFile::Bestand14)).rebuild({BestandRecord{}});
+        RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14))
+            .rebuild({birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026"))});
+        const QByteArray before = fileBytes(c.kept);
+        auto batchRun = run();
+        ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
+        const BatchRun::Acceptance done = batchRun->accept();
+        EXPECT_TRUE(done.error.isEmpty()) << done.error.toStdString();
+        ASSERT_EQ(done.notices.size(), 1) << done.notices.join('\n').toStdString();
+        EXPECT_TRUE(done.notices.at(0).contains(c.notice)) << done.notices.at(0).toStdString();
+        EXPECT_EQ(fileBytes(c.kept), before);
+        EXPECT_EQ(done.report.accepted.size(), 1) << "the verdicts are settled all the same";
+    }
+}
+
+TEST_F(RealClient, RefusedMessageSetKeepsEveryMessageWithItsText)
+{
+    setFaults("refuse geburt\n");
+    add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
+    add(FarmFile::Geburt14, birth(QStringLiteral("276000576609002"), kCow, QStringLiteral("02.12.2026")));
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
+    const BatchRun::Acceptance done = batchRun->accept();
+    EXPECT_EQ(done.report.refused.size(), 2);
+    const QList<GeburtRecord> open = records<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(open.size(), 2);
+    for (const GeburtRecord &r : open) {
+        EXPECT_EQ(r.status, StatusRejected);
+        EXPECT_EQ(r.errorText, QStringLiteral(" Meldung wegen einer Störung im Register nicht verarbeitet"));
+    }
+}
+
+TEST_F(RealClient, FailedLogInAndDelay)
+{
+    add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
+    const QByteArray open = fileBytes(FarmFile::Geburt14);
+    setFaults("login-fail\n");
+    auto failed = run();
+    EXPECT_EQ(failed->state(), BatchRun::State::Failed);
+    EXPECT_EQ(failed->failureMessage(), QString()) << "no dial-up connection: the connection help answers";
+    EXPECT_EQ(fileBytes(FarmFile::Geburt14), open);
+    failed.reset();
+
+    // A wrong stored PIN fails the same way.
+    QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
+    farms[0].storedPin = scrambleAdd("999999", platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
+    setFaults("");
+    EXPECT_EQ(run()->state(), BatchRun::State::Failed);
+
+    farms[0].storedPin = scrambleAdd(kPin.toLatin1(), platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
+    setFaults("delay 2\n");
+    auto delayed = run();
+    EXPECT_EQ(delayed->state(), BatchRun::State::Succeeded);
+    EXPECT_EQ(delayed->accept().report.accepted.size(), 1);
+}
+
+TEST_F(RealClient, HangingClientIsCancelledAndNothingReconciled)
+{
+    setFaults("hang\n");
+    add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
+    const QByteArray open = fileBytes(FarmFile::Geburt14);
+    BatchRun batchRun(state, process, monitor);
+    batchRun.setPollInterval(100);
+    batchRun.begin();
+    ASSERT_TRUE(batchRun.launch(kPin));
+    EXPECT_FALSE(waitForEnd(batchRun, 2500));
+    batchRun.cancel();
+    EXPECT_EQ(batchRun.state(), BatchRun::State::Cancelled);
+    EXPECT_TRUE(batchRun.accept().notices.isEmpty());
+    EXPECT_EQ(fileBytes(FarmFile::Geburt14), open);
+    EXPECT_FALSE(QFile::exists(batch(QStringLiteral("proto.hit"))));
+}
+
+TEST_F(RealClient, WithoutJavaTheRunStops)
+{
+    BatchRun batchRun(state, process, monitor);
+    batchRun.setJavaHome(env.path(QStringLiteral("nojava")));
+    batchRun.begin();
+    EXPECT_FALSE(batchRun.launch(kPin));
+    EXPECT_EQ(batchRun.state(), BatchRun::State::Failed);
+    EXPECT_EQ(batchRun.failureMessage(),
+              QStringLiteral("Die Java Laufzeit-Komponente konnte nicht gefunden werden."));
+}
+
+// ---- the run's own logic, over a fake process ----
+
+class FakeClient : public ExchangeFixture
+{
+protected:
+    FakeProcess process;
+    ScriptedDialUpMonitor monitor;
+    QString javaHome;
+
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        javaHome = env.path(QStringLiteral("jre"));
+        env.writeFile(QStringLiteral("jre/bin/java"), "#!/bin/sh\n");
+        QFile::setPermissions(javaHome + QStringLiteral("/bin/java"), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    std::unique_ptr<BatchRun> launched(bool hangUpAfter = true)
+    {
+        auto run = std::make_unique<BatchRun>(state, process, monitor);
+        run->setJavaHome(javaHome);
+        run->setPollInterval(10);
+        run->setHangUpAfter(hangUpAfter);
+        run->begin();
+        EXPECT_TRUE(run->launch(kPin));
+        return run;
+    }
+    void finishClient(bool succeeded)
+    {
+        writeBatchFile(QStringLiteral("proto.hit"),
+                       {QStringLiteral("Anmeldung"), succeeded
+                                                         ? QStringLiteral("Bearbeite Set-2 (GEBURT, RS)")
+                                                         : QStringLiteral("Bearbeite Set-1 (GEBURT, *)")});
+    }
+};
+
+TEST_F(FakeClient, LaunchCommandLine)
+{
+    auto run = launched();
+    EXPECT_EQ(process.program, javaHome + QStringLiteral("/bin/java"));
+    EXPECT_EQ(process.arguments,
+              QStringList({QStringLiteral("-classpath"),
+                           app(QStringLiteral("Client/HitUpros/HitUpros.jar")) + QLatin1Char(':') +
+                               app(QStringLiteral("Client/HitBatch/HitBatch.jar")),
+                           QStringLiteral("HitBatch.HitBatchMain"), QStringLiteral("HitBatch.ini")}));
+    EXPECT_EQ(process.workingDirectory, batch());
+    EXPECT_EQ(process.input, kPin.toLatin1() + "\n");
+    process.startSucceeds = false;
+    BatchRun failing(state, process, monitor);
+    failing.setJavaHome(javaHome);
+    failing.begin();
+    EXPECT_FALSE(failing.launch(kPin));
+    EXPECT_EQ(failing.state(), BatchRun::State::Failed);
+    EXPECT_EQ(failing.failureMessage(), QStringLiteral("Der Batch-Client konnte nicht gestartet werden."));
+}
+
+TEST_F(FakeClient, OwnDialUpConnectionIsHungUpAtTheEnd)
+{
+    struct Case {
+        bool before;      // the connection was up before the run
+        bool hangUpAfter; // "Verbindung beim Beenden trennen"
+        bool expectHangUp;
+    } cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    for (const Case &c : cases) {
+        monitor = ScriptedDialUpMonitor();
+        if (c.before)
+            monitor.connections = {ScriptedDialUpMonitor::connected(7, QStringLiteral("T-Online"))};
+        auto run = launched(c.hangUpAfter);
+        monitor.connections = {ScriptedDialUpMonitor::connected(7, QStringLiteral("T-Online"))};
+        QFile::remove(batch(QStringLiteral("proto.hit")));
+        QTimer::singleShot(50, [this] { finishClient(true); });
+        ASSERT_TRUE(waitForEnd(*run, 5000));
+        EXPECT_EQ(run->state(), BatchRun::State::Succeeded);
+        EXPECT_TRUE(run->connectionSeen());
+        EXPECT_EQ(monitor.hungUp, c.expectHangUp ? QList<quintptr>{7} : QList<quintptr>{})
+            << c.before << c.hangUpAfter;
+    }
+}
+
+TEST_F(FakeClient, LostConnectionAndFailedTransfer)
+{
+    auto lost = launched();
+    monitor.connections = {ScriptedDialUpMonitor::connected(3, QStringLiteral("ISP"))};
+    QTimer::singleShot(60, [this] { monitor.connections.clear(); });
+    ASSERT_TRUE(waitForEnd(*lost, 5000));
+    EXPECT_EQ(lost->failureMessage(), QStringLiteral("Verbindung wurde vorzeitig unterbrochen !"));
+    EXPECT_EQ(process.kills, 1);
+
+    auto failed = launched();
+    monitor.connections = {ScriptedDialUpMonitor::connected(3, QStringLiteral("ISP"))};
+    QTimer::singleShot(60, [this] { finishClient(false); });
+    ASSERT_TRUE(waitForEnd(*failed, 5000));
+    EXPECT_EQ(failed->failureMessage(), QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten !"));
+}
+
+TEST_F(FakeClient, PinComesFromTheFarmOrTheTestSetting)
+{
+    BatchRun run(state, process, monitor);
+    EXPECT_EQ(run.knownPin(), std::optional<QString>(kPin));
+    QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
+    farms[0].storedPin = scrambleAdd(" 1 2 3 4 5 6 ", platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
+    EXPECT_EQ(run.knownPin(), std::optional<QString>(QStringLiteral("123456")));
+    farms[0].storedPin.clear();
+    farms[0].legacyPin = scrambleAdd("65432", platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
+    EXPECT_EQ(run.knownPin(), std::nullopt) << "a legacy PIN of five characters is none";
+    farms[0].legacyPin = scrambleAdd("654321", platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
+    EXPECT_EQ(run.knownPin(), std::optional<QString>(QStringLiteral("654321")));
+
+    state.testMode = true;
+    BatchRun testRun(state, process, monitor);
+    EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("123456")));
+    platform::writeInstallationValue(QStringLiteral("TestPin"), QStringLiteral("777888"));
+    EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("777888")));
+}

@@ -1,0 +1,267 @@
+// Rebuilding the farm's copy of the register from the client's answer files.
+
+#include "exchangefixture.h"
+
+#include "common/ioerror.h"
+#include "exchange/reconcile.h"
+#include "store/movementrecords.h"
+#include "store/stockrecords.h"
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+TEST(Conversions, CheckAndDigits)
+{
+    struct Case {
+        QString value, allowed;
+        int expected;
+    } checks[] = {
+        {"1", "01", 1},      {"2", "012", 2},  {"7", "01234", 0}, {"12", "0123456789", 12},
+        {" 3 ", "01234", 3}, {"", "01", 0},    {"%--", "01", 0},  {"21", "0123456789", 0},
+        {"#?", "012", 0},    {"0 1", "01", 1},
+    };
+    for (const Case &c : checks)
+        EXPECT_EQ(checkedValue(c.value, c.allowed), c.expected)
+            << c.value.toStdString() << " in " << c.allowed.toStdString();
+    EXPECT_EQ(digitsValue(QStringLiteral("3")), 3);
+    EXPECT_EQ(digitsValue(QStringLiteral(" 1 2")), 12);
+    EXPECT_EQ(digitsValue(QStringLiteral("3a")), 0);
+    EXPECT_EQ(digitsValue(QString()), 0);
+    EXPECT_EQ(toInteger(QStringLiteral("-1")), -1);
+    EXPECT_THROW(toInteger(QStringLiteral("#?")), NumberConversionError);
+    EXPECT_THROW(toInteger(QString()), NumberConversionError);
+}
+
+class Reconcile : public ExchangeFixture
+{
+protected:
+    // An archive record that must survive whatever is not rebuilt.
+    void seedArchives()
+    {
+        GeburtRecord b;
+        b.status = StatusKnown;
+        b.LOM = QStringLiteral("276000576600999");
+        add(FarmFile::Geburt15, b);
+        AbgangRecord a;
+        a.status = StatusKnown;
+        a.LOM = QStringLiteral("276000576600998");
+        add(FarmFile::Abgang15, a);
+        ZugangRecord z;
+        z.status = StatusKnown;
+        z.LOM = QStringLiteral("276000576600997");
+        add(FarmFile::Zugang15, z);
+        TodRecord t;
+        t.status = StatusKnown;
+        add(FarmFile::Tod15, t);
+        SchlachtungRecord s;
+        s.LOM = QStringLiteral("276000576600996");
+        add(FarmFile::Schlachtung15, s);
+        BestandRecord stock;
+        stock.LOM = QStringLiteral("276000576600995");
+        add(FarmFile::Bestand14, stock);
+    }
+    QByteArray bytesOf(FarmFile file) const
+    {
+        QFile f(state.files.path(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    void writeEmptyMovementAnswers()
+    {
+        writeBatchFile(QStringLiteral("abgabf.out"), {QStringLiteral("BNR15;LOM;ABGA_DAT;MELD_DAT")});
+        writeBatchFile(QStringLiteral("zugabf.out"), {QStringLiteral("BNR15;LOM;ZUGA_DAT;MELD_DAT")});
+        writeBatchFile(QStringLiteral("todabf.out"), {QStringLiteral("BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT")});
+    }
+};
+
+TEST_F(Reconcile, RegisteredBirthsWithTheirConversions)
+{
+    seedArchives();
+    writeBatchFile(
+        QStringLiteral("gebabf.out"),
+        {QStringLiteral("bnr15;lom;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;MEHRLING;GEB_VERL;VERBLEIB;ET_KALB;"
+                        "TIERNAMENR;TIERNAME;MELD_DAT"),
+         QStringLiteral("276057660123456;276000576609001;01.12.2026;01;2;276000576600200;1;7;12;1;%--;%--;"
+                        "15.12.2026"),
+         QStringLiteral("276057660123456;DE 05 766 09002;02.12.2026;02;x;%--;0;2;3;0;17;Anna;15.12.2026")});
+    writeEmptyMovementAnswers();
+    const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    const QList<GeburtRecord> births = records<GeburtRecord>(FarmFile::Geburt15);
+    ASSERT_EQ(births.size(), 2);
+    const GeburtRecord &a = births.at(0);
+    EXPECT_EQ(a.status, StatusKnown);
+    EXPECT_EQ(a.LOM, QStringLiteral("276000576609001"));
+    EXPECT_EQ(a.MEHRLING, 1);
+    EXPECT_EQ(a.GESCHL_R, 2);
+    EXPECT_EQ(a.GEB_VERL, 0) << "7 is no course of calving";
+    EXPECT_EQ(a.VERBLEIB, 12);
+    EXPECT_EQ(a.ET_KALB, 1);
+    EXPECT_EQ(a.TIERNAME, QString());
+    EXPECT_EQ(a.TIERNAMENR, QString());
+    EXPECT_EQ(a.MELD_DAT, QStringLiteral("15.12.2026"));
+    const GeburtRecord &b = births.at(1);
+    EXPECT_EQ(b.LOM, QStringLiteral("276000576609002")) << "ear tags stored in register form";
+    EXPECT_EQ(b.LOM_MUT, QString());
+    EXPECT_EQ(b.GESCHL_R, 0);
+    EXPECT_EQ(b.TIERNAMENR, QStringLiteral("17"));
+    EXPECT_EQ(b.TIERNAME, QStringLiteral("Anna"));
+    // Answers with a header only empty their archive.
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
+    EXPECT_TRUE(records<ZugangRecord>(FarmFile::Zugang15).isEmpty());
+    // A farm leaves the slaughter archive alone.
+    EXPECT_EQ(records<SchlachtungRecord>(FarmFile::Schlachtung15).size(), 1);
+}
+
+TEST_F(Reconcile, RefusedMissingAndCutAnswersKeepTheirArchive)
+{
+    seedArchives();
+    const QByteArray births = bytesOf(FarmFile::Geburt15);
+    const QByteArray departures = bytesOf(FarmFile::Abgang15);
+    const QByteArray arrivals = bytesOf(FarmFile::Zugang15);
+    const QByteArray stock = bytesOf(FarmFile::Bestand14);
+    // A refusal of 128 bytes or more; a shorter one counts as empty.
+    writeBatchFile(QStringLiteral("gebabf.bad"),
+                   {QStringLiteral("*"), QStringLiteral("BNR15;EQ;276057660123456"),
+                    QStringLiteral("9002: Abfrage wegen einer Störung im Register abgelehnt"),
+                    QString(60, QLatin1Char('x'))});
+    writeBatchFile(QStringLiteral("gebabf.out"), {QStringLiteral("LOM"), QStringLiteral("276000576609001")});
+    writeBatchFile(QStringLiteral("todabf.bad"), {QStringLiteral("short")});
+    writeBatchFile(QStringLiteral("todabf.out"), {QStringLiteral("BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT")});
+    // zugabf.out missing; abgabf.out cut inside a line; BESTAND.OUT cut as well.
+    env.writeFile(QStringLiteral("inst/Client/HitBatch/abgabf.out"),
+                  "BNR15;LOM;ABGA_DAT;MELD_DAT\r\n276057660123456;276000576600200;01.1");
+    env.writeFile(QStringLiteral("inst/Client/HitBatch/bestand.out"),
+                  "LOM_X;GEB_DATR\r\nOhrmarke;Geburt\r\nDE 05");
+
+    const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
+    ASSERT_EQ(messages.size(), 4) << messages.join('\n').toStdString();
+    EXPECT_EQ(
+        messages.at(0),
+        QStringLiteral("Beim Abgleich der Geburten liegt ein Fehler vor. Der Abgleich wurde abgebrochen !"));
+    EXPECT_TRUE(messages.at(1).contains(QStringLiteral("AbgAbf.Out")) &&
+                messages.at(1).contains(QStringLiteral("Abgänge")));
+    EXPECT_TRUE(messages.at(2).contains(QStringLiteral("ZugAbf.Out")) &&
+                messages.at(2).contains(QStringLiteral("Zugänge")));
+    EXPECT_TRUE(messages.at(3).contains(QStringLiteral("BESTAND.OUT")));
+    EXPECT_EQ(bytesOf(FarmFile::Geburt15), births);
+    EXPECT_EQ(bytesOf(FarmFile::Abgang15), departures);
+    EXPECT_EQ(bytesOf(FarmFile::Zugang15), arrivals);
+    EXPECT_EQ(bytesOf(FarmFile::Bestand14), stock);
+    EXPECT_TRUE(records<TodRecord>(FarmFile::Tod15).isEmpty()) << "a short refusal file counts as empty";
+}
+
+TEST_F(Reconcile, SlaughterhouseRebuildsSlaughtersAndLeavesBirths)
+{
+    seedArchives();
+    const QByteArray births = bytesOf(FarmFile::Geburt15);
+    writeBatchFile(QStringLiteral("SchlachtAbf.out"),
+                   {QStringLiteral("BNR15;LOM;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT;MELD_DAT"),
+                    QStringLiteral("276055548000010;276000576600200;4712;10.12.2026;301.5;%--;6;15.12.2026"),
+                    QStringLiteral("276055548000010;276000576600201;4713;10.12.2026;%--;%--;x;15.12.2026")});
+    writeEmptyMovementAnswers();
+    EXPECT_TRUE(meldungenabgleichen(batch(), state.files, 2).isEmpty());
+    EXPECT_EQ(bytesOf(FarmFile::Geburt15), births);
+    const QList<SchlachtungRecord> slaughters = records<SchlachtungRecord>(FarmFile::Schlachtung15);
+    ASSERT_EQ(slaughters.size(), 2);
+    EXPECT_EQ(slaughters.at(0).SCHL_NR, QStringLiteral("4712"));
+    EXPECT_EQ(slaughters.at(0).SCHL_GEW, QStringLiteral("301.5"));
+    EXPECT_EQ(slaughters.at(0).SCHL_LEB, QString());
+    EXPECT_EQ(slaughters.at(0).SCHL_KAT, 6);
+    EXPECT_EQ(slaughters.at(0).status, StatusKnown);
+    EXPECT_EQ(slaughters.at(1).SCHL_KAT, 0);
+}
+
+TEST_F(Reconcile, DownloadsSkipTheTitleLineAndFootnotes)
+{
+    writeBatchFile(
+        QStringLiteral("BESTAND.OUT"),
+        {QStringLiteral("LOM_X;GEB_DATR;RASSE;GESCHL_R;LOM_MUTX;LOM_A;LAND_URS;TIER_EIN;DAT_EIN;BNR15_VBX;"
+                        "TIER_AUS;DAT_AUS;BNR15_NBX;GVE"),
+         QStringLiteral("DE 05 766 00111;01.01.2020;1;2;;;;1;01.01.2020;;0;;;1,00"),
+         QStringLiteral("DE 05 766 00200;05.01.2019;4;2;DE 05 766 00100;;;5;01.03.2020;276 03 451 222 0007;"
+                        "6;01.12.2026;276 05 766 012 3457;1,00"),
+         QStringLiteral("528000123456789;k.A.;;;%--;;528;4;02.06.2023;;0;;;1,00"), QStringLiteral("*) 1;2")});
+    writeBatchFile(
+        QStringLiteral("NACHBES.OUT"),
+        {QStringLiteral("LOM;LOM_X;ZUGA_DAT;ABGA_DAT;BNR15_NB;BNR15_NBX;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT"),
+         QStringLiteral("Ohrmarke;Ohrmarke;Zugang;Abgang;Nachbesitzer;;Name;;;;PLZ;Ort"),
+         QStringLiteral("276000576600300;DE 05 766 00300;05.03.2026;%--;276057660123457;276 05 766 012 3457;"
+                        "Jungviehhof;Zweitname;k.A.;Feldweg 3;48 683;Ahaus"),
+         QStringLiteral("*) k.A. = keine Angabe, %-- = kein Wert")});
+    writeBatchFile(
+        QStringLiteral("verbleib.out"),
+        {QStringLiteral("LOM;LOM_X;TIER_END;TIER_ENDX;DAT_END;BNR15_EB;BNR15_EBX;SCHL_KAT;SCHL_KATX;SCHL_NR;"
+                        "SCHL_GEW;SCHL_LEB"),
+         QStringLiteral("Ohrmarke;Ohrmarke;Verbleib;Verbleib;Datum;Betrieb;Betrieb;Kategorie;;;;"),
+         QStringLiteral(
+             "276000576600301;DE 05 766 00301;8;Schl;01.06.2025;276055548000010;x;3;;4711;280.5;460.0"),
+         QStringLiteral(
+             "276000576600302;DE 05 766 00302;61;Ver;20.03.2025;276057660123456;x;%--;;%--;%--;%--")});
+    writeBatchFile(QStringLiteral("loms.out"),
+                   {QStringLiteral("LOMS_UG;LOMS_OG;LOMS_DAT;LOMS_IMP"), QStringLiteral("von;bis;Datum;Art"),
+                    QStringLiteral("DE 05 766 09000;DE 05 766 09999;01.01.2026;1")});
+    writeBatchFile(QStringLiteral("vorbes.out"), {QStringLiteral("LOM_X;ZUGA_DAT")});
+    meldungenabgleichen(batch(), state.files, 0);
+
+    const QList<BestandRecord> stock = records<BestandRecord>(FarmFile::Bestand14);
+    ASSERT_EQ(stock.size(), 3)
+        << "the line after the header is skipped; a footnote of the stock register is data";
+    EXPECT_EQ(stock.at(0).LOM, QStringLiteral("276000576600200"));
+    EXPECT_EQ(stock.at(0).RASSE, QStringLiteral("04"));
+    EXPECT_EQ(stock.at(0).LAND_URS, 276);
+    EXPECT_EQ(stock.at(0).TIER_EIN, 5);
+    EXPECT_EQ(stock.at(0).TIER_AUS, 6);
+    EXPECT_EQ(stock.at(0).LOM_MUTX, QStringLiteral("276000576600100"));
+    EXPECT_EQ(stock.at(0).BNR15_VBX, QStringLiteral("276034512220007"))
+        << "blanks removed in the stock register";
+    EXPECT_EQ(stock.at(1).RASSE, QStringLiteral("01"));
+    EXPECT_EQ(stock.at(1).GEB_DATR, QString());
+    EXPECT_EQ(stock.at(1).GESCHL_R, 0);
+    EXPECT_EQ(stock.at(1).LAND_URS, 528);
+    EXPECT_EQ(stock.at(2).LOM, QStringLiteral("*)1"));
+
+    const QList<NachbesitzerRecord> next = records<NachbesitzerRecord>(FarmFile::Nbs14);
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_EQ(next.at(0).LOM, QStringLiteral("276000576600300"));
+    EXPECT_EQ(next.at(0).ABGA_DAT, QString());
+    EXPECT_EQ(next.at(0).PLZ, QStringLiteral("48683"));
+    EXPECT_EQ(next.at(0).NAME2, QString()) << "never stored for next holders";
+    EXPECT_EQ(next.at(0).ORTSTEIL, QString());
+
+    const QList<VerbleibRecord> ends = records<VerbleibRecord>(FarmFile::Ende14);
+    ASSERT_EQ(ends.size(), 2);
+    EXPECT_EQ(ends.at(0).SCHL_KAT, 3);
+    EXPECT_EQ(ends.at(0).TIER_END, QStringLiteral("8"));
+    EXPECT_EQ(ends.at(1).SCHL_KAT, -1);
+    EXPECT_EQ(ends.at(1).SCHL_NR, QString());
+
+    const QList<LomSerieRecord> series = records<LomSerieRecord>(FarmFile::LomSerie14);
+    ASSERT_EQ(series.size(), 1);
+    EXPECT_EQ(series.at(0).LOMS_UG, QStringLiteral("276000576609000"));
+    EXPECT_EQ(series.at(0).LOMS_IMP, 1);
+    EXPECT_TRUE(records<VorbesitzerRecord>(FarmFile::Vbs14).isEmpty());
+}
+
+TEST_F(Reconcile, ConversionErrorLeavesEveryFileAsItWas)
+{
+    seedArchives();
+    const QByteArray births = bytesOf(FarmFile::Geburt15);
+    const QByteArray stock = bytesOf(FarmFile::Bestand14);
+    writeBatchFile(QStringLiteral("gebabf.out"),
+                   {QStringLiteral("LOM;GEB_DATR"), QStringLiteral("276000576609001;01.12.2026")});
+    writeEmptyMovementAnswers();
+    writeBatchFile(QStringLiteral("bestand.out"),
+                   {QStringLiteral("LOM_X;GESCHL_R;LAND_URS"), QStringLiteral("t;t;t"),
+                    QStringLiteral("DE 05 766 00200;#?;276")});
+    try {
+        meldungenabgleichen(batch(), state.files, 0);
+        ADD_FAILURE() << "no conversion error";
+    } catch (const NumberConversionError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("'#?' ist kein gültiger Integerwert"));
+    }
+    EXPECT_EQ(bytesOf(FarmFile::Geburt15), births);
+    EXPECT_EQ(bytesOf(FarmFile::Bestand14), stock);
+    EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang15).size(), 1);
+    EXPECT_TRUE(QDir(state.files.farmFolder()).entryList({QStringLiteral("*.NEW")}).isEmpty());
+}

@@ -1,0 +1,130 @@
+// The send report: the client's verdicts matched with the sent lines and written into the open files.
+
+#include "exchangefixture.h"
+
+#include "exchange/sendreport.h"
+#include "store/movementrecords.h"
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+TEST(SendReportMatching, ErrorTextFromTheLog)
+{
+    const QStringList log = {
+        QStringLiteral("Set-3 ABGANG *, Eingabe abgang.in, 15.12.2026"),
+        QStringLiteral("*276000576600200;276057660123456;01.12.2026"),
+        QStringLiteral("3003: Tier ist zu diesem Datum nicht im Bestand des Betriebes"),
+        QStringLiteral(
+            "*276000576609001;276057660123456;01.12.2026;01;2;276000576600200;1;1;0;0;0;Anna Lena"),
+        QStringLiteral("2003: Muttertier: im Register nicht bekannt"),
+        QStringLiteral("*27600 0576600201;276057660123456;02.12.2026"),
+        QStringLiteral("9001"),
+    };
+    struct Case {
+        QString line, text;
+    } cases[] = {
+        {"276000576600200;276057660123456;01.12.2026",
+         " Tier ist zu diesem Datum nicht im Bestand des Betriebes"},
+        // A line with a blank (a calf name) finds its text although the log and the line differ in blanks.
+        {"276000576609001;276057660123456;01.12.2026;01;2;276000576600200;1;1;0;0;0;Anna Lena",
+         " im Register nicht bekannt"},
+        {"276000576600201;276057660123456; 02.12.2026", "9001"},
+        {"276000576600999;276057660123456;01.12.2026", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(refusalText(log, c.line), c.text) << c.line.toStdString();
+}
+
+TEST(SendReportMatching, IdenticalLinesAreSettledByOneAnswerLine)
+{
+    QStringList entries = {
+        sentLineEntry(0, QStringLiteral("IS;276000576600200;276057660123456;01.12.2026")),
+        sentLineEntry(2, QStringLiteral("IS;276000576600201;276057660123456;01.12.2026")),
+        sentLineEntry(5, QStringLiteral("IS;276000576600200;276057660123456;01.12.2026")),
+    };
+    EXPECT_EQ(settleSentLines(entries, QStringLiteral("276000576600200;276057660123456;01.12.2026")),
+              QList<qsizetype>({0, 2}));
+    EXPECT_EQ(settleSentLines(entries, QStringLiteral("276000576600201 ; 276057660123456;01.12.2026")),
+              QList<qsizetype>({1}));
+    EXPECT_TRUE(settleSentLines(entries, QString()).isEmpty());
+    entries[1].clear();
+    EXPECT_TRUE(settleSentLines(entries, QString()).isEmpty()) << "an emptied entry never matches again";
+}
+
+class SendReportFiles : public ExchangeFixture
+{
+protected:
+    static AbgangRecord departure(int status, const QString &lom, const QString &date)
+    {
+        AbgangRecord r;
+        r.status = status;
+        r.LOM = lom;
+        r.ABGA_DAT = date;
+        return r;
+    }
+    static QString line(const QString &lom, const QString &date)
+    {
+        return lom + QStringLiteral(";276057660123456;") + date;
+    }
+};
+
+TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
+{
+    add(FarmFile::Abgang14, departure(StatusPending, kCow, QStringLiteral("01.12.2026"))); // accepted
+    add(FarmFile::Abgang14,
+        departure(StatusRejected, kBull, QStringLiteral("01.11.2026"))); // earlier refusal
+    add(FarmFile::Abgang14, departure(StatusPending, kSteer, QStringLiteral("02.12.2026"))); // refused
+    add(FarmFile::Abgang14, departure(StatusPending, kDutch, QStringLiteral("03.12.2026"))); // in no answer
+    add(FarmFile::Abgang14, departure(StatusPending, kCow, QStringLiteral("01.12.2026"))); // same line again
+    SentLines sent;
+    sent.of(SentKind::Departure) = {
+        sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026"))),
+        sentLineEntry(2, QStringLiteral("IS;") + line(kSteer, QStringLiteral("02.12.2026"))),
+        sentLineEntry(3, QStringLiteral("IS;") + line(kDutch, QStringLiteral("03.12.2026"))),
+        sentLineEntry(4, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026"))),
+    };
+    const QString longText =
+        QStringLiteral("Tier ist zu diesem Datum nicht im Bestand des Betriebes, weil es "
+                       "vorher schon geschlachtet wurde und nie zurückkam");
+    writeBatchFile(QStringLiteral("abgang.god"), {line(kCow, QStringLiteral("01.12.2026"))});
+    writeBatchFile(QStringLiteral("ABGANG.BAD"), {line(kSteer, QStringLiteral("02.12.2026"))});
+    writeBatchFile(QStringLiteral("abgang.log"),
+                   {QStringLiteral("*") + line(kSteer, QStringLiteral("02.12.2026")),
+                    QStringLiteral("3003: ") + longText});
+
+    const SendReport report = buildSendReport(batch(), state.files, sent);
+    EXPECT_TRUE(report.read);
+    EXPECT_EQ(report.accepted, QStringList({QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026"),
+                                            QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026")}));
+    EXPECT_EQ(report.refused, QStringList{QStringLiteral("Abgang von DE 05 766 00301 am 02.12.2026 ( ") +
+                                          longText + QLatin1Char(')')});
+
+    const QList<AbgangRecord> open = records<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(open.size(), 3);
+    EXPECT_EQ(open.at(0).LOM, kBull);
+    EXPECT_EQ(open.at(0).status, StatusRejected);
+    EXPECT_EQ(open.at(1).LOM, kSteer);
+    EXPECT_EQ(open.at(1).status, StatusRejected);
+    EXPECT_EQ(open.at(1).errorText, (QStringLiteral(" ") + longText).left(80));
+    EXPECT_EQ(open.at(1).errorText.size(), 80);
+    EXPECT_EQ(open.at(2).LOM, kDutch);
+    EXPECT_EQ(open.at(2).status, StatusPending);
+}
+
+TEST_F(SendReportFiles, WithoutTheDepartureAnswersNothingIsSettled)
+{
+    add(FarmFile::Abgang14, departure(StatusPending, kCow, QStringLiteral("01.12.2026")));
+    GeburtRecord b;
+    b.LOM = QStringLiteral("276000576609001");
+    add(FarmFile::Geburt14, b);
+    SentLines sent;
+    sent.of(SentKind::Departure) = {
+        sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026")))};
+    sent.of(SentKind::Birth) = {sentLineEntry(0, QStringLiteral("IS;276000576609001;x"))};
+    writeBatchFile(QStringLiteral("geburt.god"), {QStringLiteral("276000576609001;x")});
+    const SendReport report = buildSendReport(batch(), state.files, sent);
+    EXPECT_FALSE(report.read);
+    EXPECT_TRUE(report.accepted.isEmpty());
+    EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+    EXPECT_EQ(records<GeburtRecord>(FarmFile::Geburt14).size(), 1);
+}

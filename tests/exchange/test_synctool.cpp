@@ -1,0 +1,116 @@
+// bovalo-tool sync: the whole run without windows, in an installation folder, against the real
+// substitute client.
+
+#include "exchangefixture.h"
+
+#include "store/movementrecords.h"
+
+#include <QProcess>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class SyncTool : public ExchangeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        installClient();
+    }
+
+    ToolRun sync(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess process;
+        process.setWorkingDirectory(app());
+        process.start(QStringLiteral(BOVALO_TOOL_PATH), QStringList{QStringLiteral("sync")} + args);
+        if (!process.waitForStarted())
+            return {};
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(180000));
+        ToolRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    void addDeparture(const QString &lom, const QString &date)
+    {
+        AbgangRecord r;
+        r.LOM = lom;
+        r.ABGA_DAT = date;
+        add(FarmFile::Abgang14, r);
+    }
+};
+
+} // namespace
+
+TEST_F(SyncTool, SendsAndPrintsTheVerdicts)
+{
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+    const ToolRun ok = sync({});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("Konfigurationsdatei erstellen\n")));
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("Batchclient aufrufen\n")));
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("Übertragung beendet\n")));
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026\n")))
+        << ok.out.toStdString();
+    EXPECT_FALSE(ok.out.contains(kPin) || ok.err.contains(kPin));
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    EXPECT_FALSE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
+    EXPECT_FALSE(QFile::exists(batch(QStringLiteral("HitBatch.ini"))));
+
+    addDeparture(kDead, QStringLiteral("12.12.2026"));
+    const ToolRun refused = sync({QStringLiteral("--farm"), kFarm});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.contains(
+        QStringLiteral("abgelehnt: Abgang von DE 05 766 00302 am 12.12.2026 ( Tier ist zu "
+                       "diesem Datum nicht im Bestand des Betriebes)")))
+        << refused.out.toStdString();
+    EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).at(0).status, StatusRejected);
+}
+
+TEST_F(SyncTool, PinFromStandardInputAndFailures)
+{
+    makeInstallation(kFarm, 0, 0, QString());
+    const ToolRun noPin = sync({});
+    EXPECT_EQ(noPin.exitCode, 1);
+    EXPECT_TRUE(noPin.err.contains(QStringLiteral("keine PIN")));
+    EXPECT_EQ(sync({}, kPin.toLatin1() + "\n").exitCode, 0);
+
+    const ToolRun wrong = sync({}, "111111\n");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Verbindung zum Register"))) << wrong.err.toStdString();
+    EXPECT_FALSE(wrong.err.contains(QStringLiteral("111111")));
+
+    setFaults("hang\n");
+    const ToolRun hung = sync({QStringLiteral("--timeout"), QStringLiteral("3")}, kPin.toLatin1() + "\n");
+    EXPECT_EQ(hung.exitCode, 1);
+    EXPECT_TRUE(hung.err.contains(QStringLiteral("abgebrochen")));
+    setFaults("");
+
+    EXPECT_EQ(sync({QStringLiteral("--bogus")}, kPin.toLatin1() + "\n").exitCode, 2);
+    EXPECT_EQ(sync({QStringLiteral("--timeout"), QStringLiteral("x")}).exitCode, 2);
+    EXPECT_EQ(sync({QStringLiteral("--farm"), QStringLiteral("01 111 111 1111")}).exitCode, 1);
+}
+
+TEST_F(SyncTool, TestModeUsesTheTestRegister)
+{
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+    const ToolRun run = sync({QStringLiteral("--test")});
+    EXPECT_EQ(run.exitCode, 1) << "the test register does not know the cow";
+    EXPECT_TRUE(run.out.contains(QStringLiteral("abgelehnt: Abgang von DE 05 766 00200")));
+    EXPECT_TRUE(QFile::exists(app(QStringLiteral("Client/register-test/farms.txt"))));
+    EXPECT_EQ(registerMovements(), QString::fromUtf8(kRegisterMovements).split('\n', Qt::SkipEmptyParts));
+}

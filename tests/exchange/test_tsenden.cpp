@@ -1,0 +1,195 @@
+// The send window driven through its widgets: a real run with the substitute client, and the window's
+// reactions over a fake process.
+
+#include "exchangefixture.h"
+#include "runhelpers.h"
+#include "scriptedprompter.h"
+
+#include "exchange/tsenden.h"
+#include "store/movementrecords.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+template <class W> W *child(QWidget &parent, const char *name)
+{
+    W *widget = parent.findChild<W *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Processes events until the condition holds or the time is up.
+template <class Condition> bool waitFor(Condition condition, int milliseconds = 120000)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+class SendWindow : public ExchangeFixture
+{
+protected:
+    std::optional<SendReport> shownReport;
+    int helpShown = 0;
+    int pinAsked = 0;
+    std::optional<QString> pinAnswer;
+
+    void hook(TSenden &window)
+    {
+        window.showReport = [this](const SendReport &report) { shownReport = report; };
+        window.showConnectionHelp = [this] { ++helpShown; };
+        window.askPin = [this](const QString &, const QString &) {
+            ++pinAsked;
+            return pinAnswer;
+        };
+    }
+    QByteArray setupBytes() const { return env.readFile(QStringLiteral("inst/SETUP.DAT")); }
+};
+
+} // namespace
+
+TEST_F(SendWindow, RealRunFromHitToTheSendReport)
+{
+    installClient();
+    AbgangRecord departure;
+    departure.LOM = kCow;
+    departure.ABGA_DAT = QStringLiteral("12.12.2026");
+    add(FarmFile::Abgang14, departure);
+    const QByteArray setup = setupBytes();
+    {
+        TSenden window(state);
+        hook(window);
+        window.run().setPollInterval(100);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("senden und empfangen"));
+        QPushButton *ok = child<QPushButton>(window, "BitBtn1");
+        EXPECT_FALSE(ok->isEnabled());
+        ASSERT_TRUE(waitFor([ok] { return ok->isEnabled(); })) << "the run did not end well";
+        EXPECT_EQ(child<QLabel>(window, "Label7")->text(), QStringLiteral("senden und empfangen"));
+        EXPECT_EQ(child<QLabel>(window, "StatusLabel")->text(), QStringLiteral("Übertragung beendet"));
+        EXPECT_TRUE(child<QCheckBox>(window, "HangUpAfterCheckbox")->isChecked());
+        EXPECT_EQ(setupBytes(), setup) << "opening the window writes nothing";
+        EXPECT_EQ(pinAsked, 0) << "the farm's PIN is stored";
+        ok->click();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+    ASSERT_TRUE(shownReport.has_value());
+    EXPECT_EQ(shownReport->accepted, QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026")});
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    EXPECT_FALSE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
+    EXPECT_FALSE(QFile::exists(batch(QStringLiteral("HitBatch.ini"))));
+}
+
+class SendWindowFake : public SendWindow
+{
+protected:
+    FakeProcess process;
+    ScriptedDialUpMonitor monitor;
+
+    void SetUp() override
+    {
+        SendWindow::SetUp();
+        env.writeFile(QStringLiteral("jre/bin/java"), "#!/bin/sh\n");
+        QFile::setPermissions(env.path(QStringLiteral("jre/bin/java")), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    std::unique_ptr<TSenden> window()
+    {
+        auto w = std::make_unique<TSenden>(state, nullptr, &process, &monitor);
+        hook(*w);
+        w->run().setJavaHome(env.path(QStringLiteral("jre")));
+        w->run().setPollInterval(10);
+        return w;
+    }
+    void finishClient(bool succeeded)
+    {
+        writeBatchFile(QStringLiteral("proto.hit"),
+                       {succeeded ? QStringLiteral("Bearbeite Set-2") : QStringLiteral("Fehler")});
+    }
+};
+
+TEST_F(SendWindowFake, PinIsAskedWhenNoneIsStored)
+{
+    makeInstallation(kFarm, 0, 0, QString());
+    {
+        auto w = window();
+        w->show();
+        ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }, 5000));
+        EXPECT_EQ(pinAsked, 1);
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+        EXPECT_TRUE(process.program.isEmpty());
+    }
+    EXPECT_TRUE(QDir(batch()).entryList(QDir::Files).isEmpty()) << "a cancelled PIN question writes nothing";
+
+    pinAnswer = QStringLiteral("246 801");
+    auto w = window();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return !process.program.isEmpty(); }, 5000));
+    EXPECT_EQ(process.input, "246 801\n");
+    EXPECT_TRUE(child<QPushButton>(*w, "BitBtn2")->isEnabled()) << "Cancel is usable from the launch on";
+    // Escape does not leave a running client.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    child<QPushButton>(*w, "BitBtn2")->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(process.kills, 1);
+    EXPECT_EQ(w->run().state(), BatchRun::State::Cancelled);
+    EXPECT_FALSE(shownReport.has_value());
+}
+
+TEST_F(SendWindowFake, FailedRunsCloseWithHelpOrMessage)
+{
+    {
+        auto w = window();
+        w->show();
+        ASSERT_TRUE(waitFor([&] { return !process.program.isEmpty(); }, 5000));
+        finishClient(false);
+        ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }, 5000));
+        EXPECT_EQ(helpShown, 1) << "no dial-up connection: the connection help";
+    }
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok,
+                    QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten !"));
+    QFile::remove(batch(QStringLiteral("proto.hit")));
+    process = FakeProcess();
+    auto w = window();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return !process.program.isEmpty(); }, 5000));
+    monitor.connections = {ScriptedDialUpMonitor::connected(5, QStringLiteral("ISP"))};
+    QTest::qWait(50);
+    finishClient(false);
+    ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }, 5000));
+    EXPECT_EQ(helpShown, 1);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_EQ(monitor.hungUp, QList<quintptr>{5}) << "the run's own connection is hung up";
+}
+
+TEST_F(SendWindowFake, HangUpBoxWritesTheSettingWhenClicked)
+{
+    auto w = window();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return !process.program.isEmpty(); }, 5000));
+    QCheckBox *box = child<QCheckBox>(*w, "HangUpAfterCheckbox");
+    ASSERT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_EQ(RecordFile<SetupRecord>(state.files.setupPath()).read(0).hangUpAtEnd, 0);
+    box->click();
+    EXPECT_EQ(RecordFile<SetupRecord>(state.files.setupPath()).read(0).hangUpAtEnd, -1);
+    finishClient(true);
+    QPushButton *ok = child<QPushButton>(*w, "BitBtn1");
+    ASSERT_TRUE(waitFor([ok] { return ok->isEnabled(); }, 5000));
+    // Nothing was sent: OK reconciles (the answers are missing here) and shows no send report.
+    ScriptedPrompter prompter;
+    for (int i = 0; i < 4; ++i)
+        prompter.answer(Prompter::Button::Ok);
+    ok->click();
+    EXPECT_FALSE(shownReport.has_value());
+    EXPECT_EQ(prompter.messages().size(), 4) << "births, departures, arrivals, deaths kept their archives";
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+}
