@@ -106,9 +106,10 @@ void writeMessages(const QString &folder)
         calf.TIERNAMENR = QStringLiteral("0");
         RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14)).append(calf);
     }
+    // The heifer that went to the family's second farm in spring comes back.
     ZugangRecord arrival;
     arrival.MELD_DAT = today;
-    arrival.LOM = QStringLiteral("276000576600011");
+    arrival.LOM = QStringLiteral("276000576600505");
     arrival.ZUGA_DAT = dateText(todayDate().addDays(-2));
     RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14)).append(arrival);
     if (present.size() > 2) {
