@@ -4,7 +4,7 @@
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
-#include "entry/stocklookup.h"
+#include "entry/entrycheck.h"
 #include "store/referencelists.h"
 
 #include <QFileInfo>
@@ -226,25 +226,20 @@ AnimalCard animalCard(const BestandRecord &record, const QStringList &breeds, co
     return card;
 }
 
-QString groupMemberLine(const QString &memberLom, const QList<BestandRecord> &stock,
-                        const QStringList &breeds)
+QString groupMemberLine(const QString &memberLom, const EntryData &stock, const QStringList &breeds)
 {
-    const QString wanted = lomnumeric(memberLom, "DE", true);
-    const BestandRecord *found = nullptr;
-    for (const BestandRecord &animal : stock) {
-        if (lomnumeric(animal.LOM, "DE", true) == wanted)
-            found = &animal;
-    }
+    const QList<BestandRecord> records = stock.stockOf(memberLom);
     QString line = padRight(earTagText(memberLom), 17);
-    if (!found)
+    if (records.isEmpty())
         return trimRight(line);
-    line += padRight(found->GEB_DATR, 12);
-    line += found->GESCHL_R == 1   ? QStringLiteral("m  ")
-            : found->GESCHL_R == 2 ? QStringLiteral("w  ")
-                                   : QStringLiteral("   ");
-    line += padRight(shortenText(breedText(breeds, found->RASSE), 13), 13);
+    const BestandRecord &found = records.last();
+    line += padRight(found.GEB_DATR, 12);
+    line += found.GESCHL_R == 1   ? QStringLiteral("m  ")
+            : found.GESCHL_R == 2 ? QStringLiteral("w  ")
+                                  : QStringLiteral("   ");
+    line += padRight(shortenText(breedText(breeds, found.RASSE), 13), 13);
     line += QStringLiteral("  ");
-    if (imbestand(stock, memberLom, todayText()))
+    if (stock.inStock(memberLom, todayText()))
         line += QLatin1Char('x');
     return line;
 }

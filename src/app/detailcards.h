@@ -54,9 +54,11 @@ struct AnimalCard {
 // laenderPath: the country list; a missing or unreadable list leaves the country empty.
 AnimalCard animalCard(const BestandRecord &record, const QStringList &breeds, const QString &laenderPath);
 
+class EntryData;
+
 // One line of a group's member list: the ear tag (17 wide) and, when the stock register knows the
 // animal (its last record), date of birth, sex, breed and "x" for an animal on the farm today.
-QString groupMemberLine(const QString &memberLom, const QList<BestandRecord> &stock,
-                        const QStringList &breeds);
+// stock holds the farm's stock register, indexed once for all members.
+QString groupMemberLine(const QString &memberLom, const EntryData &stock, const QStringList &breeds);
 
 } // namespace bovalo

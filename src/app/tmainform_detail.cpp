@@ -9,6 +9,7 @@
 #include "common/prompter.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "entry/entrycheck.h"
 #include "entry/groups.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -496,8 +497,10 @@ void TMainForm::fillGroupMembers(const QString &group)
     ListBox2->clear();
     const QList<GruppeRecord> records =
         RecordFile<GruppeRecord>(m_state.files.path(FarmFile::Gruppen14)).readAll();
-    const QList<BestandRecord> stock =
-        RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();
+    // The stock register is read and indexed once for every member line.
+    EntryData stock;
+    stock.stock = RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();
+    stock.index();
     m_shownGroupMembers = groupMembers(records, group);
     for (const QString &member : std::as_const(m_shownGroupMembers))
         ListBox2->addItem(groupMemberLine(member, stock, m_state.breeds));
