@@ -49,6 +49,21 @@ QPlainTextEdit *memo(QWidget *parent, bool fixedPitch)
     return m;
 }
 
+// "Drucken" on the left, the default "OK" on the right, as both viewers show them.
+void addPrintAndOkButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&print, QPushButton *&ok)
+{
+    auto *buttons = new QHBoxLayout;
+    print = new QPushButton(QStringLiteral("Drucken"), dialog);
+    print->setObjectName(QStringLiteral("BitBtn2"));
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+}
+
 } // namespace
 
 QStringList protocolLines(const QString &batchDir, QString *dateText)
@@ -92,16 +107,7 @@ TProtokoll::TProtokoll(const AppState &state, QWidget *parent) : QDialog(parent)
     layout->addWidget(Label2);
     Memo1 = memo(this, true);
     layout->addWidget(Memo1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn2 = new QPushButton(QStringLiteral("Drucken"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    layout->addLayout(buttons);
+    addPrintAndOkButtons(this, layout, BitBtn2, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &TProtokoll::BitBtn2Click);
 
@@ -140,16 +146,7 @@ TLogbuch::TLogbuch(const AppState &state, QWidget *parent) : QDialog(parent), m_
     layout->addWidget(TabControl1);
     Memo1 = memo(this, false);
     layout->addWidget(Memo1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn2 = new QPushButton(QStringLiteral("Drucken"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    layout->addLayout(buttons);
+    addPrintAndOkButtons(this, layout, BitBtn2, BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &TLogbuch::BitBtn2Click);
     connect(TabControl1, &QTabBar::currentChanged, this, &TLogbuch::showTab);
