@@ -172,8 +172,17 @@ TEST_F(EntryFromMainWindow, ASlaughterhouseRecordsNoBirths)
     auto form = start();
     prompter.answer(Button::Ok, "Als Schlachtbetrieb können Sie keine Geburten melden");
     trigger(*form, "Geburt1");
-    whenShown("TSchlachtung", [](QDialog &dialog) { click(dialog, "BitBtn1"); });
+    bool slaughterShown = false;
+    whenShown("TSchlachtung", [&slaughterShown](QDialog &dialog) {
+        slaughterShown = true;
+        click(dialog, "BitBtn1");
+    });
     trigger(*form, "Schlachtung1");
+    EXPECT_TRUE(slaughterShown);
+    // The birth command showed its message only.
+    EXPECT_EQ(prompter.texts().value(0),
+              QStringLiteral("Als Schlachtbetrieb können Sie keine Geburten melden"));
+    EXPECT_EQ(prompter.pending(), 0);
 }
 
 } // namespace
