@@ -7,7 +7,8 @@ namespace bovalo
 {
 
 // The one way a file is rebuilt: written to a temporary file beside it, flushed and renamed over
-// the old one, so a failure leaves the old file as it was. Throws IoError with the system's text.
+// the old one, so a failure leaves the old file as it was. Throws IoError naming the file and the
+// reason in German.
 void saveFileAtomically(const QString &path, const QByteArray &content);
 
 } // namespace bovalo

@@ -4,13 +4,16 @@
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/batchfiles.h"
+#include "common/durable.h"
 #include "store/csvtable.h"
+#include "store/farmcommit.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +25,9 @@ namespace bovalo
 {
 namespace
 {
+
+// No farm's answer comes near this; a bigger file is refused before it is read.
+constexpr qint64 maxAnswerBytes = qint64(256) * 1024 * 1024;
 
 QString tag(const QString &value)
 {
@@ -53,28 +59,61 @@ template <class R> QByteArray encodeAll(const QList<R> &records)
     return bytes;
 }
 
+// The number of rows the client's log of a query says it delivered ("... 12 Zeilen"), or -1 when
+// the log does not say.
+int rowsNamedInLog(const QString &answerPath)
+{
+    const QFileInfo answer(answerPath);
+    const QString log = findFileIgnoringCase(answer.absolutePath(), answer.completeBaseName() + QStringLiteral(".log"));
+    if (log.isEmpty())
+        return -1;
+    static const QRegularExpression count(QStringLiteral("(\\d+) Zeilen"));
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch match = count.match(QString::fromLatin1(file.read(64 * 1024)));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
 // Why an answer file cannot be taken whole, or empty text when it can: every line the client writes
-// ends with its line end, so a file that stops inside a line was cut off; a line without a single
-// separator in a table of several columns is no row.
-QString answerDamage(const QString &path)
+// ends with its line end, so a file that stops inside a line was cut off; the header must name the
+// columns the kind cannot do without; a data line without a single separator is no row; and when
+// the client's log says how many rows it delivered, they must all be there.
+QString answerDamage(const QString &path, const QStringList &required, int headerLines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return systemErrorText(EACCES);
+    if (file.size() > maxAnswerBytes)
+        return QStringLiteral("zu groß");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+        return systemErrorText(EIO);
     if (bytes.isEmpty())
         return QStringLiteral("leer");
     if (!bytes.endsWith('\n'))
         return QStringLiteral("unvollständig");
     const QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.first().contains(';'))
-        return {};
-    for (const QByteArray &line : lines) {
-        if (!line.trimmed().isEmpty() && !line.trimmed().startsWith("*)") && !line.contains(';'))
-            return QStringLiteral("beschädigt");
+    QStringList header;
+    for (const QByteArray &name : lines.first().trimmed().split(';'))
+        header << QString::fromLatin1(name.trimmed()).toUpper();
+    for (const QString &column : required) {
+        if (!header.contains(column.toUpper()))
+            return QStringLiteral("Spalte %1 fehlt").arg(column);
     }
+    int rows = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith("*)"))
+            continue;
+        if (header.size() > 1 && !line.contains(';'))
+            return QStringLiteral("beschädigt");
+        if (i >= headerLines)
+            ++rows;
+    }
+    const int named = rowsNamedInLog(path);
+    if (named >= 0 && rows < named)
+        return QStringLiteral("unvollständig: %1 von %2 Zeilen").arg(rows).arg(named);
     return {};
 }
 
@@ -102,7 +141,8 @@ QString missingMessage(const QString &answer, const QString &what, const QString
 // message) when the kind keeps its old archive.
 template <class R>
 std::optional<QByteArray> movementAnswer(const QString &batchDir, const char *answer, const char *refusal,
-                                         const char *plural, QStringList &messages,
+                                         const char *plural, const QStringList &required,
+                                         QStringList &messages,
                                          const std::function<R(const CsvTable &, int)> &fill)
 {
     const QString refusalPath = findFileIgnoringCase(batchDir, QString::fromLatin1(refusal));
@@ -116,7 +156,7 @@ std::optional<QByteArray> movementAnswer(const QString &batchDir, const char *an
         messages << missingMessage(QString::fromLatin1(answer), what, QStringLiteral("nicht vorhanden"));
         return std::nullopt;
     }
-    const QString damage = answerDamage(path);
+    const QString damage = answerDamage(path, required, 1);
     if (!damage.isEmpty()) {
         messages << missingMessage(QString::fromLatin1(answer), what, damage);
         return std::nullopt;
@@ -330,47 +370,6 @@ LomSerieRecord seriesRow(const DownloadRow &v)
     return r;
 }
 
-[[noreturn]] void failWrite(const QString &path, const QString &error)
-{
-    throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
-}
-
-// Writes every new file beside its target first; only when all are on disk are they renamed over
-// the targets.
-void replaceAll(const QList<Replacement> &replacements)
-{
-    QStringList temps;
-    auto removeTemps = [&temps] {
-        for (const QString &temp : temps)
-            QFile::remove(temp);
-    };
-    for (const Replacement &r : replacements) {
-        const QString temp = r.path + QStringLiteral(".NEW");
-        QFile file(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            removeTemps();
-            failWrite(r.path, file.errorString());
-        }
-        temps << temp;
-        if (file.write(r.bytes) != r.bytes.size() || !file.flush()) {
-            const QString error = file.errorString();
-            file.close();
-            removeTemps();
-            failWrite(r.path, error);
-        }
-        file.close();
-    }
-    for (int i = 0; i < replacements.size(); ++i) {
-        if (std::rename(QFile::encodeName(temps.at(i)).constData(),
-                        QFile::encodeName(replacements.at(i).path).constData()) != 0) {
-            const QString error = QString::fromLocal8Bit(std::strerror(errno));
-            for (int j = i; j < temps.size(); ++j)
-                QFile::remove(temps.at(j));
-            failWrite(replacements.at(i).path, error);
-        }
-    }
-}
-
 } // namespace
 
 int toInteger(const QString &text)
@@ -396,64 +395,92 @@ int digitsValue(const QString &value)
     return isDigits(compact) ? compact.toInt() : 0;
 }
 
-QStringList meldungenabgleichen(const QString &batchDir, const FarmFiles &files, int farmKind)
+RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind)
 {
-    QStringList messages;
-    QList<Replacement> replacements;
-    auto take = [&replacements](const QString &path, const std::optional<QByteArray> &bytes) {
-        if (bytes)
-            replacements.append({path, *bytes});
+    RegisterCopies copies;
+    QStringList &messages = copies.notices;
+    auto take = [&copies](FarmFile target, const std::optional<QByteArray> &bytes) {
+        if (bytes) {
+            copies.files.append({target, *bytes});
+        } else {
+            copies.complete = false;
+        }
     };
+    auto columns = [](const char *date) { return QStringList{QStringLiteral("LOM"), QString::fromLatin1(date)}; };
 
     if (farmKind != 2) {
-        take(files.path(FarmFile::Geburt15),
-             movementAnswer<GeburtRecord>(batchDir, "GebAbf.Out", "GebAbf.bad", "Geburten", messages,
-                                          birthRow));
+        take(FarmFile::Geburt15, movementAnswer<GeburtRecord>(batchDir, "GebAbf.Out", "GebAbf.bad", "Geburten",
+                                                              columns("GEB_DATR"), messages, birthRow));
     } else {
-        take(files.path(FarmFile::Schlachtung15),
-             movementAnswer<SchlachtungRecord>(batchDir, "SchlachtAbf.Out", "SchlachtAbf.bad",
-                                               "Schlachtungen", messages, slaughterRow));
+        take(FarmFile::Schlachtung15,
+             movementAnswer<SchlachtungRecord>(batchDir, "SchlachtAbf.Out", "SchlachtAbf.bad", "Schlachtungen",
+                                               columns("SCHL_DAT"), messages, slaughterRow));
     }
-    take(files.path(FarmFile::Abgang15), movementAnswer<AbgangRecord>(batchDir, "AbgAbf.Out", "AbgAbf.bad",
-                                                                      "Abgänge", messages, departureRow));
-    take(files.path(FarmFile::Zugang15),
-         movementAnswer<ZugangRecord>(batchDir, "ZugAbf.Out", "ZugAbf.bad", "Zugänge", messages, arrivalRow));
-    take(files.path(FarmFile::Tod15),
-         movementAnswer<TodRecord>(batchDir, "TodAbf.Out", "TodAbf.bad", "Verendungen", messages, deathRow));
+    take(FarmFile::Abgang15, movementAnswer<AbgangRecord>(batchDir, "AbgAbf.Out", "AbgAbf.bad", "Abgänge",
+                                                          columns("ABGA_DAT"), messages, departureRow));
+    take(FarmFile::Zugang15, movementAnswer<ZugangRecord>(batchDir, "ZugAbf.Out", "ZugAbf.bad", "Zugänge",
+                                                          columns("ZUGA_DAT"), messages, arrivalRow));
+    take(FarmFile::Tod15, movementAnswer<TodRecord>(batchDir, "TodAbf.Out", "TodAbf.bad", "Verendungen",
+                                                    columns("TOD_DAT"), messages, deathRow));
 
-    // The downloads read whatever answer is there; a damaged one keeps the old file.
+    // The downloads the run asks for must all come; the ear tag series is read when it is there.
     struct Download {
         const char *answer;
         FarmFile target;
         const char *what;
+        bool asked;
+        QStringList required;
         std::function<QByteArray(const QString &)> read;
     };
     const Download downloads[] = {
-        {"BESTAND.OUT", FarmFile::Bestand14, "Die Bestandsdaten",
+        {"BESTAND.OUT", FarmFile::Bestand14, "Die Bestandsdaten", true, {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<BestandRecord>(p, true, stockRow); }},
-        {"NACHBES.OUT", FarmFile::Nbs14, "Die Nachbesitzer",
+        {"NACHBES.OUT", FarmFile::Nbs14, "Die Nachbesitzer", true, {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<NachbesitzerRecord>(p, false, nextHolderRow); }},
-        {"VORBES.OUT", FarmFile::Vbs14, "Die Vorbesitzer",
+        {"VORBES.OUT", FarmFile::Vbs14, "Die Vorbesitzer", true, {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<VorbesitzerRecord>(p, false, previousHolderRow); }},
-        {"VERBLEIB.OUT", FarmFile::Ende14, "Die Verbleibsdaten",
+        {"VERBLEIB.OUT", FarmFile::Ende14, "Die Verbleibsdaten", true, {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<VerbleibRecord>(p, false, whereaboutsRow); }},
-        {"LOMS.OUT", FarmFile::LomSerie14, "Die Ohrmarkenserien",
+        {"LOMS.OUT", FarmFile::LomSerie14, "Die Ohrmarkenserien", false,
+         {QStringLiteral("LOMS_UG"), QStringLiteral("LOMS_OG")},
          [](const QString &p) { return readDownload<LomSerieRecord>(p, false, seriesRow); }},
     };
     for (const Download &d : downloads) {
-        const QString path = findFileIgnoringCase(batchDir, QString::fromLatin1(d.answer));
-        if (path.isEmpty())
+        const QString answer = QString::fromLatin1(d.answer);
+        const QString what = QString::fromUtf8(d.what);
+        const QString refusal = findFileIgnoringCase(batchDir, QFileInfo(answer).completeBaseName() + QStringLiteral(".bad"));
+        const QString path = findFileIgnoringCase(batchDir, answer);
+        QString damage;
+        if (!refusal.isEmpty() && QFileInfo(refusal).size() >= 128)
+            damage = QStringLiteral("vom Register abgelehnt");
+        else if (path.isEmpty())
+            damage = d.asked ? QStringLiteral("nicht vorhanden") : QString();
+        else
+            damage = answerDamage(path, d.required, 2);
+        if (path.isEmpty() && damage.isEmpty())
             continue;
-        const QString damage = answerDamage(path);
-        if (!damage.isEmpty()) {
-            messages << missingMessage(QString::fromLatin1(d.answer), QString::fromUtf8(d.what), damage);
-            continue;
+        if (damage.isEmpty()) {
+            try {
+                copies.files.append({d.target, d.read(path)});
+                continue;
+            } catch (const NumberConversionError &error) {
+                damage = error.message();
+            }
         }
-        take(files.path(d.target), d.read(path));
+        messages << missingMessage(answer, what, damage);
+        copies.complete = false;
     }
+    return copies;
+}
 
-    replaceAll(replacements);
-    return messages;
+QStringList meldungenabgleichen(const QString &batchDir, const FarmFiles &files, int farmKind)
+{
+    const RegisterCopies copies = readRegisterCopies(batchDir, farmKind);
+    FarmCommit commit(files.appFolder());
+    for (const auto &[target, bytes] : copies.files)
+        commit.replace(files.path(target), bytes);
+    commit.commit();
+    return copies.notices;
 }
 
 } // namespace bovalo

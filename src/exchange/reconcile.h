@@ -33,10 +33,20 @@ int checkedValue(const QString &value, const QString &allowed);
 // The *digits* conversion: the value without blanks when it is all digits, else 0.
 int digitsValue(const QString &value);
 
-// meldungenabgleichen and the downloads. Builds every new file first and replaces the targets only
-// when all of them could be built, so a conversion or read error leaves every file as it was; it is
-// thrown as NumberConversionError or IoError. Kinds whose query the register refused, and answers that
-// are missing or incomplete, keep their old file; returns the messages to show for them, in order.
+// The farm's new copy of the register read from the answers of a run, not yet written: the archive
+// files of registered movements and the stock, holder, whereabouts and ear tag series files. A kind
+// whose query the register refused, whose answer is missing, cut off, lacks the columns it must
+// have or holds a value that is no number where a number belongs keeps its old file; notices says
+// so for each, in order.
+struct RegisterCopies {
+    QList<std::pair<FarmFile, QByteArray>> files;
+    QStringList notices;
+    bool complete = true; // every answer the run asked for was taken
+};
+RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind);
+
+// meldungenabgleichen and the downloads on their own: the copies written in one commit. Returns the
+// notices. Throws IoError.
 QStringList meldungenabgleichen(const QString &batchDir, const FarmFiles &files, int farmKind);
 
 } // namespace bovalo

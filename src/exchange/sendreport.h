@@ -21,16 +21,18 @@ QList<qsizetype> settleSentLines(QStringList &entries, const QString &clientLine
 // Empty when the log does not name the line.
 QString refusalText(const QStringList &logLines, const QString &refusedLine);
 
-// The text of a report line for the record at this position of the kind's open file.
+// The verdicts of a run as the send report shows them.
 struct SendReport {
-    bool read = false;    // false when the run left no abgang.god: nothing was settled
+    bool read = false;    // false when nothing was taken over
     QStringList accepted; // "Geburt von DE 01 234 56789 am 01.12.2026"
     QStringList refused;  // the same followed by " (" + the register's message + ")"
 };
 
-// Builds the send report and writes the verdicts into the open files: accepted messages leave
-// them, refused ones stay with status 3 and the register's message (cut to 80 characters).
-// Records the run did not settle stay as they are. Throws IoError.
-SendReport buildSendReport(const QString &batchDir, const FarmFiles &files, SentLines sent);
+// The line of a message in the send report: "Geburt von DE 01 234 56789 am 01.12.2026".
+QString sendReportLine(const GeburtRecord &record);
+QString sendReportLine(const AbgangRecord &record);
+QString sendReportLine(const ZugangRecord &record);
+QString sendReportLine(const TodRecord &record);
+QString sendReportLine(const SchlachtungRecord &record);
 
 } // namespace bovalo

@@ -1,7 +1,7 @@
 #include "store/recordfile.h"
 
 #include "common/ioerror.h"
-#include "common/savefile.h"
+#include "common/durable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,32 +23,9 @@ namespace
 
 void openOrFail(QFile &file, QIODevice::OpenMode mode)
 {
+    errno = 0;
     if (!file.open(mode))
-        fail(file.fileName(), file.errorString());
-}
-
-void writeOrFail(QFile &file, const QByteArray &bytes)
-{
-    if (file.write(bytes) != bytes.size())
-        fail(file.fileName(), file.errorString());
-}
-
-// Flushes to the disk, so that the rename that follows never exposes a half-written file.
-void syncOrFail(QFile &file)
-{
-    if (!file.flush())
-        fail(file.fileName(), file.errorString());
-    if (::fsync(file.handle()) != 0)
-        fail(file.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-void renameOver(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(from);
-        fail(to, error);
-    }
+        throwFileError(file.fileName(), errno ? errno : (QFileInfo::exists(file.fileName()) ? EACCES : ENOENT));
 }
 
 } // namespace
@@ -57,7 +34,7 @@ qsizetype RawRecordFile::count() const
 {
     QFileInfo info(m_path);
     if (!info.exists())
-        fail(m_path, QStringLiteral("Datei nicht gefunden"));
+        throwFileError(m_path, ENOENT);
     return info.size() / m_recordSize;
 }
 
@@ -106,29 +83,26 @@ QByteArray RawRecordFile::read(qsizetype number) const
 void RawRecordFile::append(const QByteArray &record) const
 {
     Q_ASSERT(record.size() == m_recordSize);
-    QFile file(m_path);
-    openOrFail(file, QIODevice::ReadWrite);
-    // After the last whole record, so a partial record at the end is overwritten, not extended.
-    if (!file.seek((file.size() / m_recordSize) * m_recordSize))
-        fail(m_path, file.errorString());
-    writeOrFail(file, record);
-    syncOrFail(file);
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        throwFileError(m_path, ENOENT);
+    // After the last whole record, so a partial record at the end is overwritten, not extended; a
+    // failed append is cut back to there.
+    durable::writeAt(m_path, (info.size() / m_recordSize) * m_recordSize, record, true);
 }
 
 void RawRecordFile::overwrite(qsizetype number, const QByteArray &record) const
 {
     Q_ASSERT(record.size() == m_recordSize);
-    QFile file(m_path);
-    openOrFail(file, QIODevice::ReadWrite);
-    if (number < 0 || number * m_recordSize > file.size())
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        throwFileError(m_path, ENOENT);
+    if (number < 0 || (number + 1) * m_recordSize > info.size())
         fail(m_path, QStringLiteral("Schreiben hinter das Dateiende (Satz %1)").arg(number));
-    if (!file.seek(number * m_recordSize))
-        fail(m_path, file.errorString());
-    writeOrFail(file, record);
-    syncOrFail(file);
+    durable::writeAt(m_path, number * m_recordSize, record, false);
 }
 
-void RawRecordFile::rebuild(const QList<QByteArray> &records) const
+QByteArray RawRecordFile::encodeAll(const QList<QByteArray> &records) const
 {
     QByteArray all;
     all.reserve(records.size() * m_recordSize);
@@ -136,32 +110,32 @@ void RawRecordFile::rebuild(const QList<QByteArray> &records) const
         Q_ASSERT(record.size() == m_recordSize);
         all.append(record);
     }
-    saveFileAtomically(m_path, all);
+    return all;
+}
+
+void RawRecordFile::rebuild(const QList<QByteArray> &records) const
+{
+    durable::replaceFile(m_path, encodeAll(records));
 }
 
 qsizetype RawRecordFile::deleteByCopy(const QString &tempPath,
                                       const std::function<bool(qsizetype, const QByteArray &)> &keep) const
 {
     const QList<QByteArray> records = readAll();
-    QFile temp(tempPath);
-    openOrFail(temp, QIODevice::WriteOnly | QIODevice::Truncate);
-    qsizetype removed = 0;
+    QList<QByteArray> kept;
+    for (qsizetype n = 0; n < records.size(); ++n) {
+        if (keep(n, records.at(n)))
+            kept.append(records.at(n));
+    }
+    durable::writeNewFile(tempPath, encodeAll(kept), m_path);
     try {
-        for (qsizetype n = 0; n < records.size(); ++n) {
-            if (keep(n, records.at(n)))
-                writeOrFail(temp, records.at(n));
-            else
-                ++removed;
-        }
-        syncOrFail(temp);
+        durable::renameFile(tempPath, m_path);
     } catch (...) {
-        temp.close();
         QFile::remove(tempPath);
         throw;
     }
-    temp.close();
-    renameOver(tempPath, m_path);
-    return removed;
+    durable::syncFolder(QFileInfo(m_path).absolutePath());
+    return records.size() - kept.size();
 }
 
 } // namespace bovalo

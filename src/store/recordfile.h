@@ -14,7 +14,8 @@ namespace bovalo
 {
 
 // Raw access to a file of fixed-size records: no header, record n at n x size. Each operation
-// opens the file, does its work and closes it again. Failures throw IoError with the system's text.
+// opens the file, does its work and closes it again. Every write is flushed to the disk and either
+// completes or leaves the file as it was. Failures throw IoError naming the file and the reason.
 class RawRecordFile
 {
 public:
@@ -40,6 +41,8 @@ public:
     static QList<QByteArray> readRecords(QIODevice &device, int recordSize, const QString &name);
 
 private:
+    QByteArray encodeAll(const QList<QByteArray> &records) const;
+
     QString m_path;
     int m_recordSize;
 };

@@ -1,0 +1,290 @@
+#include "common/durable.h"
+
+#include "common/ioerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bovalo
+{
+
+QString systemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("kein Speicherplatz mehr");
+    case EDQUOT:
+        return QStringLiteral("Speicherkontingent erschöpft");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Zugriff verweigert");
+    case ENOENT:
+        return QStringLiteral("Datei oder Ordner nicht gefunden");
+    case EROFS:
+        return QStringLiteral("der Datenträger ist schreibgeschützt");
+    case EISDIR:
+        return QStringLiteral("ist ein Ordner, keine Datei");
+    case ENOTDIR:
+        return QStringLiteral("ein Teil des Pfades ist kein Ordner");
+    case EEXIST:
+        return QStringLiteral("existiert bereits");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("zu viele offene Dateien");
+    case EFBIG:
+        return QStringLiteral("die Datei ist zu groß");
+    case ENAMETOOLONG:
+        return QStringLiteral("der Dateiname ist zu lang");
+    case EBUSY:
+        return QStringLiteral("die Datei wird gerade benutzt");
+    case ELOOP:
+        return QStringLiteral("zu viele symbolische Verknüpfungen");
+    case EXDEV:
+        return QStringLiteral("Umbenennen über Laufwerksgrenzen nicht möglich");
+    default:
+        return QStringLiteral("Systemfehler %1").arg(error);
+    }
+}
+
+QString fileErrorMessage(const QString &path, int error)
+{
+    return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), systemErrorText(error));
+}
+
+void throwFileError(const QString &path, int error)
+{
+    throw IoError(fileErrorMessage(path, error));
+}
+
+namespace faults
+{
+namespace
+{
+
+std::atomic<int> counter{0};
+std::atomic<int> failPoint{0};
+std::atomic<int> failError{0};
+#ifdef BOVALO_FAULT_SEAM
+// Test builds only: the process ends at this write point, as under kill -9.
+int killPoint()
+{
+    static const int at = qEnvironmentVariableIntValue("BOVALO_FAULT_KILL_AT");
+    return at;
+}
+void failFromEnvironment()
+{
+    static bool read = false;
+    if (read)
+        return;
+    read = true;
+    const int at = qEnvironmentVariableIntValue("BOVALO_FAULT_FAIL_AT");
+    if (at > 0) {
+        failPoint = at;
+        const int error = qEnvironmentVariableIntValue("BOVALO_FAULT_ERROR");
+        failError = error > 0 ? error : ENOSPC;
+    }
+}
+#endif
+
+} // namespace
+
+void failAt(int n, int error)
+{
+    counter = 0;
+    failPoint = n;
+    failError = error;
+}
+
+void reset()
+{
+    counter = 0;
+    failPoint = 0;
+    failError = 0;
+}
+
+int count()
+{
+    return counter;
+}
+
+int point(Op, const QString &)
+{
+#ifdef BOVALO_FAULT_SEAM
+    failFromEnvironment();
+#endif
+    const int n = ++counter;
+#ifdef BOVALO_FAULT_SEAM
+    if (killPoint() > 0 && n == killPoint())
+        ::raise(SIGKILL);
+#endif
+    return n == failPoint ? failError.load() : 0;
+}
+
+} // namespace faults
+
+namespace durable
+{
+namespace
+{
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Writes all bytes at offset, retrying short writes. Returns 0 or the error.
+int writeAll(int fd, const QString &path, const QByteArray &bytes, qint64 offset)
+{
+    if (const int injected = faults::point(faults::Op::Write, path))
+        return injected;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += n;
+    }
+    return 0;
+}
+
+int syncDescriptor(int fd, const QString &path)
+{
+    if (const int injected = faults::point(faults::Op::Sync, path))
+        return injected;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+class Descriptor
+{
+public:
+    Descriptor(const QString &path, int flags, mode_t mode = 0644)
+    {
+        m_fd = ::open(native(path).constData(), flags | O_CLOEXEC, mode);
+        m_error = m_fd < 0 ? errno : 0;
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// The mode an existing target has, so a replacement keeps who may read it.
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(native(path).constData(), &info) == 0)
+        return info.st_mode & 07777;
+    return 0644;
+}
+
+} // namespace
+
+void writeNewFile(const QString &newPath, const QByteArray &content, const QString &target)
+{
+    const mode_t mode = modeOf(target);
+    ::unlink(native(newPath).constData());
+    int error = 0;
+    {
+        Descriptor file(newPath, O_WRONLY | O_CREAT | O_TRUNC, mode);
+        error = file.error();
+        if (!error)
+            error = writeAll(file.fd(), target, content, 0);
+        if (!error)
+            error = syncDescriptor(file.fd(), target);
+        if (!error)
+            ::fchmod(file.fd(), mode); // the umask must not widen or narrow what the target had
+    }
+    if (error) {
+        ::unlink(native(newPath).constData());
+        throwFileError(target, error);
+    }
+}
+
+void replaceFile(const QString &path, const QByteArray &content)
+{
+    const QString newPath = path + QLatin1String(newSuffix);
+    writeNewFile(newPath, content, path);
+    try {
+        renameFile(newPath, path);
+    } catch (...) {
+        ::unlink(native(newPath).constData());
+        throw;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+}
+
+void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool cutBackOnFailure)
+{
+    Descriptor file(path, O_RDWR);
+    if (file.error())
+        throwFileError(path, file.error());
+    int error = writeAll(file.fd(), path, bytes, offset);
+    if (!error)
+        error = syncDescriptor(file.fd(), path);
+    if (error) {
+        if (cutBackOnFailure && faults::point(faults::Op::Truncate, path) == 0 && ::ftruncate(file.fd(), offset) == 0)
+            ::fsync(file.fd());
+        throwFileError(path, error);
+    }
+}
+
+void renameFile(const QString &from, const QString &to)
+{
+    int error = faults::point(faults::Op::Rename, to);
+    if (!error && std::rename(native(from).constData(), native(to).constData()) != 0)
+        error = errno;
+    if (error)
+        throwFileError(to, error);
+}
+
+void removeFile(const QString &path)
+{
+    int error = faults::point(faults::Op::Remove, path);
+    if (!error && ::unlink(native(path).constData()) != 0 && errno != ENOENT)
+        error = errno;
+    if (error)
+        throwFileError(path, error);
+}
+
+void syncFolder(const QString &folder)
+{
+    Descriptor dir(folder, O_RDONLY | O_DIRECTORY);
+    if (dir.error())
+        throwFileError(folder, dir.error());
+    const int error = syncDescriptor(dir.fd(), folder);
+    if (error)
+        throwFileError(folder, error);
+}
+
+void restrictToOwner(const QString &path)
+{
+    if (::chmod(native(path).constData(), 0600) != 0)
+        throwFileError(path, errno);
+}
+
+} // namespace durable
+
+} // namespace bovalo

@@ -1,0 +1,386 @@
+#include "exchange/takeover.h"
+
+#include "common/cp1252.h"
+#include "common/durable.h"
+#include "common/ioerror.h"
+#include "common/text.h"
+#include "eartag/lomcoder.h"
+#include "exchange/reconcile.h"
+#include "store/farmcommit.h"
+#include "store/movementrecords.h"
+#include "store/recordfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace bovalo
+{
+namespace
+{
+
+const QLatin1String noteHead("BOVALO-SENDUNG 1");
+const QLatin1String noteEnd("ENDE");
+
+// The lines of an answer the client finished writing: a last line without its line end was cut
+// off and counts as not written.
+QStringList completeLines(const QString &batchDir, const QString &name)
+{
+    const QString path = findFileIgnoringCase(batchDir, name);
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwFileError(path, EACCES);
+    QByteArray bytes = file.readAll();
+    bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    QStringList lines;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines.append(cp1252::decode(line));
+    }
+    return lines;
+}
+
+QString lineOf(const GeburtRecord &r, const QString &bnr15, int nameMode)
+{
+    return birthLine(r, bnr15, nameMode);
+}
+QString lineOf(const AbgangRecord &r, const QString &bnr15, int)
+{
+    return departureLine(r, bnr15);
+}
+QString lineOf(const ZugangRecord &r, const QString &bnr15, int)
+{
+    return arrivalLine(r, bnr15);
+}
+QString lineOf(const TodRecord &r, const QString &bnr15, int)
+{
+    return deathLine(r, bnr15);
+}
+QString lineOf(const SchlachtungRecord &r, const QString &bnr15, int)
+{
+    return slaughterLine(r, bnr15);
+}
+
+QString dateOf(const GeburtRecord &r)
+{
+    return r.GEB_DATR;
+}
+QString dateOf(const AbgangRecord &r)
+{
+    return r.ABGA_DAT;
+}
+QString dateOf(const ZugangRecord &r)
+{
+    return r.ZUGA_DAT;
+}
+QString dateOf(const TodRecord &r)
+{
+    return r.TOD_DAT;
+}
+QString dateOf(const SchlachtungRecord &r)
+{
+    return r.SCHL_DAT;
+}
+
+// The register's key of a message: the animal and the day.
+template <class R> QString keyOf(const R &r)
+{
+    return lomnumeric(r.LOM, "DE", true) + QLatin1Char('|') + delspaces(dateOf(r));
+}
+
+FarmFile archiveOf(SentKind kind)
+{
+    switch (kind) {
+    case SentKind::Birth:
+        return FarmFile::Geburt15;
+    case SentKind::Departure:
+        return FarmFile::Abgang15;
+    case SentKind::Arrival:
+        return FarmFile::Zugang15;
+    case SentKind::Death:
+        return FarmFile::Tod15;
+    case SentKind::Slaughter:
+        return FarmFile::Schlachtung15;
+    }
+    return FarmFile::Geburt15;
+}
+
+template <class R> QList<R> decodeAll(const QByteArray &bytes)
+{
+    QList<R> records;
+    for (qsizetype at = 0; at + R::recordSize <= bytes.size(); at += R::recordSize)
+        records.append(decodeRecord<R>(bytes.mid(at, R::recordSize)));
+    return records;
+}
+
+template <class R> QByteArray encodeAll(const QList<R> &records)
+{
+    QByteArray bytes;
+    for (const R &record : records)
+        bytes += encodeRecord(record);
+    return bytes;
+}
+
+struct KindContext {
+    const QString &batchDir;
+    const FarmFiles &files;
+    const PendingRun &run;
+    const RegisterCopies &copies;
+    FarmCommit &commit;
+    TakeoverResult &result;
+};
+
+const QByteArray *freshCopy(const RegisterCopies &copies, FarmFile file)
+{
+    for (const auto &[target, bytes] : copies.files) {
+        if (target == file)
+            return &bytes;
+    }
+    return nullptr;
+}
+
+template <class R> void settleKind(SentKind kind, KindContext &c)
+{
+    const QString openPath = c.files.path(openFileOf(kind));
+    const QString archivePath = c.files.path(archiveOf(kind));
+    if (!QFileInfo::exists(openPath))
+        return;
+    QList<R> open = RecordFile<R>(openPath).readAll();
+    const QByteArray *fresh = freshCopy(c.copies, archiveOf(kind));
+    QList<R> archive = fresh ? decodeAll<R>(*fresh)
+                             : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
+
+    const QString bnr15 = registerFarmNumber(c.run.farmNumber);
+    QStringList lineData;
+    for (const R &record : std::as_const(open))
+        lineData.append(delspaces(lineOf(record, bnr15, c.run.nameMode).mid(3)));
+
+    QStringList entries = c.run.sent.of(kind);
+    QSet<qsizetype> accepted;
+    QHash<qsizetype, QString> refused;
+    // The records a client line settles: as many unsettled new messages with that line as the run
+    // sent lines that match it.
+    auto settle = [&](const QString &clientLine) {
+        qsizetype sentMatches = 0;
+        for (qsizetype i : settleSentLines(entries, clientLine)) {
+            entries[i].clear();
+            ++sentMatches;
+        }
+        QList<qsizetype> records;
+        const QString wanted = delspaces(clientLine);
+        for (qsizetype i = 0; i < open.size() && records.size() < sentMatches; ++i) {
+            if (open.at(i).status == StatusPending && !accepted.contains(i) && !refused.contains(i) &&
+                lineData.at(i) == wanted)
+                records.append(i);
+        }
+        return records;
+    };
+    const QString stem = messageStem(kind);
+    for (const QString &line : completeLines(c.batchDir, stem + QStringLiteral(".god"))) {
+        for (qsizetype i : settle(line))
+            accepted.insert(i);
+    }
+    const QStringList badLines = completeLines(c.batchDir, stem + QStringLiteral(".bad"));
+    const QStringList log = badLines.isEmpty() ? QStringList() : completeLines(c.batchDir, stem + QStringLiteral(".log"));
+    for (const QString &line : badLines) {
+        const QList<qsizetype> records = settle(line);
+        if (records.isEmpty())
+            continue;
+        const QString text = refusalText(log, line);
+        for (qsizetype i : records)
+            refused.insert(i, text);
+    }
+
+    // Messages the register's fresh archive already holds were sent before and are settled now.
+    QSet<qsizetype> known;
+    if (fresh && !c.run.testMode) {
+        QSet<QString> keys;
+        for (const R &record : std::as_const(archive))
+            keys.insert(keyOf(record));
+        for (qsizetype i = 0; i < open.size(); ++i) {
+            const int status = open.at(i).status;
+            if (!accepted.contains(i) && (status == StatusPending || status == StatusRejected) &&
+                keys.contains(keyOf(open.at(i))))
+                known.insert(i);
+        }
+    }
+
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (accepted.contains(i))
+            c.result.report.accepted.append(sendReportLine(open.at(i)));
+        else if (known.contains(i))
+            c.result.report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (bereits im Register)"));
+        else if (refused.contains(i))
+            c.result.report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") + refused.value(i) +
+                                           QLatin1Char(')'));
+    }
+
+    if (c.run.testMode) {
+        // The copies of the test register behave as the run's warning says; the farm's messages stay.
+        if (fresh)
+            c.commit.replace(archivePath, *fresh);
+        return;
+    }
+    if (!fresh && !accepted.isEmpty()) {
+        // The kept archive gets each accepted message once, in the order of the open file.
+        QSet<QString> keys;
+        for (const R &record : std::as_const(archive))
+            keys.insert(keyOf(record));
+        for (qsizetype i = 0; i < open.size(); ++i) {
+            if (!accepted.contains(i) || keys.contains(keyOf(open.at(i))))
+                continue;
+            R record = open.at(i);
+            record.status = StatusKnown;
+            record.errorText.clear();
+            archive.append(record);
+            keys.insert(keyOf(record));
+        }
+        c.commit.replace(archivePath, encodeAll(archive));
+    } else if (fresh) {
+        c.commit.replace(archivePath, *fresh);
+    }
+    if (accepted.isEmpty() && known.isEmpty() && refused.isEmpty())
+        return;
+    QList<R> kept;
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (accepted.contains(i) || known.contains(i))
+            continue;
+        R record = open.at(i);
+        if (refused.contains(i)) {
+            record.status = StatusRejected;
+            record.errorText = refused.value(i).left(80);
+        }
+        kept.append(record);
+    }
+    c.commit.replace(openPath, encodeAll(kept));
+}
+
+} // namespace
+
+QString pendingTakeoverPath(const FarmFiles &files)
+{
+    return files.farmFolder() + QStringLiteral("/SENDUNG.PEN");
+}
+
+void notePendingTakeover(const FarmFiles &files, const PendingRun &run)
+{
+    QStringList lines{noteHead,
+                      QStringLiteral("folderId=%1").arg(run.folderId),
+                      QStringLiteral("farmKind=%1").arg(run.farmKind),
+                      QStringLiteral("nameMode=%1").arg(run.nameMode),
+                      QStringLiteral("testMode=%1").arg(run.testMode ? 1 : 0),
+                      QStringLiteral("farmNumber=") + run.farmNumber};
+    for (int k = 0; k < sentKindCount; ++k) {
+        for (const QString &entry : run.sent.lines[k])
+            lines.append(QStringLiteral("S%1\t").arg(k) + entry);
+    }
+    lines.append(noteEnd);
+    durable::replaceFile(pendingTakeoverPath(files), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+std::optional<PendingRun> pendingTakeover(const FarmFiles &files)
+{
+    QFile file(pendingTakeoverPath(files));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 7 || lines.first() != noteHead || lines.last() != noteEnd)
+        return std::nullopt;
+    PendingRun run;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('S')) && line.size() > 2 && line.at(2) == QLatin1Char('\t')) {
+            const int kind = line.mid(1, 1).toInt();
+            if (kind >= 0 && kind < sentKindCount)
+                run.sent.lines[kind].append(line.mid(3));
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (key == QLatin1String("folderId"))
+            run.folderId = value.toInt();
+        else if (key == QLatin1String("farmKind"))
+            run.farmKind = value.toInt();
+        else if (key == QLatin1String("nameMode"))
+            run.nameMode = value.toInt();
+        else if (key == QLatin1String("testMode"))
+            run.testMode = value == QLatin1String("1");
+        else if (key == QLatin1String("farmNumber"))
+            run.farmNumber = value;
+    }
+    return run;
+}
+
+bool protocolSucceeded(const QString &batchDir)
+{
+    QFile file(batchDir + QStringLiteral("/proto.hit"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (!file.atEnd()) {
+        if (delspaces(cp1252::decode(file.readLine()).toUpper()).contains(QLatin1String("BEARBEITESET-2")))
+            return true;
+    }
+    return false;
+}
+
+TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const PendingRun &run, bool clientSucceeded)
+{
+    TakeoverResult result;
+    result.testMode = run.testMode;
+    RegisterCopies copies;
+    if (clientSucceeded)
+        copies = readRegisterCopies(batchDir, run.farmKind);
+    result.notices = copies.notices;
+    result.complete = clientSucceeded && copies.complete;
+    result.report.read = true;
+
+    FarmCommit commit(files.appFolder());
+    KindContext context{batchDir, files, run, copies, commit, result};
+    if (run.farmKind != 2)
+        settleKind<GeburtRecord>(SentKind::Birth, context);
+    settleKind<AbgangRecord>(SentKind::Departure, context);
+    settleKind<ZugangRecord>(SentKind::Arrival, context);
+    settleKind<TodRecord>(SentKind::Death, context);
+    if (run.farmKind == 2)
+        settleKind<SchlachtungRecord>(SentKind::Slaughter, context);
+    // The stock, holders, whereabouts and series; the archives were staged with their verdicts.
+    for (const auto &[target, bytes] : copies.files) {
+        if (target == FarmFile::Bestand14 || target == FarmFile::Nbs14 || target == FarmFile::Vbs14 ||
+            target == FarmFile::Ende14 || target == FarmFile::LomSerie14)
+            commit.replace(files.path(target), bytes);
+    }
+    commit.remove(pendingTakeoverPath(files));
+    commit.commit();
+    return result;
+}
+
+QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QString &batchDir)
+{
+    recoverCommits(appFolder);
+    QList<RecoveredTakeover> recovered;
+    const QDir data(appFolder + QStringLiteral("/DATEN"));
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int folderId = name.toInt(&ok);
+        if (!ok || folderId < 1)
+            continue;
+        const FarmFiles files(appFolder, batchDir, folderId);
+        if (!QFileInfo::exists(pendingTakeoverPath(files)))
+            continue;
+        const std::optional<PendingRun> run = pendingTakeover(files);
+        if (!run) {
+            // A note that was never finished belongs to a run whose client never started.
+            durable::removeFile(pendingTakeoverPath(files));
+            continue;
+        }
+        recovered.append({folderId, takeOver(batchDir, files, *run, protocolSucceeded(batchDir))});
+    }
+    return recovered;
+}
+
+} // namespace bovalo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "exchange/batchfiles.h"
+#include "exchange/sendreport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The takeover of a batch run: the register's answers and the verdicts on the sent messages become
+// the farm's files in one commit. Before the client starts, the run notes in the farm folder that a
+// takeover is pending (with the lines it sent); the note goes in the same commit as the new files,
+// so answers whose takeover did not finish are taken over by whoever takes the writer lock next,
+// before anything else touches the farm or the batch folder.
+//
+// What the takeover keeps, whatever the answers:
+// - a message the client accepted ends in the archive of its kind with status 1, exactly once (in
+//   the register's fresh archive, or added to the kept one when that answer did not come);
+// - a message the client refused stays open with status 3 and the register's text;
+// - an open message that the register's fresh archive of its kind already holds (same ear tag and
+//   date) is settled as accepted: answers lost to a Cancel, a time-out or a crash heal on the next
+//   run instead of being sent twice or refused as duplicates;
+// - in test mode no open message changes: the verdicts of the test register are shown only.
+namespace bovalo
+{
+
+// What a run notes before its client starts.
+struct PendingRun {
+    int folderId = -1;
+    int farmKind = 0;
+    int nameMode = 0;
+    bool testMode = false;
+    QString farmNumber; // the number the run sent as
+    SentLines sent;
+};
+
+QString pendingTakeoverPath(const FarmFiles &files);
+// Writes the note, flushed to the disk. Throws IoError.
+void notePendingTakeover(const FarmFiles &files, const PendingRun &run);
+// The note of the farm, when a takeover is pending. A note that cannot be read is no note.
+std::optional<PendingRun> pendingTakeover(const FarmFiles &files);
+
+struct TakeoverResult {
+    SendReport report;     // accepted (with "bereits im Register" lines) and refused messages
+    QStringList notices;   // answers that did not come or could not be taken: their files stay
+    bool complete = false; // the client finished and every answer was taken
+    bool testMode = false;
+};
+
+// Takes over the answers in the batch folder for the noted run: the verdicts of every complete
+// .god/.bad line, and, when the client finished with success, the register's copies. Commits all
+// files and removes the note in one step. Throws IoError (nothing changed, or completed by the next
+// recovery when the commit was interrupted).
+TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const PendingRun &run, bool clientSucceeded);
+
+// Whether the protocol in the batch folder holds the success mark of a finished run.
+bool protocolSucceeded(const QString &batchDir);
+
+// What recovery found for one farm.
+struct RecoveredTakeover {
+    int folderId = -1;
+    TakeoverResult result;
+};
+// Completes an interrupted commit and takes over every farm's pending answers. Call it holding the
+// writer lock. Throws IoError.
+QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QString &batchDir);
+
+} // namespace bovalo
