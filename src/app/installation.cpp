@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "common/ioerror.h"
+#include "exchange/takeover.h"
 #include "common/text.h"
 #include "platform/paths.h"
 #include "store/recordfile.h"
@@ -24,6 +25,8 @@ AppState openInstallation(const QString &folder, const QString &farmNumber)
     if (!QFileInfo::exists(farmList))
         throw IoError(
             QStringLiteral("%1: no installation here (DATEN/BETRIEBE.DAT is missing)").arg(state.appFolder));
+    // A step that a crash interrupted is completed before anything reads the farm.
+    recoverWhenIdle(state.appFolder, state.batchDir, QStringLiteral("bovalo-tool"));
     const QString breedPath = platform::findPathIgnoringCase(state.appFolder, QStringLiteral("rassen.dat"));
     if (QFileInfo::exists(breedPath))
         state.breeds = BreedList::load(breedPath).entries();

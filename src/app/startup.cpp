@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "common/ioerror.h"
+#include "exchange/takeover.h"
 #include "common/prompter.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -70,6 +71,9 @@ StartOutcome prepareStart(AppState &state, const QString &currentDir, const QStr
         return StartOutcome::Ended;
     }
     try {
+        // A step that a crash interrupted is completed before anything reads the farms: a commit
+        // half applied, or the answers of a batch run whose takeover did not finish.
+        recoverWhenIdle(state.appFolder, state.batchDir, QStringLiteral("Bovalo"));
         state.breeds = BreedList::load(breedPath).entries();
 
         const QString farmList = state.farmListPath();

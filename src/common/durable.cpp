@@ -238,7 +238,8 @@ void replaceFile(const QString &path, const QByteArray &content)
 
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool cutBackOnFailure)
 {
-    Descriptor file(path, O_RDWR);
+    // An append creates a missing file, as the record files always have.
+    Descriptor file(path, cutBackOnFailure ? O_RDWR | O_CREAT : O_RDWR);
     if (file.error())
         throwFileError(path, file.error());
     int error = writeAll(file.fd(), path, bytes, offset);

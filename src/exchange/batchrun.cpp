@@ -5,7 +5,6 @@
 #include "common/ioerror.h"
 #include "common/scramble.h"
 #include "common/text.h"
-#include "exchange/reconcile.h"
 #include "platform/javaruntime.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -72,15 +71,27 @@ void ClientProcess::settle()
     m_process.reset();
 }
 
+bool ClientProcess::hasEnded(int &exitCode, QString &errorTail)
+{
+    if (!m_process)
+        return false;
+    if (m_process->state() != QProcess::NotRunning)
+        return false;
+    exitCode = m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+    const QStringList lines = QString::fromLocal8Bit(m_process->readAllStandardError())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    errorTail = lines.mid(qMax(0, int(lines.size()) - 5)).join(QLatin1Char('\n')).trimmed();
+    return true;
+}
+
 bool ClientProcess::start(const QString &program, const QStringList &arguments,
                           const QString &workingDirectory, const QByteArray &input)
 {
     settle();
     m_process = std::make_unique<QProcess>();
     m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->setWorkingDirectory(workingDirectory);
-    m_process->start(program, arguments, QIODevice::WriteOnly);
+    m_process->start(program, arguments, QIODevice::ReadWrite);
     if (!m_process->waitForStarted(30000))
         return false;
     m_process->write(input);
@@ -134,6 +145,14 @@ BatchRun::BatchRun(const AppState &state, BatchProcess &process, DialUpMonitor &
 BatchRun::~BatchRun()
 {
     removeIni();
+    // A run that succeeded and was never accepted still has its answers taken over.
+    if (m_pending) {
+        try {
+            finishTakeover(m_state == State::Succeeded);
+        } catch (...) {
+            // Left pending: the next start takes the answers over.
+        }
+    }
 }
 
 QString BatchRun::batchIniPath() const
@@ -168,9 +187,10 @@ std::optional<QString> BatchRun::knownPin() const
     return storedFarmPin(m_app.farmListPath(), m_app.folderId);
 }
 
-void BatchRun::fail(const QString &message)
+void BatchRun::fail(const QString &message, Failure failure)
 {
     m_failureMessage = message;
+    m_failure = failure;
     endRun(State::Failed);
 }
 
@@ -178,12 +198,54 @@ void BatchRun::endRun(State state)
 {
     m_timer.stop();
     m_state = state;
+    // The PIN question's answer never stays on disk, however the run ends.
+    removeIni();
+    if (state != State::Succeeded && m_pending)
+        m_partial = finishTakeover(false);
+    if (state != State::Succeeded)
+        m_lock.reset();
     Q_EMIT ended();
+}
+
+BatchRun::Acceptance BatchRun::finishTakeover(bool clientSucceeded)
+{
+    Acceptance result;
+    if (!m_pending) {
+        m_lock.reset();
+        return result;
+    }
+    try {
+        const TakeoverResult done = takeOver(m_app.batchDir, m_app.files, *m_pending, clientSucceeded);
+        result.notices = done.notices;
+        result.complete = done.complete;
+        result.report = done.report;
+        result.reportBuilt = true;
+    } catch (const IoError &error) {
+        result.error = error.message() +
+                       QStringLiteral("\nDie Antworten des Registers bleiben erhalten und werden beim nächsten Start "
+                                      "übernommen.");
+    }
+    m_pending.reset();
+    m_lock.reset();
+    return result;
 }
 
 bool BatchRun::launch(const QString &pin)
 {
+    m_failure = Failure::None;
     try {
+        m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);
+    } catch (const WriterLockHeld &error) {
+        fail(error.message(), Failure::LockHeld);
+        return false;
+    } catch (const IoError &error) {
+        fail(error.message());
+        return false;
+    }
+    try {
+        // Answers an earlier run left behind are taken over before they are cleared.
+        m_recovered = recoverInstallation(m_app.appFolder, m_app.batchDir);
+        clearPreviousAnswers(m_app.batchDir);
         const SetupRecord setup = RecordFile<SetupRecord>(m_app.files.setupPath()).read(0);
         BatchInput input;
         input.batchDir = m_app.batchDir;
@@ -204,7 +266,15 @@ bool BatchRun::launch(const QString &pin)
             Q_EMIT statusChanged(QString::fromUtf8(texts[static_cast<int>(kind)]));
         });
         writeQueryFiles(input);
-        clearPreviousAnswers(m_app.batchDir);
+        PendingRun pending;
+        pending.folderId = m_app.folderId;
+        pending.farmKind = m_app.farmKind;
+        pending.nameMode = m_app.nameMode;
+        pending.testMode = m_app.testMode;
+        pending.farmNumber = input.farmNumber;
+        pending.sent = m_sent;
+        notePendingTakeover(m_app.files, pending);
+        m_pending = pending;
     } catch (const IoError &error) {
         fail(error.message());
         return false;
@@ -268,20 +338,61 @@ void BatchRun::tick()
     bool succeeded = false;
     if (protocolReadable(m_app.batchDir + QStringLiteral("/proto.hit"), succeeded))
         m_finished = true;
-    if (!m_finished)
-        return;
+    if (!m_finished) {
+        int exitCode = 0;
+        QString errorTail;
+        // The protocol is renamed into place before the client ends, so a look after its end decides.
+        if (m_process.hasEnded(exitCode, errorTail) &&
+            !protocolReadable(m_app.batchDir + QStringLiteral("/proto.hit"), succeeded)) {
+            QString message = QStringLiteral("Der Batch-Client hat sich beendet, ohne ein Protokoll zu schreiben "
+                                             "(Exit-Status %1).")
+                                  .arg(exitCode);
+            if (!errorTail.isEmpty())
+                message += QStringLiteral("\n\nLetzte Meldungen des Batch-Clients:\n") + errorTail;
+            fail(message);
+            return;
+        }
+        if (!m_finished)
+            return;
+    }
     m_timer.stop();
     enumerateConnections();
     Q_EMIT statusChanged(QStringLiteral("Übertragung beendet"));
+    QString refusal;
     if (succeeded) {
         endRun(State::Succeeded);
+    } else if (loginRefused(refusal)) {
+        fail(QStringLiteral("Das Register hat die Anmeldung abgelehnt. Bitte prüfen Sie Betriebsnummer und PIN.\n\n"
+                            "Protokoll des Batch-Clients:\n") +
+                 refusal,
+             Failure::LoginRefused);
     } else {
-        fail(m_connectionSeen ? transferErrors : QString());
+        fail(m_connectionSeen ? transferErrors : QString(), m_connectionSeen ? Failure::Other : Failure::Connection);
     }
+}
+
+bool BatchRun::loginRefused(QString &protocolLines) const
+{
+    QStringList lines;
+    try {
+        lines = readTextLines(m_app.batchDir + QStringLiteral("/proto.hit"));
+    } catch (const IoError &) {
+        return false;
+    }
+    for (const QString &line : lines) {
+        const QString upper = line.toUpper();
+        if (upper.contains(QLatin1String("ANMELDUNG")) &&
+            (upper.contains(QLatin1String("ABGELEHNT")) || upper.contains(QLatin1String("PIN")))) {
+            protocolLines = line.trimmed();
+            return true;
+        }
+    }
+    return false;
 }
 
 void BatchRun::cancel()
 {
+    // Once the client has finished, its answers are taken over, never thrown away.
     if (m_state != State::Running)
         return;
     m_process.kill();
@@ -292,28 +403,13 @@ void BatchRun::cancel()
 
 BatchRun::Acceptance BatchRun::accept()
 {
-    Acceptance result;
     if (m_state != State::Succeeded)
-        return result;
-    try {
-        m_app.openFarmFiles();
-        result.notices = meldungenabgleichen(m_app.batchDir, m_app.files, m_app.farmKind);
-    } catch (const NumberConversionError &error) {
-        result.error = error.message();
-        return result;
-    } catch (const IoError &error) {
-        result.error = error.message();
-        return result;
-    }
-    if (sentCount() > 0) {
-        try {
-            result.report = buildSendReport(m_app.batchDir, m_app.files, m_sent);
-            result.reportBuilt = true;
-        } catch (const IoError &error) {
-            result.error = error.message();
-        }
-        m_app.openFarmFiles();
-    }
+        return {};
+    Acceptance result = finishTakeover(true);
+    // Nothing sent and nothing settled: no report to show.
+    if (sentCount() == 0 && result.report.accepted.isEmpty() && result.report.refused.isEmpty())
+        result.reportBuilt = false;
+    m_app.openFarmFiles();
     return result;
 }
 

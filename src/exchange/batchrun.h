@@ -3,6 +3,8 @@
 #include "exchange/batchfiles.h"
 #include "exchange/dialup.h"
 #include "exchange/sendreport.h"
+#include "exchange/takeover.h"
+#include "store/writerlock.h"
 #include "store/appstate.h"
 
 #include <QObject>
@@ -30,6 +32,14 @@ public:
                        const QByteArray &input) = 0;
     // Ends the child if it still runs.
     virtual void kill() = 0;
+    // True once the child has ended by itself; its exit status and the last lines of its error
+    // output then say how.
+    virtual bool hasEnded(int &exitCode, QString &errorTail)
+    {
+        Q_UNUSED(exitCode);
+        Q_UNUSED(errorTail);
+        return false;
+    }
 };
 
 // The real child process.
@@ -41,6 +51,7 @@ public:
     bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
                const QByteArray &input) override;
     void kill() override;
+    bool hasEnded(int &exitCode, QString &errorTail) override;
 
 private:
     // Waits for an earlier client to end (ending it when it does not).
@@ -66,6 +77,8 @@ class BatchRun : public QObject
 
 public:
     enum class State { Idle, Running, Succeeded, Failed, Cancelled };
+    // Why a run failed, where the window reacts differently.
+    enum class Failure { None, Other, LoginRefused, Connection, LockHeld };
 
     // The state is copied; the process and the monitor must outlive the run.
     BatchRun(const AppState &state, BatchProcess &process, DialUpMonitor &monitor, QObject *parent = nullptr);
@@ -77,6 +90,9 @@ public:
     void setPollInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
     void setHangUpAfter(bool hangUp) { m_hangUpAfter = hangUp; }
 
+    // Who the writer lock names while the run holds it ("Bovalo", "bovalo-tool sync").
+    void setLockOwner(const QString &owner) { m_lockOwner = owner; }
+
     // The farm number the run sends as: the test farm in test mode.
     QString sendingFarmNumber() const;
 
@@ -84,21 +100,29 @@ public:
     void begin();
     // The PIN the run uses without asking: the test PIN in test mode, else the farm's stored one.
     std::optional<QString> knownPin() const;
-    // Writes HitBatch.ini and the input files, clears the previous answers, finds the Java runtime
-    // and starts the client with the PIN on its standard input. On failure the state is Failed and
-    // failureMessage() says why.
+    // Takes the writer lock (held until the run's answers are taken over), takes over what an
+    // earlier run left pending, clears the previous answers, writes HitBatch.ini and the input
+    // files, notes the takeover as pending, finds the Java runtime and starts the client with the
+    // PIN on its standard input. On failure the state is Failed and failureMessage() says why.
     bool launch(const QString &pin);
-    // Ends the client; nothing is reconciled. Usable from the launch on.
+    // Ends the client while it runs; the verdicts it wrote so far are taken over, nothing else.
     void cancel();
 
     struct Acceptance {
-        QStringList notices; // messages of kinds that kept their old files
-        QString error;       // a conversion or I/O error that abandoned the reconciliation
+        QStringList notices; // answers that did not come or could not be taken: their files stay
+        QString error;       // an I/O error that stopped the takeover (completed at the next start)
         bool reportBuilt = false;
+        bool complete = false; // every answer was taken over
         SendReport report;
     };
-    // After a successful run: the reconciliation, then the send report when messages were sent.
+    // After a successful run: the takeover of the answers and the verdicts in one commit; the send
+    // report is built when messages were sent or settled.
     Acceptance accept();
+    // What a failed or cancelled run took over of the verdicts it got.
+    const Acceptance &partialTakeover() const { return m_partial; }
+    // Takeovers of earlier runs that the launch completed first.
+    const QList<RecoveredTakeover> &recovered() const { return m_recovered; }
+    Failure failure() const { return m_failure; }
 
     State state() const { return m_state; }
     bool connectionSeen() const { return m_connectionSeen; }
@@ -119,8 +143,11 @@ Q_SIGNALS:
 
 private:
     void enumerateConnections();
-    void fail(const QString &message);
+    void fail(const QString &message, Failure failure = Failure::Other);
     void endRun(State state);
+    // Takes over the noted answers and releases the writer lock.
+    Acceptance finishTakeover(bool clientSucceeded);
+    bool loginRefused(QString &protocolLines) const;
 
     AppState m_app;
     BatchProcess &m_process;
@@ -136,6 +163,12 @@ private:
     bool m_ownConnection = false;
     bool m_hangUpAfter = true;
     QString m_failureMessage;
+    Failure m_failure = Failure::None;
+    QString m_lockOwner = QStringLiteral("Bovalo");
+    std::unique_ptr<WriterLock> m_lock;
+    std::optional<PendingRun> m_pending;
+    Acceptance m_partial;
+    QList<RecoveredTakeover> m_recovered;
 };
 
 } // namespace bovalo

@@ -9,6 +9,7 @@
 #include "store/farmcommit.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/writerlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,6 +382,17 @@ QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QSt
         recovered.append({folderId, takeOver(batchDir, files, *run, protocolSucceeded(batchDir))});
     }
     return recovered;
+}
+
+QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir, const QString &who)
+{
+    std::optional<WriterLock> lock;
+    try {
+        lock.emplace(appFolder, who);
+    } catch (const WriterLockHeld &) {
+        return {};
+    }
+    return recoverInstallation(appFolder, batchDir);
 }
 
 } // namespace bovalo

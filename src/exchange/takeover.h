@@ -65,5 +65,8 @@ struct RecoveredTakeover {
 // Completes an interrupted commit and takes over every farm's pending answers. Call it holding the
 // writer lock. Throws IoError.
 QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QString &batchDir);
+// The same under the writer lock, when no other writer holds the installation; nothing when one
+// does (it finishes its own step first). Throws IoError.
+QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir, const QString &who);
 
 } // namespace bovalo

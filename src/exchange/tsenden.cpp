@@ -178,13 +178,35 @@ void TSenden::runEnded()
     restoreCursor();
     switch (m_run->state()) {
     case BatchRun::State::Succeeded:
+        // The register has the run's messages now: only OK takes its answers over.
+        BitBtn2->setEnabled(false);
         BitBtn1->setEnabled(true);
         BitBtn1->setDefault(true);
         BitBtn1->setFocus();
         break;
     case BatchRun::State::Failed: {
         const QString message = m_run->failureMessage();
+        if (m_run->failure() == BatchRun::Failure::LoginRefused) {
+            restoreCursor();
+            showError(message);
+            // A mistyped PIN is corrected here and the run starts again.
+            const std::optional<QString> pin =
+                askPin(farmName(m_state.farmListPath(), m_state.folderId), m_run->sendingFarmNumber());
+            if (pin) {
+                Animate1->setRange(0, 0);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                m_waitCursor = true;
+                m_run->begin();
+                if (m_run->launch(*pin))
+                    BitBtn2->setEnabled(true);
+                return;
+            }
+            closeWindow(QDialog::Rejected);
+            break;
+        }
         closeWindow(QDialog::Rejected);
+        if (!m_run->partialTakeover().error.isEmpty())
+            showError(m_run->partialTakeover().error);
         if (!message.isEmpty())
             showError(message);
         else

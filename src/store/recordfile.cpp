@@ -84,8 +84,6 @@ void RawRecordFile::append(const QByteArray &record) const
 {
     Q_ASSERT(record.size() == m_recordSize);
     const QFileInfo info(m_path);
-    if (!info.exists())
-        throwFileError(m_path, ENOENT);
     // After the last whole record, so a partial record at the end is overwritten, not extended; a
     // failed append is cut back to there.
     durable::writeAt(m_path, (info.size() / m_recordSize) * m_recordSize, record, true);

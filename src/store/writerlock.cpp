@@ -109,6 +109,8 @@ WriterLock::~WriterLock()
     if (it == heldLocks().end())
         return;
     if (--it->depth == 0) {
+        // The next holder's name replaces this one; until then nobody is named.
+        (void)!::ftruncate(it->fd, 0);
         ::flock(it->fd, LOCK_UN);
         ::close(it->fd);
         heldLocks().erase(it);

@@ -125,9 +125,8 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
               QStringList({"Konfigurationsdatei erstellen", "Geburtsmeldungen konvertieren",
                            "Abgangsmeldungen konvertieren", "Zugangsmeldungen konvertieren",
                            "Todesmeldungen konvertieren", "Batchclient aufrufen", "Übertragung beendet"}));
-    // The client got its PIN on standard input only.
-    const QByteArray ini = env.readFile(QStringLiteral("inst/Client/HitBatch/HitBatch.ini"));
-    EXPECT_TRUE(ini.contains("\r\nPIN=?\r\n"));
+    // The client got its PIN on standard input only, and its configuration is gone once it ended.
+    EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
     for (const QString &name : QDir(batch()).entryList(QDir::Files))
         EXPECT_FALSE(env.readFile(QStringLiteral("inst/Client/HitBatch/") + name).contains(kPin.toLatin1()))
             << name.toStdString();
@@ -242,13 +241,17 @@ TEST_F(RealClient, TestModeTalksToTheTestRegister)
     add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
     auto batchRun = run();
     ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
-    EXPECT_TRUE(env.readFile(QStringLiteral("inst/Client/HitBatch/HitBatch.ini"))
-                    .contains("USERID=276060000000001\r\n"));
+    // The test register knows the test farm from this log-in on.
     EXPECT_TRUE(QString::fromUtf8(env.readFile(QStringLiteral("inst/Client/register-test/farms.txt")))
                     .contains(QStringLiteral("276060000000001;123456;")));
     const BatchRun::Acceptance done = batchRun->accept();
     // The test register does not know the cow, and the real register is untouched.
     EXPECT_EQ(done.report.refused.size(), 1);
+    // A test changes no message of the farm: the departure is still new, to be sent for real.
+    const QList<AbgangRecord> open = records<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.at(0).status, StatusPending);
+    EXPECT_TRUE(open.at(0).errorText.isEmpty());
     EXPECT_EQ(registerMovements(), QString::fromUtf8(kRegisterMovements).split('\n', Qt::SkipEmptyParts));
     EXPECT_EQ(state.farmNumber, kFarm);
     EXPECT_EQ(batchRun->sendingFarmNumber(), QStringLiteral("060000000001"));
@@ -291,7 +294,18 @@ TEST_F(RealClient, FaultsOfTheRegister)
         EXPECT_TRUE(done.error.isEmpty()) << done.error.toStdString();
         ASSERT_EQ(done.notices.size(), 1) << done.notices.join('\n').toStdString();
         EXPECT_TRUE(done.notices.at(0).contains(c.notice)) << done.notices.at(0).toStdString();
-        EXPECT_EQ(fileBytes(c.kept), before);
+        const QByteArray after = fileBytes(c.kept);
+        EXPECT_EQ(after.left(before.size()), before) << "the old records stay";
+        if (c.kept == FarmFile::Geburt15) {
+            // The accepted birth joins the kept archive, once.
+            const QList<GeburtRecord> archive = records<GeburtRecord>(FarmFile::Geburt15);
+            ASSERT_EQ(archive.size(), 2);
+            EXPECT_EQ(archive.at(1).LOM, QStringLiteral("276000576609001"));
+            EXPECT_EQ(archive.at(1).status, StatusKnown);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty()) << "the accepted birth left the open file";
         EXPECT_EQ(done.report.accepted.size(), 1) << "the verdicts are settled all the same";
     }
 }

@@ -70,6 +70,15 @@ protected:
         writeBatchFile(QStringLiteral("abgabf.out"), {QStringLiteral("BNR15;LOM;ABGA_DAT;MELD_DAT")});
         writeBatchFile(QStringLiteral("zugabf.out"), {QStringLiteral("BNR15;LOM;ZUGA_DAT;MELD_DAT")});
         writeBatchFile(QStringLiteral("todabf.out"), {QStringLiteral("BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT")});
+        writeEmptyDownloads();
+    }
+    // The downloads every run asks for, answered without rows (a file already there stays).
+    void writeEmptyDownloads()
+    {
+        for (const char *name : {"bestand.out", "nachbes.out", "vorbes.out", "verbleib.out"}) {
+            if (!QFileInfo::exists(batch(QString::fromLatin1(name))))
+                writeBatchFile(QString::fromLatin1(name), {QStringLiteral("LOM_X;X"), QStringLiteral("Ohrmarke;X")});
+        }
     }
 };
 
@@ -135,7 +144,8 @@ TEST_F(Reconcile, RefusedMissingAndCutAnswersKeepTheirArchive)
                   "LOM_X;GEB_DATR\r\nOhrmarke;Geburt\r\nDE 05");
 
     const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
-    ASSERT_EQ(messages.size(), 4) << messages.join('\n').toStdString();
+    // Beside the four damaged answers, the three holder and whereabouts downloads did not come.
+    ASSERT_EQ(messages.size(), 7) << messages.join('\n').toStdString();
     EXPECT_EQ(
         messages.at(0),
         QStringLiteral("Beim Abgleich der Geburten liegt ein Fehler vor. Der Abgleich wurde abgebrochen !"));
@@ -144,6 +154,8 @@ TEST_F(Reconcile, RefusedMissingAndCutAnswersKeepTheirArchive)
     EXPECT_TRUE(messages.at(2).contains(QStringLiteral("ZugAbf.Out")) &&
                 messages.at(2).contains(QStringLiteral("Zugänge")));
     EXPECT_TRUE(messages.at(3).contains(QStringLiteral("BESTAND.OUT")));
+    EXPECT_TRUE(messages.at(4).contains(QStringLiteral("NACHBES.OUT")) &&
+                messages.at(4).contains(QStringLiteral("nicht vorhanden")));
     EXPECT_EQ(bytesOf(FarmFile::Geburt15), births);
     EXPECT_EQ(bytesOf(FarmFile::Abgang15), departures);
     EXPECT_EQ(bytesOf(FarmFile::Zugang15), arrivals);
@@ -243,10 +255,9 @@ TEST_F(Reconcile, DownloadsSkipTheTitleLineAndFootnotes)
     EXPECT_TRUE(records<VorbesitzerRecord>(FarmFile::Vbs14).isEmpty());
 }
 
-TEST_F(Reconcile, ConversionErrorLeavesEveryFileAsItWas)
+TEST_F(Reconcile, AConversionErrorKeepsOnlyThatDownloadsFile)
 {
     seedArchives();
-    const QByteArray births = bytesOf(FarmFile::Geburt15);
     const QByteArray stock = bytesOf(FarmFile::Bestand14);
     writeBatchFile(QStringLiteral("gebabf.out"),
                    {QStringLiteral("LOM;GEB_DATR"), QStringLiteral("276000576609001;01.12.2026")});
@@ -254,14 +265,12 @@ TEST_F(Reconcile, ConversionErrorLeavesEveryFileAsItWas)
     writeBatchFile(QStringLiteral("bestand.out"),
                    {QStringLiteral("LOM_X;GESCHL_R;LAND_URS"), QStringLiteral("t;t;t"),
                     QStringLiteral("DE 05 766 00200;#?;276")});
-    try {
-        meldungenabgleichen(batch(), state.files, 0);
-        ADD_FAILURE() << "no conversion error";
-    } catch (const NumberConversionError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("'#?' ist kein gültiger Integerwert"));
-    }
-    EXPECT_EQ(bytesOf(FarmFile::Geburt15), births);
+    const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("BESTAND.OUT")));
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("'#?' ist kein gültiger Integerwert")));
     EXPECT_EQ(bytesOf(FarmFile::Bestand14), stock);
-    EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang15).size(), 1);
+    ASSERT_EQ(records<GeburtRecord>(FarmFile::Geburt15).size(), 1);
+    EXPECT_EQ(records<GeburtRecord>(FarmFile::Geburt15).at(0).LOM, QStringLiteral("276000576609001"));
     EXPECT_TRUE(QDir(state.files.farmFolder()).entryList({QStringLiteral("*.NEW")}).isEmpty());
 }

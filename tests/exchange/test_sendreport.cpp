@@ -3,6 +3,7 @@
 #include "exchangefixture.h"
 
 #include "exchange/sendreport.h"
+#include "exchange/takeover.h"
 #include "store/movementrecords.h"
 
 using namespace bovalo;
@@ -66,6 +67,18 @@ protected:
     {
         return lom + QStringLiteral(";276057660123456;") + date;
     }
+    // The verdicts of a run whose client ended before its queries: no fresh archive.
+    SendReport settle(const SentLines &sent)
+    {
+        PendingRun run;
+        run.folderId = state.folderId;
+        run.farmNumber = kFarm;
+        run.sent = sent;
+        notePendingTakeover(state.files, run);
+        const SendReport report = takeOver(batch(), state.files, run, false).report;
+        EXPECT_FALSE(QFileInfo::exists(pendingTakeoverPath(state.files)));
+        return report;
+    }
 };
 
 TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
@@ -92,7 +105,7 @@ TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
                    {QStringLiteral("*") + line(kSteer, QStringLiteral("02.12.2026")),
                     QStringLiteral("3003: ") + longText});
 
-    const SendReport report = buildSendReport(batch(), state.files, sent);
+    const SendReport report = settle(sent);
     EXPECT_TRUE(report.read);
     EXPECT_EQ(report.accepted, QStringList({QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026"),
                                             QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026")}));
@@ -111,20 +124,27 @@ TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
     EXPECT_EQ(open.at(2).status, StatusPending);
 }
 
-TEST_F(SendReportFiles, WithoutTheDepartureAnswersNothingIsSettled)
+TEST_F(SendReportFiles, EachKindIsSettledWhateverTheOtherKindsAnswered)
 {
+    // The departure set left no answer at all; the birth the register accepted still leaves the
+    // open file for the archive, exactly once.
     add(FarmFile::Abgang14, departure(StatusPending, kCow, QStringLiteral("01.12.2026")));
     GeburtRecord b;
     b.LOM = QStringLiteral("276000576609001");
+    b.GEB_DATR = QStringLiteral("01.12.2026");
     add(FarmFile::Geburt14, b);
+    const QString birth = birthLine(b, QStringLiteral("276057660123456"), 0);
     SentLines sent;
     sent.of(SentKind::Departure) = {
         sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026")))};
-    sent.of(SentKind::Birth) = {sentLineEntry(0, QStringLiteral("IS;276000576609001;x"))};
-    writeBatchFile(QStringLiteral("geburt.god"), {QStringLiteral("276000576609001;x")});
-    const SendReport report = buildSendReport(batch(), state.files, sent);
-    EXPECT_FALSE(report.read);
-    EXPECT_TRUE(report.accepted.isEmpty());
+    sent.of(SentKind::Birth) = {sentLineEntry(0, birth)};
+    writeBatchFile(QStringLiteral("geburt.god"), {birth.mid(3)});
+    const SendReport report = settle(sent);
+    EXPECT_EQ(report.accepted, QStringList{QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")});
     EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).size(), 1);
-    EXPECT_EQ(records<GeburtRecord>(FarmFile::Geburt14).size(), 1);
+    EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+    const QList<GeburtRecord> archive = records<GeburtRecord>(FarmFile::Geburt15);
+    ASSERT_EQ(archive.size(), 1);
+    EXPECT_EQ(archive.at(0).LOM, b.LOM);
+    EXPECT_EQ(archive.at(0).status, StatusKnown);
 }

@@ -91,7 +91,10 @@ TEST_F(SyncTool, PinFromStandardInputAndFailures)
 
     const ToolRun wrong = sync({}, "111111\n");
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Verbindung zum Register"))) << wrong.err.toStdString();
+    // A refused log-in says so with the client's own protocol line, not as a connection problem.
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Anmeldung abgelehnt"))) << wrong.err.toStdString();
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("101: Anmeldung abgelehnt, Betriebsnummer oder PIN falsch")));
+    EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
     EXPECT_FALSE(wrong.err.contains(QStringLiteral("111111")));
 
     setFaults("hang\n");

@@ -186,10 +186,11 @@ TEST_F(SendWindowFake, HangUpBoxWritesTheSettingWhenClicked)
     ASSERT_TRUE(waitFor([ok] { return ok->isEnabled(); }, 5000));
     // Nothing was sent: OK reconciles (the answers are missing here) and shows no send report.
     ScriptedPrompter prompter;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 8; ++i)
         prompter.answer(Prompter::Button::Ok);
     ok->click();
     EXPECT_FALSE(shownReport.has_value());
-    EXPECT_EQ(prompter.messages().size(), 4) << "births, departures, arrivals, deaths kept their archives";
+    EXPECT_EQ(prompter.messages().size(), 8)
+        << "births, departures, arrivals, deaths kept their archives; stock, holders and whereabouts did not come";
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }

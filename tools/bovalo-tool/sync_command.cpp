@@ -4,6 +4,7 @@
 #include "exchange/batchrun.h"
 #include "exchange/dialup.h"
 #include "store/appstate.h"
+#include "store/writerlock.h"
 
 #include <QEventLoop>
 #include <QTextStream>
@@ -52,6 +53,7 @@ static int runSync(const QStringList &arguments, Streams streams)
     ClientProcess process;
     NoDialUpMonitor monitor;
     BatchRun run(*state, process, monitor);
+    run.setLockOwner(QStringLiteral("bovalo-tool sync"));
     QObject::connect(&run, &BatchRun::statusChanged, [&streams](const QString &text) {
         streams.out << text << "\n";
         streams.out.flush();
@@ -74,9 +76,33 @@ static int runSync(const QStringList &arguments, Streams streams)
         pin = line.trimmed();
     }
 
+    auto printVerdicts = [&streams](const BatchRun::Acceptance &done) {
+        int result = 0;
+        for (const QString &notice : done.notices) {
+            streams.err << notice << "\n";
+            result = 1;
+        }
+        if (!done.error.isEmpty()) {
+            streams.err << done.error << "\n";
+            result = 1;
+        }
+        for (const QString &line : done.report.accepted)
+            streams.out << "akzeptiert: " << line << "\n";
+        for (const QString &line : done.report.refused) {
+            streams.out << "abgelehnt: " << line << "\n";
+            result = 1;
+        }
+        return result;
+    };
     if (!run.launch(*pin)) {
         streams.err << run.failureMessage() << "\n";
-        return 1;
+        return run.failure() == BatchRun::Failure::LockHeld ? lockHeldExitCode : 1;
+    }
+    for (const RecoveredTakeover &earlier : run.recovered()) {
+        streams.out << "Antworten einer früheren Sendung übernommen (Betriebsordner " << earlier.folderId << ")\n";
+        BatchRun::Acceptance done;
+        done.report = earlier.result.report;
+        printVerdicts(done);
     }
     QEventLoop loop;
     QTimer timeout;
@@ -91,6 +117,7 @@ static int runSync(const QStringList &arguments, Streams streams)
         run.cancel();
         streams.err << "Der Batch-Client hat nach " << timeoutSeconds
                     << " Sekunden nicht geendet und wurde abgebrochen.\n";
+        printVerdicts(run.partialTakeover());
         return 1;
     case BatchRun::State::Succeeded:
         break;
@@ -100,27 +127,15 @@ static int runSync(const QStringList &arguments, Streams streams)
                                                            "Näheres im Protokoll proto.hit.")
                                           : message)
                     << "\n";
+        printVerdicts(run.partialTakeover());
         return 1;
     }
     }
 
     const BatchRun::Acceptance done = run.accept();
-    int result = 0;
-    for (const QString &notice : done.notices) {
-        streams.err << notice << "\n";
-        result = 1;
-    }
-    if (!done.error.isEmpty()) {
-        streams.err << done.error << "\n";
-        result = 1;
-    }
-    for (const QString &line : done.report.accepted)
-        streams.out << "akzeptiert: " << line << "\n";
-    for (const QString &line : done.report.refused) {
-        streams.out << "abgelehnt: " << line << "\n";
-        result = 1;
-    }
-    return result;
+    if (state->testMode)
+        streams.out << "Testmodus: die Meldungen des Betriebes bleiben unverändert.\n";
+    return printVerdicts(done);
 }
 
 BOVALO_TOOL_COMMAND("sync", "sync [--farm NUMBER] [--test] [--timeout SECONDS]", runSync);
