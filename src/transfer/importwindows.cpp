@@ -43,34 +43,26 @@ bool DialogImport::runDialog(const ImportRow &row)
     case ImportKind::Births: {
         TGeburt dialog(m_state, {}, m_parent);
         dialog.geburtladen(std::get<GeburtRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.geburtspeichern(-1);
-        return true;
+        // OK checks and writes the entries; a failed write keeps the dialog open.
+        return dialog.exec() == QDialog::Accepted;
     }
     case ImportKind::Departures: {
         TAbgang dialog(m_state, {}, m_parent);
         dialog.abgangladen(std::get<AbgangRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.abgangspeichern(-1);
-        return true;
+        // OK checks and writes the entries; a failed write keeps the dialog open.
+        return dialog.exec() == QDialog::Accepted;
     }
     case ImportKind::Arrivals: {
         TZugang dialog(m_state, m_parent);
         dialog.zugangladen(std::get<ZugangRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.zugangspeichern(-1);
-        return true;
+        // OK checks and writes the entries; a failed write keeps the dialog open.
+        return dialog.exec() == QDialog::Accepted;
     }
     case ImportKind::Deaths: {
         TVerendung dialog(m_state, {}, m_parent);
         dialog.todladen(std::get<TodRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.todspeichern(-1);
-        return true;
+        // OK checks and writes the entries; a failed write keeps the dialog open.
+        return dialog.exec() == QDialog::Accepted;
     }
     }
     return false;
