@@ -33,6 +33,10 @@ static int runImport(const QStringList &arguments, Streams streams)
         streams.err << error.message() << "\n";
         status = 1;
     }
+    for (const QString &refusal : summary.refused)
+        streams.err << refusal << "\n";
+    if (!summary.refused.isEmpty())
+        status = 1;
     for (const QString &line : handler.lines())
         streams.out << line << "\n";
     streams.out.flush();
