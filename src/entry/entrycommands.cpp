@@ -9,7 +9,11 @@
 #include "entry/trebooking.h"
 #include "entry/tschlachtung.h"
 #include "store/appstate.h"
+#include "store/farmcommit.h"
 #include "store/recordfile.h"
+#include "store/writerlock.h"
+
+#include <optional>
 
 namespace bovalo
 {
@@ -17,6 +21,20 @@ namespace bovalo
 QString noGroupChosenText()
 {
     return QStringLiteral("Es wurde keine Gruppe gewählt");
+}
+
+bool runAsWriter(const AppState &state, const std::function<void()> &command)
+{
+    std::optional<WriterLock> lock;
+    try {
+        lock.emplace(state.appFolder, QStringLiteral("Bovalo"));
+        recoverCommits(state.appFolder);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return false;
+    }
+    command();
+    return true;
 }
 
 namespace
