@@ -1,6 +1,7 @@
 #include "admin/farms.h"
 
 #include "common/cp1252.h"
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/scramble.h"
 #include "common/text.h"
@@ -8,6 +9,7 @@
 #include "store/recordfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -140,6 +142,22 @@ std::optional<int> nextFolderId(const QString &dataFolder, const QSet<int> &take
     return std::nullopt;
 }
 
+void prepareFarmList(const QString &dataFolder)
+{
+    const QString path = farmListPath(dataFolder);
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        // Created with the owner's rights only, so the PINs are never readable by others, not even
+        // for a moment.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+        file.close();
+        durable::syncFolder(dataFolder);
+    }
+    durable::restrictToOwner(path);
+}
+
 QList<BetriebRecord> readFarms(const QString &dataFolder)
 {
     const QString path = farmListPath(dataFolder);
@@ -153,6 +171,7 @@ FarmSaveResult saveFarm(const FarmInput &input, const QString &dataFolder, const
     FarmSaveResult result;
     try {
         QDir().mkpath(dataFolder);
+        prepareFarmList(dataFolder);
         const RawRecordFile file = rawFarmList(dataFolder);
         QList<QByteArray> stored = QFileInfo::exists(file.path()) ? file.readAll() : QList<QByteArray>();
         const bool isNew = input.recordNumber < 0;
@@ -266,6 +285,7 @@ QString currentFarmLabel(const QList<BetriebRecord> &farms, int folderId)
 
 void markDefaultFarm(const QString &dataFolder, int recordNumber)
 {
+    prepareFarmList(dataFolder);
     const RawRecordFile file = rawFarmList(dataFolder);
     QList<QByteArray> stored = file.readAll();
     if (recordNumber < 0 || recordNumber >= stored.size())
@@ -306,6 +326,7 @@ void refreshCurrentFarm(AppState &state)
 void deleteFarm(AppState &state, int recordNumber)
 {
     const QString dataFolder = state.dataFolder();
+    prepareFarmList(dataFolder);
     const RecordFile<BetriebRecord> file(farmListPath(dataFolder));
     const BetriebRecord removed = file.read(recordNumber);
     file.deleteRecord(farmListTempPath(dataFolder), recordNumber);

@@ -79,6 +79,11 @@ FarmSaveResult saveFarm(const FarmInput &input, const QString &dataFolder, const
 // BETRIEBE.DAT of the data folder, read whole; a missing file holds no farms. Throws IoError.
 QList<BetriebRecord> readFarms(const QString &dataFolder);
 
+// The farm list holds the farms' register PINs: only its owner may read it. Creates an empty
+// BETRIEBE.DAT readable by its owner only when there is none, and takes the rights of others
+// from an existing one. Every write of the farm list goes through here first. Throws IoError.
+void prepareFarmList(const QString &dataFolder);
+
 // The farm list: one line per farm, the record number from position 55 of the line.
 QString farmListLine(const BetriebRecord &farm, int recordNumber);
 QStringList farmListLines(const QList<BetriebRecord> &farms);

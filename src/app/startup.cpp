@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "admin/farms.h"
 #include "common/ioerror.h"
 #include "exchange/takeover.h"
 #include "common/prompter.h"
@@ -77,11 +78,7 @@ StartOutcome prepareStart(AppState &state, const QString &currentDir, const QStr
         state.breeds = BreedList::load(breedPath).entries();
 
         const QString farmList = state.farmListPath();
-        if (!QFileInfo::exists(farmList)) {
-            QFile file(farmList);
-            if (!file.open(QIODevice::WriteOnly))
-                throw IoError(QStringLiteral("%1: %2").arg(farmList, file.errorString()));
-        }
+        prepareFarmList(dataFolder);
 
         state.farmNumber.clear();
         state.folderId = -1;

@@ -9,6 +9,7 @@
 #include "common/prompter.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "entry/entrycommands.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "store/recordfile.h"
@@ -267,7 +268,9 @@ void TMainForm::FormActivate()
 void TMainForm::importMessageFiles()
 {
     // Only an import that stored messages changes the lists.
-    if (importSilently(m_state, this) > 0) {
+    int stored = 0;
+    runAsWriter(m_state, [&] { stored = importSilently(m_state, this); });
+    if (stored > 0) {
         reloadFarm();
         listefuellen(TreeNode::Ausgang);
         selectNode(TreeNode::AusgangGeburt);

@@ -210,12 +210,17 @@ void TMainForm::deleteShownMessage(MessageKind kind)
 {
     if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
         return;
-    try {
-        deleteOpenMessage(m_state.files, kind, m_shownRecordNumber);
-    } catch (const IoError &error) {
-        showError(error.message());
+    bool deleted = false;
+    runAsWriter(m_state, [&] {
+        try {
+            deleteOpenMessage(m_state.files, kind, m_shownRecordNumber);
+            deleted = true;
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+    });
+    if (!deleted)
         return;
-    }
     m_shownRecordNumber = -1;
     afterDeletion(messageNode(kind, false));
 }
@@ -253,11 +258,13 @@ void TMainForm::dissolveGroup()
     }
     const QString group = m_model->entry(rows.first());
     if (askYesNo(dissolveGroupQuestion(group))) {
-        try {
-            bovalo::dissolveGroup(m_state.files, group);
-        } catch (const IoError &error) {
-            showError(error.message());
-        }
+        runAsWriter(m_state, [&] {
+            try {
+                bovalo::dissolveGroup(m_state.files, group);
+            } catch (const IoError &error) {
+                showError(error.message());
+            }
+        });
         m_state.openFarmFiles();
         reloadFarm();
         listefuellen(m_currentNode);
@@ -277,14 +284,19 @@ void TMainForm::removeGroupMember()
     if (!askYesNo(removeMemberQuestion()))
         return;
     const QString group = m_shownGroup;
-    try {
-        bovalo::removeGroupMember(m_state.files, group, m_shownGroupMembers.at(row));
-        m_state.openFarmFiles();
-        fillGroupMembers(group);
-    } catch (const IoError &error) {
-        showError(error.message());
+    bool removed = false;
+    runAsWriter(m_state, [&] {
+        try {
+            bovalo::removeGroupMember(m_state.files, group, m_shownGroupMembers.at(row));
+            m_state.openFarmFiles();
+            fillGroupMembers(group);
+            removed = true;
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+    });
+    if (!removed)
         return;
-    }
     if (ListBox2->count() == 0) {
         reloadFarm();
         listefuellen(m_currentNode);
@@ -322,7 +334,8 @@ void TMainForm::ListBox1DblClick()
         entryKind = EntryKind::Slaughter;
         break;
     }
-    editMessage(m_state, entryKind, static_cast<int>(number), this);
+    if (!runAsWriter(m_state, [&] { editMessage(m_state, entryKind, static_cast<int>(number), this); }))
+        return;
     reloadFarm();
     listefuellen(m_currentNode);
     if (row < m_model->rowCount())
@@ -362,57 +375,70 @@ EntryView TMainForm::entryView() const
 
 void TMainForm::Geburt1Click()
 {
-    if (newBirth(m_state, m_selectedStockLom, this))
+    bool written = false;
+    runAsWriter(m_state, [&] { written = newBirth(m_state, m_selectedStockLom, this); });
+    if (written)
         afterEntry(TreeNode::AusgangGeburt);
 }
 
 void TMainForm::Zugang1Click()
 {
-    if (newArrival(m_state, this))
+    bool written = false;
+    runAsWriter(m_state, [&] { written = newArrival(m_state, this); });
+    if (written)
         afterEntry(TreeNode::AusgangZugang);
 }
 
 void TMainForm::Abgang1Click()
 {
-    if (departureCommand(m_state, entryView(), this))
+    bool written = false;
+    runAsWriter(m_state, [&] { written = departureCommand(m_state, entryView(), this); });
+    if (written)
         afterEntry(TreeNode::AusgangAbgang);
 }
 
 void TMainForm::Verendung1Click()
 {
-    if (newDeath(m_state, m_selectedStockLom, this))
+    bool written = false;
+    runAsWriter(m_state, [&] { written = newDeath(m_state, m_selectedStockLom, this); });
+    if (written)
         afterEntry(TreeNode::AusgangVerendung);
 }
 
 void TMainForm::Schlachtung1Click()
 {
-    if (newSlaughter(m_state, m_selectedStockLom, this))
+    bool written = false;
+    runAsWriter(m_state, [&] { written = newSlaughter(m_state, m_selectedStockLom, this); });
+    if (written)
         afterEntry(TreeNode::AusgangSchlachtung);
 }
 
 void TMainForm::Umbuchung1Click()
 {
-    if (rebookingCommand(m_state, entryView(), this))
+    bool written = false;
+    runAsWriter(m_state, [&] { written = rebookingCommand(m_state, entryView(), this); });
+    if (written)
         afterEntry(TreeNode::AusgangAbgang);
 }
 
 void TMainForm::Barcodeeingabe1Click()
 {
-    barcodeEntry(m_state, this);
-    reloadFarm();
+    if (runAsWriter(m_state, [&] { barcodeEntry(m_state, this); }))
+        reloadFarm();
 }
 
 void TMainForm::BewegungenListeneingabe1Click()
 {
-    movementListEntry(m_state, this);
+    if (!runAsWriter(m_state, [&] { movementListEntry(m_state, this); }))
+        return;
     reloadFarm();
     selectNode(TreeNode::Ausgang);
 }
 
 void TMainForm::ZugangsAbgangsKombi1Click()
 {
-    combinationEntry(m_state, this);
-    reloadFarm();
+    if (runAsWriter(m_state, [&] { combinationEntry(m_state, this); }))
+        reloadFarm();
 }
 
 void TMainForm::reloadAndImport()
@@ -477,7 +503,8 @@ void TMainForm::toggleTestMode()
 void TMainForm::openFarmAdministration()
 {
     reloadFarm();
-    runFarmAdministration(m_state, this);
+    if (!runAsWriter(m_state, [&] { runFarmAdministration(m_state, this); }))
+        return;
     m_state.openFarmFiles();
     importMessageFiles();
     selectNode(TreeNode::Ausgang);

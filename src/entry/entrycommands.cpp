@@ -9,7 +9,11 @@
 #include "entry/trebooking.h"
 #include "entry/tschlachtung.h"
 #include "store/appstate.h"
+#include "store/farmcommit.h"
 #include "store/recordfile.h"
+#include "store/writerlock.h"
+
+#include <optional>
 
 namespace bovalo
 {
@@ -19,21 +23,28 @@ QString noGroupChosenText()
     return QStringLiteral("Es wurde keine Gruppe gewählt");
 }
 
-namespace
+bool runAsWriter(const AppState &state, const std::function<void()> &command)
 {
-
-// Shows the dialog and, on OK, runs the writer; a file error is shown and counts as nothing written.
-template <class Dialog, class Save> bool runAndSave(Dialog &dialog, Save save)
-{
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    std::optional<WriterLock> lock;
     try {
-        save();
+        lock.emplace(state.appFolder, QStringLiteral("Bovalo"));
+        recoverCommits(state.appFolder);
     } catch (const IoError &error) {
         showError(error.message());
         return false;
     }
+    command();
     return true;
+}
+
+namespace
+{
+
+// Shows the dialog; its OK checks and writes the entries (a failed write keeps it open), so an
+// accepted dialog has written them.
+template <class Dialog> bool runEntry(Dialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }
 
 // The members of a group in the order of the file; empty after a read error (shown).
@@ -72,19 +83,19 @@ bool newBirth(const AppState &state, const QString &selectedStockLom, QWidget *p
         return false;
     }
     TGeburt dialog(state, selectedStockLom, parent);
-    return runAndSave(dialog, [&dialog] { dialog.geburtspeichern(-1); });
+    return runEntry(dialog);
 }
 
 bool newArrival(const AppState &state, QWidget *parent)
 {
     TZugang dialog(state, parent);
-    return runAndSave(dialog, [&dialog] { dialog.zugangspeichern(-1); });
+    return runEntry(dialog);
 }
 
 bool newDeath(const AppState &state, const QString &selectedStockLom, QWidget *parent)
 {
     TVerendung dialog(state, selectedStockLom, parent);
-    return runAndSave(dialog, [&dialog] { dialog.todspeichern(-1); });
+    return runEntry(dialog);
 }
 
 bool newSlaughter(const AppState &state, const QString &selectedStockLom, QWidget *parent)
@@ -113,7 +124,7 @@ bool departureCommand(const AppState &state, const EntryView &view, QWidget *par
         return groupDeparture(state, membersOf(state, view.selectedGroup), parent);
     }
     TAbgang dialog(state, view.selectedStockLom, parent);
-    return runAndSave(dialog, [&dialog] { dialog.abgangspeichern(-1); });
+    return runEntry(dialog);
 }
 
 bool rebookingCommand(const AppState &state, const EntryView &view, QWidget *parent)
@@ -152,28 +163,28 @@ bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidge
                 RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).read(recordNumber);
             TGeburt dialog(state, {}, parent);
             dialog.geburtladen(record, recordNumber);
-            return runAndSave(dialog, [&] { dialog.geburtspeichern(recordNumber); });
+            return runEntry(dialog);
         }
         case EntryKind::Arrival: {
             const ZugangRecord record =
                 RecordFile<ZugangRecord>(state.files.path(FarmFile::Zugang14)).read(recordNumber);
             TZugang dialog(state, parent);
             dialog.zugangladen(record, recordNumber);
-            return runAndSave(dialog, [&] { dialog.zugangspeichern(recordNumber); });
+            return runEntry(dialog);
         }
         case EntryKind::Departure: {
             const AbgangRecord record =
                 RecordFile<AbgangRecord>(state.files.path(FarmFile::Abgang14)).read(recordNumber);
             TAbgang dialog(state, {}, parent);
             dialog.abgangladen(record, recordNumber);
-            return runAndSave(dialog, [&] { dialog.abgangspeichern(recordNumber); });
+            return runEntry(dialog);
         }
         case EntryKind::Death: {
             const TodRecord record =
                 RecordFile<TodRecord>(state.files.path(FarmFile::Tod14)).read(recordNumber);
             TVerendung dialog(state, {}, parent);
             dialog.todladen(record, recordNumber);
-            return runAndSave(dialog, [&] { dialog.todspeichern(recordNumber); });
+            return runEntry(dialog);
         }
         case EntryKind::Slaughter: {
             const SchlachtungRecord record =

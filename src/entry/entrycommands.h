@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace bovalo
@@ -26,6 +28,13 @@ struct EntryView {
 };
 
 QString noGroupChosenText(); // "Es wurde keine Gruppe gewählt"
+
+// Runs a command that writes the farm's files (an entry, a deletion, a rebooking, the farm
+// administration, an import) holding the installation's writer lock for its whole duration, after
+// completing a commit that an earlier writer left unfinished. When another program holds the lock,
+// or it cannot be taken, the command does not start and the message saying so is shown. Returns
+// whether the command ran.
+bool runAsWriter(const AppState &state, const std::function<void()> &command);
 
 // New messages. A slaughterhouse cannot record births, only a slaughterhouse records slaughters;
 // the others get an information message and nothing opens.

@@ -6,6 +6,8 @@
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
 
+#include <QSet>
+
 namespace bovalo
 {
 
@@ -146,6 +148,25 @@ CheckFailure groupDepartureCheck(const QString &lom, const QDate &date, const En
     if (run.questions(data.pendingDepartures(lom), pendingDepartureText(), EntryControl::Lom))
         run.questions(data.pendingDeaths(lom), pendingDeathText(), EntryControl::Lom);
     return run.result();
+}
+
+QList<bool> groupDeparturesNeeded(const QStringList &loms, const QDate &date,
+                                  const QList<AbgangRecord> &departures)
+{
+    const QString day = dateText(date);
+    QSet<QString> departed;
+    for (const AbgangRecord &record : departures) {
+        if (record.status == StatusPending && record.ABGA_DAT == day)
+            departed.insert(registerForm(record.LOM));
+    }
+    QList<bool> needed;
+    needed.reserve(loms.size());
+    for (const QString &lom : loms) {
+        const QString form = registerForm(lom);
+        needed.append(!departed.contains(form));
+        departed.insert(form);
+    }
+    return needed;
 }
 
 ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base)

@@ -4,7 +4,9 @@
 #include "store/movementrecords.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace bovalo
 {
@@ -50,6 +52,13 @@ CheckFailure todpruefen(const MovementInput &input, const EntryData &data, const
 // pending departures and deaths (no ear tag check: the list holds stored ear tags).
 CheckFailure groupDepartureCheck(const QString &lom, const QDate &date, const EntryData &data,
                                  const EntryAsk &ask);
+
+// Which animals of a group departure on this date still need their departure, as flags parallel
+// to loms: an animal whose pending departure on this date the open file holds already (written by
+// the same departure that stopped halfway and is repeated) gets none, and an animal listed twice
+// gets one. Ear tags are compared in their register form.
+QList<bool> groupDeparturesNeeded(const QStringList &loms, const QDate &date,
+                                  const QList<AbgangRecord> &departures);
 
 // The records the values give; base supplies the fields the dialog does not set.
 ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base = {});

@@ -278,8 +278,19 @@ void TGeburt::SpeedButton1Click()
 
 void TGeburt::BitBtn1Click()
 {
-    if (geburtpruefen())
-        accept();
+    if (!geburtpruefen())
+        return;
+    // A write that fails keeps the dialog open with everything typed, so the entry is not lost.
+    try {
+        if (m_store)
+            m_store();
+        else
+            geburtspeichern(m_editIndex);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    accept();
 }
 
 void TGeburt::done(int result)

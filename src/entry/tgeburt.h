@@ -4,6 +4,7 @@
 #include "entry/entryform.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -52,6 +53,9 @@ public:
     bool geburtpruefen();
     // Writes the entries into GEBURT14.DAT at index, or appends them for -1. Throws IoError.
     void geburtspeichern(int index);
+    // How OK stores the checked entries instead of writing them into GEBURT14.DAT at the edited
+    // record (or at its end): an import hands them to its commit. Throws IoError.
+    void storeWith(std::function<void()> store) { m_store = std::move(store); }
     // Shows the name picker; the chosen number and name, or 0 and an empty text.
     std::pair<int, QString> namewaehlen();
 
@@ -78,6 +82,7 @@ private:
     QString m_selectedStockLom;
     bool m_loaded = false;
     int m_editIndex = -1;
+    std::function<void()> m_store;
     QString m_originalLom;
     int m_nameNumber = 0;
     std::unique_ptr<TNameWahl> m_picker;

@@ -132,8 +132,19 @@ void TMovementDialog::speichern(int index)
 
 void TMovementDialog::BitBtn1Click()
 {
-    if (pruefen())
-        accept();
+    if (!pruefen())
+        return;
+    // A write that fails keeps the dialog open with everything typed, so the entry is not lost.
+    try {
+        if (m_store)
+            m_store();
+        else
+            speichern(m_editIndex);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    accept();
 }
 
 void TMovementDialog::MaskEdit1Exit()

@@ -3,6 +3,8 @@
 #include "entry/entryform.h"
 #include "entry/movements.h"
 
+#include <functional>
+
 namespace bovalo
 {
 
@@ -21,6 +23,9 @@ public:
     bool pruefen();
     // Writes the entries into the kind's open file at index, or appends them for -1. Throws IoError.
     void speichern(int index);
+    // How OK stores the checked entries instead of writing them into the kind's open file at the
+    // edited record (or at its end): an import hands them to its commit. Throws IoError.
+    void storeWith(std::function<void()> store) { m_store = std::move(store); }
 
     MovementInput input() const;
     MovementKind kind() const { return m_kind; }
@@ -44,6 +49,7 @@ private:
     bool m_loaded = false;
     int m_editIndex = -1;
     QString m_originalLom;
+    std::function<void()> m_store;
 
     QLineEdit *m_lom; // "Maskedit1" in the departure dialog, "MaskEdit1" in the others
     QDateEdit *DateTimePicker1;

@@ -275,10 +275,21 @@ void Tgruppenabgang::BitBtn1Click()
     }
     const EntryAsk ask = prompterAsk();
     const QDate date = DateTimePicker1->date();
+    QList<int> rows;
+    QStringList loms;
     for (int row = 0; row < CheckListBox1->count(); ++row) {
-        QListWidgetItem *item = CheckListBox1->item(row);
-        if (item->checkState() != Qt::Checked)
+        if (CheckListBox1->item(row)->checkState() == Qt::Checked) {
+            rows.append(row);
+            loms.append(CheckListBox1->item(row)->text());
+        }
+    }
+    // Animals whose departure an earlier OK wrote before it stopped, and repeated entries, are done.
+    const QList<bool> needed = groupDeparturesNeeded(loms, date, data.departures);
+    for (qsizetype n = 0; n < rows.size(); ++n) {
+        if (!needed.at(n))
             continue;
+        const int row = rows.at(n);
+        QListWidgetItem *item = CheckListBox1->item(row);
         if (const CheckFailure failure = groupDepartureCheck(item->text(), date, data, ask)) {
             selectItem(CheckListBox1, row);
             if (failure->focus == EntryControl::Date)

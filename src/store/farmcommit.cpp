@@ -153,6 +153,8 @@ void FarmCommit::commit()
         durable::writeNewFile(newPathOf(journal), text.toUtf8(), journal);
         written << newPathOf(journal);
         durable::renameFile(newPathOf(journal), journal);
+        // From here on the journal names the new files: whatever fails, the recovery needs them.
+        written.clear();
         durable::syncFolder(QFileInfo(journal).absolutePath());
     } catch (...) {
         for (const QString &path : written)

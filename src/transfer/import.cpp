@@ -3,7 +3,6 @@
 #include "common/cp1252.h"
 #include "common/dates.h"
 #include "common/ioerror.h"
-#include "common/savefile.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/birth.h"
@@ -11,7 +10,10 @@
 #include "platform/paths.h"
 #include "store/appstate.h"
 #include "store/csvtable.h"
+#include "store/farmcommit.h"
+#include "store/recordfile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,38 +94,109 @@ QString lomOf(const ImportRecord &record)
     return std::visit([](const auto &r) { return r.LOM; }, record);
 }
 
-// A file of the rows that stay: the column names, then the rows, every value followed by ";".
-QByteArray remainingContent(const CsvTable &table, const QList<int> &rows)
+// The cells of one line as they stand in the file, bytes untouched; a final ";" ends the last cell.
+QList<QByteArray> rawCells(QByteArray line)
 {
-    QString text;
-    for (int col = 0; col < table.columnCount(); ++col)
-        text += table.columnName(col) + QLatin1Char(';');
-    text += QLatin1String("\r\n");
-    for (int row : rows) {
-        for (int col = 0; col < table.columnCount(); ++col)
-            text += table.cell(col, row) + QLatin1Char(';');
-        text += QLatin1String("\r\n");
-    }
-    return cp1252::encode(text);
+    if (!line.endsWith(';'))
+        line.append(';');
+    QList<QByteArray> cells = line.split(';');
+    cells.removeLast();
+    return cells;
 }
 
-void removeFile(const QString &path)
+// An import file's lines as the table reader sees them (empty lines skipped, the first one naming
+// the columns), each split into its cells without decoding, so a rewrite gives back every cell of
+// the rows it keeps byte for byte, also the cells beyond the header's columns.
+struct RawLines {
+    QList<QByteArray> header;
+    QList<QList<QByteArray>> rows;
+};
+
+RawLines rawLines(const QByteArray &content)
+{
+    RawLines lines;
+    bool header = true;
+    for (QByteArray line : content.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (header)
+            lines.header = rawCells(line);
+        else
+            lines.rows.append(rawCells(line));
+        header = false;
+    }
+    return lines;
+}
+
+// A file of the rows that stay: the column names, then the rows with every cell they have (a short
+// row filled up to the columns), every cell followed by ";".
+QByteArray remainingContent(const RawLines &lines, const QList<int> &rows)
+{
+    QByteArray content;
+    for (const QByteArray &name : lines.header)
+        content += name + ';';
+    content += "\r\n";
+    for (int row : rows) {
+        const QList<QByteArray> &cells = lines.rows.at(row);
+        for (const QByteArray &cell : cells)
+            content += cell + ';';
+        for (qsizetype missing = cells.size(); missing < lines.header.size(); ++missing)
+            content += ';';
+        content += "\r\n";
+    }
+    return content;
+}
+
+QByteArray readImportFile(const QString &path)
 {
     QFile file(path);
-    if (!file.remove())
+    if (!file.open(QIODevice::ReadOnly))
         throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    return content;
+}
+
+// Why an import file is not read, or an empty text: a symbolic link could make the import read and
+// rewrite a file anywhere, so only plain files inside the installation's import folders count.
+QString refusalOf(const QString &path, const QString &appFolder)
+{
+    const QFileInfo info(path);
+    const QString name = QFileInfo(info.absolutePath()).fileName() + QLatin1Char('/') + info.fileName();
+    if (info.isSymLink())
+        return QStringLiteral("Die Importdatei %1 ist eine Verknüpfung und wird nicht eingelesen.").arg(name);
+    const QString root = QFileInfo(appFolder).canonicalFilePath();
+    const QString real = info.canonicalFilePath();
+    if (root.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+        return QStringLiteral(
+                   "Die Importdatei %1 liegt außerhalb der Installation und wird nicht eingelesen.")
+            .arg(name);
+    return {};
 }
 
 enum class SourceAnswer { NotAsked, Import, DoNotImport };
 
-// Imports one file. Returns false when the user declined the source.
+// Imports one file: its stored rows and its rewrite or removal are committed together. Returns
+// false when the user declined the source.
 bool importFile(const AppState &state, const ImportSource &source, ImportKind kind, const QString &path,
                 SourceAnswer &answer, ImportHandler &handler, ImportSummary &summary)
 {
+    const QByteArray content = readImportFile(path);
     CsvTable table;
-    table.loadTable(path);
+    {
+        QBuffer buffer;
+        buffer.setData(content);
+        buffer.open(QIODevice::ReadOnly);
+        table.loadTable(buffer, path);
+    }
+    const RawLines lines = rawLines(content);
     const int farmColumn = table.columnIndex(QStringLiteral("BNR15"));
 
+    FarmCommit commit(state.appFolder);
+    ImportSummary counts;
     QList<int> remaining; // rows that stay in the file, in file order
     bool tookRows = false;
     for (int row = 0; row <= table.lastRowIndex(); ++row) {
@@ -142,32 +215,19 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
         message.filePath = path;
         message.row = row;
         message.kind = kind;
-        ImportHandler::Outcome outcome;
-        try {
-            message.record = importRecord(kind, table, row);
-            outcome = handler.importRow(message);
-        } catch (const IoError &) {
-            // Every row not yet stored stays in the file; the first failure is the one reported.
-            for (int rest = row; rest <= table.lastRowIndex(); ++rest)
-                remaining.append(rest);
-            std::sort(remaining.begin(), remaining.end());
-            try {
-                if (tookRows)
-                    saveFileAtomically(path, remainingContent(table, remaining));
-            } catch (const IoError &) {
-            }
-            throw;
-        }
+        // A failure leaves everything as it was: nothing of this file is committed yet.
+        message.record = importRecord(kind, table, row);
+        const ImportHandler::Outcome outcome = handler.importRow(message, commit);
         tookRows = true;
         switch (outcome) {
         case ImportHandler::Outcome::Stored:
-            ++summary.stored;
+            ++counts.stored;
             break;
         case ImportHandler::Outcome::Dropped:
-            ++summary.dropped;
+            ++counts.dropped;
             break;
         case ImportHandler::Outcome::Kept:
-            ++summary.kept;
+            ++counts.kept;
             remaining.append(row);
             break;
         }
@@ -176,9 +236,14 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
     if (!tookRows && !remaining.isEmpty())
         return true; // only rows of other farms: the file stays as it was
     if (remaining.isEmpty())
-        removeFile(path);
+        commit.remove(path);
     else
-        saveFileAtomically(path, remainingContent(table, remaining));
+        commit.replace(path, remainingContent(lines, remaining));
+    commit.commit();
+    handler.committed();
+    summary.stored += counts.stored;
+    summary.dropped += counts.dropped;
+    summary.kept += counts.kept;
     return true;
 }
 
@@ -245,8 +310,23 @@ QString ImportRow::where() const
            QString::number(row + 1);
 }
 
+void stageRecord(FarmCommit &commit, const QString &path, const QByteArray &record, int recordSize)
+{
+    QByteArray content;
+    if (const QByteArray *staged = commit.staged(path)) {
+        content = *staged;
+    } else {
+        for (const QByteArray &stored : RawRecordFile(path, recordSize).readAll())
+            content += stored;
+    }
+    content += record;
+    commit.replace(path, content);
+}
+
 ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
 {
+    // An import that broke off in its commit is completed before its files are read again.
+    recoverCommits(state.appFolder);
     ImportSummary summary;
     for (const ImportSource &source : importSources()) {
         SourceAnswer answer = SourceAnswer::NotAsked;
@@ -259,8 +339,12 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
             if (kind == ImportKind::Births && state.farmKind == 2)
                 continue; // a slaughterhouse reports no births
             const QString path = platform::findPathIgnoringCase(folder, importFileName(kind));
-            if (!QFileInfo(path).isFile())
+            if (!QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
                 continue;
+            if (const QString refusal = refusalOf(path, state.appFolder); !refusal.isEmpty()) {
+                summary.refused.append(refusal);
+                continue;
+            }
             if (!importFile(state, source, kind, path, answer, handler, summary))
                 continue; // declined: this file and the source's other files stay
         }
@@ -308,51 +392,78 @@ CheckFailure EntryImport::check(const ImportRow &row, const EntryAsk &ask)
     return movementCheck(input, entryData, ask);
 }
 
-void EntryImport::store(const ImportRow &row)
+void EntryImport::store(const ImportRow &row, FarmCommit &commit)
 {
-    EntryData &entryData = data();
     if (const auto *birth = std::get_if<GeburtRecord>(&row.record)) {
-        const BirthInput input = birthInputFromRecord(*birth, -1, m_state.breeds);
-        geburtspeichern(m_state.files, input, m_state.breeds, m_state.nameMode, -1);
-        entryData.births.append(birthRecord(input, m_state.breeds, m_state.nameMode));
-        m_storedSinceIndex.insert(registerForm(input.lom));
+        storeBirth(birthInputFromRecord(*birth, -1, m_state.breeds), commit);
         return;
     }
-    MovementInput input;
     if (const auto *departure = std::get_if<AbgangRecord>(&row.record))
-        input = movementInput(*departure, -1);
+        storeMovement(movementInput(*departure, -1), commit);
     else if (const auto *arrival = std::get_if<ZugangRecord>(&row.record))
-        input = movementInput(*arrival, -1);
+        storeMovement(movementInput(*arrival, -1), commit);
     else
-        input = movementInput(std::get<TodRecord>(row.record), -1);
-    movementSave(m_state.files, input, -1);
+        storeMovement(movementInput(std::get<TodRecord>(row.record), -1), commit);
+}
+
+void EntryImport::storeBirth(const BirthInput &input, FarmCommit &commit)
+{
+    EntryData &entryData = data();
+    const GeburtRecord record = birthRecord(input, m_state.breeds, m_state.nameMode);
+    stageRecord(commit, m_state.files.path(FarmFile::Geburt14), encodeRecord(record),
+                GeburtRecord::recordSize);
+    entryData.births.append(record);
+    m_storedSinceIndex.insert(registerForm(input.lom));
+}
+
+void EntryImport::storeMovement(const MovementInput &input, FarmCommit &commit)
+{
+    EntryData &entryData = data();
     switch (input.kind) {
-    case MovementKind::Arrival:
-        entryData.arrivals.append(arrivalRecord(input.lom, input.date));
+    case MovementKind::Arrival: {
+        const ZugangRecord record = arrivalRecord(input.lom, input.date);
+        stageRecord(commit, m_state.files.path(FarmFile::Zugang14), encodeRecord(record),
+                    ZugangRecord::recordSize);
+        entryData.arrivals.append(record);
         break;
-    case MovementKind::Departure:
-        entryData.departures.append(departureRecord(input.lom, input.date));
+    }
+    case MovementKind::Departure: {
+        const AbgangRecord record = departureRecord(input.lom, input.date);
+        stageRecord(commit, m_state.files.path(FarmFile::Abgang14), encodeRecord(record),
+                    AbgangRecord::recordSize);
+        entryData.departures.append(record);
         break;
-    case MovementKind::Death:
-        entryData.deaths.append(deathRecord(input.lom, input.date, input.deathKind));
+    }
+    case MovementKind::Death: {
+        const TodRecord record = deathRecord(input.lom, input.date, input.deathKind);
+        stageRecord(commit, m_state.files.path(FarmFile::Tod14), encodeRecord(record), TodRecord::recordSize);
+        entryData.deaths.append(record);
         break;
+    }
     }
     m_storedSinceIndex.insert(registerForm(input.lom));
 }
 
-UnattendedImport::Outcome UnattendedImport::importRow(const ImportRow &row)
+UnattendedImport::Outcome UnattendedImport::importRow(const ImportRow &row, FarmCommit &commit)
 {
     // Nobody is there to correct a row: every message ends the check as OK would.
     const CheckFailure failure =
         m_entry.check(row, [](const EntryMessage &) { return Prompter::Button::Ok; });
     if (failure) {
-        m_lines.append(QStringLiteral("left: %1, %2: %3")
-                           .arg(row.where(), row.lomDisplay(), QString(failure->text).replace(u'\n', u' ')));
+        m_uncommitted.append(
+            QStringLiteral("left: %1, %2: %3")
+                .arg(row.where(), row.lomDisplay(), QString(failure->text).replace(u'\n', u' ')));
         return Outcome::Kept;
     }
-    m_entry.store(row);
-    m_lines.append(QStringLiteral("stored: %1, %2").arg(row.where(), row.lomDisplay()));
+    m_entry.store(row, commit);
+    m_uncommitted.append(QStringLiteral("stored: %1, %2").arg(row.where(), row.lomDisplay()));
     return Outcome::Stored;
+}
+
+void UnattendedImport::committed()
+{
+    m_lines += m_uncommitted;
+    m_uncommitted.clear();
 }
 
 } // namespace bovalo

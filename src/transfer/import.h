@@ -1,6 +1,8 @@
 #pragma once
 
+#include "entry/birth.h"
 #include "entry/entrycheck.h"
+#include "entry/movements.h"
 #include "store/movementrecords.h"
 
 #include <QList>
@@ -19,6 +21,7 @@ namespace bovalo
 
 struct AppState;
 class CsvTable;
+class FarmCommit;
 
 // The kinds in the order they are imported.
 enum class ImportKind { Births, Departures, Arrivals, Deaths };
@@ -73,20 +76,35 @@ public:
     virtual ~ImportHandler() = default;
     // Asked once per source and load, at its first row of the current farm; true imports.
     virtual bool confirmSource(const QString &sourceName) = 0;
-    virtual Outcome importRow(const ImportRow &row) = 0;
+    // A row that is stored goes into commit (see stageRecord), which the import commits together
+    // with the rewritten import file.
+    virtual Outcome importRow(const ImportRow &row, FarmCommit &commit) = 0;
+    // The rows handed over since the last call are stored now, and gone from their file. Rows whose
+    // commit failed are never reported: they stay in their file for the next import.
+    virtual void committed() {}
 };
 
 struct ImportSummary {
     int stored = 0;
     int dropped = 0;
     int kept = 0;
+    // Import files that were not read because they are symbolic links or lie outside the
+    // installation, one German message each.
+    QStringList refused;
 };
 
-// Runs the import of both sources for the state's current farm. A file is read once; after its
-// last row it is deleted, or, while it still holds rows of other farms or kept rows, replaced by
-// a file of those rows (header and every value followed by ";"). A file without a row of the
-// current farm, and every file of a source the user declined, stay as they are. Throws IoError;
-// a file whose import broke off keeps every row not yet stored.
+// Adds a record to the end of the open file at path within commit: the file is read once (its
+// whole records), the records added since are kept in the commit. Throws IoError.
+void stageRecord(FarmCommit &commit, const QString &path, const QByteArray &record, int recordSize);
+
+// Runs the import of both sources for the state's current farm; the caller holds the writer lock.
+// A commit left unfinished is completed first. A file is read once; its stored rows and its rewrite
+// are committed together: after its last row it is deleted, or, while it still holds rows of other
+// farms or kept rows, replaced by a file of those rows (header and every cell of a row, also cells
+// beyond the header's columns, each followed by ";"). A file without a row of the current farm,
+// and every file of a source the user declined, stay as they are; a file that is a symbolic link
+// or lies outside the installation is never read or rewritten. Throws IoError; the file whose
+// import failed, and the open files, stay as they were before that file.
 ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler);
 
 // Checks and stores the rows of one import through the entry logic. The files the checks read are
@@ -99,10 +117,11 @@ public:
     // The check of the row's entry dialog, its messages answered by ask; empty when the row may be
     // stored. A row without a valid date fails with the dialog's load message, unasked.
     CheckFailure check(const ImportRow &row, const EntryAsk &ask);
-    // Stores the row as a new open message through the writer of its kind. Throws IoError.
-    void store(const ImportRow &row);
-    // Something else wrote the open files (an entry dialog): read them again before the next check.
-    void reload() { m_data.reset(); }
+    // Stores the row as a new open message of its kind into commit. Throws IoError.
+    void store(const ImportRow &row, FarmCommit &commit);
+    // Stores what an entry dialog holds as a new open message into commit. Throws IoError.
+    void storeBirth(const BirthInput &input, FarmCommit &commit);
+    void storeMovement(const MovementInput &input, FarmCommit &commit);
 
 private:
     EntryData &data();
@@ -121,13 +140,15 @@ public:
     explicit UnattendedImport(const AppState &state) : m_entry(state) {}
 
     bool confirmSource(const QString &) override { return true; }
-    Outcome importRow(const ImportRow &row) override;
+    Outcome importRow(const ImportRow &row, FarmCommit &commit) override;
+    void committed() override;
 
     const QStringList &lines() const { return m_lines; }
 
 private:
     EntryImport m_entry;
     QStringList m_lines;
+    QStringList m_uncommitted; // lines of the rows of the file being imported
 };
 
 } // namespace bovalo

@@ -24,53 +24,51 @@ bool DialogImport::confirmSource(const QString &sourceName)
     return askYesNo(importQuestion(sourceName));
 }
 
-DialogImport::Outcome DialogImport::importRow(const ImportRow &row)
+DialogImport::Outcome DialogImport::importRow(const ImportRow &row, FarmCommit &commit)
 {
     if (m_entry.check(row, prompterAsk())) {
-        if (!runDialog(row))
+        if (!runDialog(row, commit))
             return Outcome::Dropped;
-        m_entry.reload();
     } else {
-        m_entry.store(row);
+        m_entry.store(row, commit);
     }
-    ++m_stored;
+    ++m_uncommitted;
     return Outcome::Stored;
 }
 
-bool DialogImport::runDialog(const ImportRow &row)
+void DialogImport::committed()
 {
+    m_stored += m_uncommitted;
+    m_uncommitted = 0;
+}
+
+bool DialogImport::runDialog(const ImportRow &row, FarmCommit &commit)
+{
+    // The dialog's OK hands the checked entries to the import's commit instead of writing them.
     switch (row.kind) {
     case ImportKind::Births: {
         TGeburt dialog(m_state, {}, m_parent);
         dialog.geburtladen(std::get<GeburtRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.geburtspeichern(-1);
-        return true;
+        dialog.storeWith([&] { m_entry.storeBirth(dialog.input(), commit); });
+        return dialog.exec() == QDialog::Accepted;
     }
     case ImportKind::Departures: {
         TAbgang dialog(m_state, {}, m_parent);
         dialog.abgangladen(std::get<AbgangRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.abgangspeichern(-1);
-        return true;
+        dialog.storeWith([&] { m_entry.storeMovement(dialog.input(), commit); });
+        return dialog.exec() == QDialog::Accepted;
     }
     case ImportKind::Arrivals: {
         TZugang dialog(m_state, m_parent);
         dialog.zugangladen(std::get<ZugangRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.zugangspeichern(-1);
-        return true;
+        dialog.storeWith([&] { m_entry.storeMovement(dialog.input(), commit); });
+        return dialog.exec() == QDialog::Accepted;
     }
     case ImportKind::Deaths: {
         TVerendung dialog(m_state, {}, m_parent);
         dialog.todladen(std::get<TodRecord>(row.record), -1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.todspeichern(-1);
-        return true;
+        dialog.storeWith([&] { m_entry.storeMovement(dialog.input(), commit); });
+        return dialog.exec() == QDialog::Accepted;
     }
     }
     return false;
@@ -80,7 +78,9 @@ int importSilently(const AppState &state, QWidget *parent)
 {
     DialogImport handler(state, parent);
     try {
-        importMessageFiles(state, handler);
+        const ImportSummary summary = importMessageFiles(state, handler);
+        for (const QString &refusal : summary.refused)
+            showError(refusal);
     } catch (const IoError &error) {
         showError(error.message());
     }

@@ -1,8 +1,13 @@
 #include "admin/farms.h"
+#include "store/appstate.h"
+#include "store/recordfile.h"
 #include "testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace bovalo;
 using bovalo::test::TestEnv;
@@ -69,6 +74,81 @@ TEST(FarmNumber, FederalStateFromTheFirstTwoDigits)
     };
     for (const Case &c : cases)
         EXPECT_EQ(farmNumberError(c.number), c.expected) << c.number;
+}
+
+// The permission bits of a file as the system has them; -1 when it is missing.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+FarmInput newFarm(const QString &number, const QString &name)
+{
+    FarmInput input;
+    input.farmNumber = number;
+    input.name = name;
+    input.pin = "123456";
+    input.nameMode = 1;
+    return input;
+}
+
+// The farm list holds the PINs: whatever writes it leaves it readable by its owner only, whether it
+// was missing or had been readable by everyone.
+TEST(FarmListRights, OnlyTheOwnerMayReadTheFarmListAfterEveryWrite)
+{
+    const QByteArray key = "key";
+    struct Case {
+        const char *name;
+        bool existsOpen; // a farm list readable by everyone lies there already
+        std::function<void(const QString &data, AppState &state)> write;
+    } cases[] = {
+        {"first farm saved", false,
+         [&](const QString &data, AppState &) {
+             ASSERT_TRUE(saveFarm(newFarm("01 234 567 8901", "Hof A"), data, key).ok());
+         }},
+        {"farm added", true,
+         [&](const QString &data, AppState &) {
+             ASSERT_TRUE(saveFarm(newFarm("01 234 567 8902", "Hof B"), data, key).ok());
+         }},
+        {"farm edited", true,
+         [&](const QString &data, AppState &) {
+             FarmInput edited = newFarm("01 234 567 8901", "Hof A neu");
+             edited.recordNumber = 0;
+             ASSERT_TRUE(saveFarm(edited, data, key).ok());
+         }},
+        {"default marked", true, [&](const QString &data, AppState &) { markDefaultFarm(data, 0); }},
+        {"farm deleted", true, [&](const QString &, AppState &state) { deleteFarm(state, 1); }},
+        {"farm list prepared", false, [&](const QString &data, AppState &) { prepareFarmList(data); }},
+        {"farm list prepared again", true, [&](const QString &data, AppState &) { prepareFarmList(data); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        const QString data = env.path("DATEN");
+        QDir().mkpath(data);
+        AppState state;
+        state.appFolder = env.path();
+        const QString list = state.farmListPath();
+        if (c.existsOpen) {
+            // Two farms, written as an earlier version left them: readable by everyone.
+            prepareFarmList(data);
+            ASSERT_TRUE(saveFarm(newFarm("01 234 567 8901", "Hof A"), data, key).ok());
+            ASSERT_TRUE(saveFarm(newFarm("01 234 567 8903", "Hof C"), data, key).ok());
+            ASSERT_TRUE(QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                        QFile::ReadOther));
+            ASSERT_EQ(modeOf(list), 0644);
+        }
+        const QByteArray before = env.readFile("DATEN/BETRIEBE.DAT");
+        c.write(data, state);
+        EXPECT_EQ(modeOf(list), 0600);
+        if (c.existsOpen && QByteArray(c.name) != "farm list prepared again")
+            EXPECT_NE(env.readFile("DATEN/BETRIEBE.DAT"), before) << "the case wrote nothing";
+        if (!c.existsOpen)
+            EXPECT_TRUE(QFile::exists(list));
+    }
 }
 
 } // namespace

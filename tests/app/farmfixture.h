@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/farms.h"
 #include "app/tmainform.h"
 #include "common/cp1252.h"
 #include "store/movementrecords.h"
@@ -40,6 +41,7 @@ public:
         farm.address1 = "Dorfstraße 1";
         farm.PLZ = "27283";
         farm.ORT = "Verden";
+        prepareFarmList(folder() + "/DATEN"); // appends go to an existing file only
         RecordFile<BetriebRecord>(folder() + "/DATEN/BETRIEBE.DAT").append(farm);
         QDir().mkpath(farmFolder(folderId));
     }

@@ -53,6 +53,7 @@ bool saveFarm(AppState &state, QWidget *)
     farm.BNR15 = "09 123 456 7890";
     farm.NAME = "Hof Lindenau";
     farm.folderId = 1;
+    QFile(state.farmListPath()).open(QIODevice::Append); // appends go to an existing file only
     RecordFile<BetriebRecord>(state.farmListPath()).append(farm);
     state.takeFarm(farm);
     return true;

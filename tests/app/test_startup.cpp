@@ -1,3 +1,4 @@
+#include "admin/farms.h"
 #include "app/startup.h"
 #include "common/ioerror.h"
 #include "platform/settings.h"
@@ -30,6 +31,15 @@ BetriebRecord farm(int folderId, int isDefault, const QString &name)
 
 } // namespace
 
+// The rights anyone but the owner has on a file, as Qt reports them.
+int othersRights(const QString &path)
+{
+    const QFileDevice::Permissions rights = QFile::permissions(path);
+    EXPECT_TRUE(rights & QFile::ReadOwner) << path.toStdString();
+    return static_cast<int>(rights & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+}
+
 TEST(ChooseStartFarm, LastDefaultElseFirst)
 {
     struct Case {
@@ -59,6 +69,7 @@ TEST(ChooseStartFarm, RecordsWithoutAFarmFolderAreNeverCurrent)
     ScriptedPrompter prompter;
     env.writeFile("inst/rassen.dat", "Holstein-Schwarzbunt\n");
     QDir().mkpath(env.path("inst/DATEN"));
+    prepareFarmList(env.path("inst/DATEN"));
     RecordFile<BetriebRecord>(env.path("inst/DATEN/BETRIEBE.DAT")).append(farm(0, -1, "Kaputt"));
     AppState state;
     EXPECT_EQ(prepareStart(state, env.path("inst"), env.path("inst") + "/"), StartOutcome::NoFarm);
@@ -92,8 +103,14 @@ TEST(PrepareStart, FoldersMachineEntriesBreedsAndTheDefaultFarm)
     farms.append(farm(4, 0, "Zweiter"));
     farms.append(farm(7, -1, "Dritter"));
 
+    ASSERT_TRUE(QFile::setPermissions(farms.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                        QFile::ReadOther));
+
     AppState state;
     ASSERT_EQ(prepareStart(state, env.path("inst") + "/", env.path("inst") + "/"), StartOutcome::FarmChosen);
+    // The farm list holds the PINs: an earlier version's list readable by everyone is taken back.
+    EXPECT_EQ(othersRights(farms.path()), 0);
+    EXPECT_EQ(farms.count(), 3);
     EXPECT_EQ(state.appFolder, env.path("inst"));
     EXPECT_EQ(state.batchDir, env.path("inst/Client/HitBatch"));
     EXPECT_EQ(state.folderId, 7);
@@ -115,6 +132,8 @@ TEST(PrepareStart, EmptyFarmListAsksForTheFirstFarm)
     AppState state;
     EXPECT_EQ(prepareStart(state, env.path("inst"), {}), StartOutcome::NoFarm);
     EXPECT_TRUE(QFile::exists(env.path("inst/DATEN/BETRIEBE.DAT")));
+    // It will hold the PINs: only its owner may read it.
+    EXPECT_EQ(othersRights(env.path("inst/DATEN/BETRIEBE.DAT")), 0);
     EXPECT_EQ(state.folderId, -1);
 }
 

@@ -1,3 +1,4 @@
+#include "common/durable.h"
 #include "eartag/lomcoder.h"
 #include "entry/tgeburt.h"
 #include "entryfixture.h"
@@ -268,7 +269,8 @@ TEST_F(BirthDialog, ChecksRunInTheirOrderWithOkAndIgnore)
             EXPECT_FALSE(dialog->isVisible());
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
         }
-        EXPECT_EQ(stored<GeburtRecord>(FarmFile::Geburt14).size(), c.births.size()); // checks write nothing
+        // A failed check writes nothing; OK after the checks passed writes the birth.
+        EXPECT_EQ(stored<GeburtRecord>(FarmFile::Geburt14).size(), c.births.size() + (c.focus ? 0 : 1));
         prompter.clear();
     }
 }
@@ -283,7 +285,6 @@ TEST_F(BirthDialog, NewBirthIsWrittenFieldByField)
     typeInto(*dialog, "Edit1", "  Berta  ");
     click(*dialog, "BitBtn1");
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
-    dialog->geburtspeichern(-1);
 
     const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
     ASSERT_EQ(births.size(), 1);
@@ -353,7 +354,6 @@ TEST_F(BirthDialog, NameModesGovernTheNameField)
         }
         click(*dialog, "BitBtn1");
         ASSERT_EQ(dialog->result(), QDialog::Accepted);
-        dialog->geburtspeichern(-1);
         EXPECT_EQ(stored<GeburtRecord>(FarmFile::Geburt14).value(0).TIERNAMENR, c.storedNumber);
     }
 }
@@ -370,7 +370,6 @@ TEST_F(BirthDialog, TypingAfterChoosingANameMakesItAFreeName)
     click(*dialog, "SpeedButton1");
     QTest::keyClicks(child<QLineEdit>(*dialog, "Edit1"), "lena");
     click(*dialog, "BitBtn1");
-    dialog->geburtspeichern(-1);
     const GeburtRecord b = stored<GeburtRecord>(FarmFile::Geburt14).value(0);
     EXPECT_EQ(b.TIERNAME, "Annalena");
     EXPECT_EQ(b.TIERNAMENR, "0");
@@ -401,7 +400,6 @@ TEST_F(BirthDialog, EditingKeepsWhatTheDialogDoesNotSetAndIsNotItsOwnDuplicate)
         choose(dialog, "ComboBox6", 1);
         click(dialog, "BitBtn1"); // no duplicate message for the record itself
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        dialog.geburtspeichern(dialog.editIndex());
     }
     const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
     ASSERT_EQ(births.size(), 2);
@@ -442,6 +440,48 @@ TEST_F(BirthDialog, LoadingABirthWithoutADateSaysSoAndKeepsTheDate)
     dialog.geburtladen(record, -1);
     EXPECT_EQ(child<QDateEdit>(dialog, "DateTimePicker1")->date(), before);
     EXPECT_FALSE(dialog.editing());
+}
+
+// A write that fails after OK keeps the dialog open with everything typed and names the file; the
+// open births stay as they were, and the next OK writes the birth once.
+TEST_F(BirthDialog, AFailedWriteKeepsTheDialogOpenWithItsEntries)
+{
+    put(FarmFile::Geburt14, QList<GeburtRecord>{pendingBirth(calfB)});
+    const QString births = path(FarmFile::Geburt14);
+    const auto bytes = [&births] {
+        QFile file(births);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    auto dialog = filledDialog();
+    typeInto(*dialog, "Edit1", "Berta");
+
+    for (const int failing : {1, 2}) { // the write of the record, then its flush to the disk
+        SCOPED_TRACE(failing);
+        faults::failAt(failing, ENOSPC);
+        prompter.answer(Button::Ok, "GEBURT14.DAT: kein Speicherplatz mehr");
+        click(*dialog, "BitBtn1");
+        faults::reset();
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(child<QLineEdit>(*dialog, "MaskEdit1")->text(), "DE 01 234 56789");
+        EXPECT_EQ(child<QLineEdit>(*dialog, "MaskEdit2")->text(), "DE 08 000 00001");
+        EXPECT_EQ(child<QDateEdit>(*dialog, "DateTimePicker1")->date(), QDate(2026, 12, 10));
+        EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox1")->currentText(), "Fleckvieh");
+        EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox2")->currentIndex(), 1);
+        EXPECT_EQ(child<QLineEdit>(*dialog, "Edit1")->text(), "Berta");
+        EXPECT_EQ(bytes(), before);
+    }
+
+    prompter.clear();
+    click(*dialog, "BitBtn1");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QList<GeburtRecord> stored = this->stored<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].LOM, calfA);
+    EXPECT_EQ(stored[1].TIERNAME, "Berta");
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(" | ").toStdString();
 }
 
 TEST_F(BirthDialog, CancelWritesNothingAndTheEarTagIsShownInDisplayForm)

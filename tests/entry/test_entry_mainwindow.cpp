@@ -1,4 +1,5 @@
 #include "../app/farmfixture.h"
+#include "../app/lockholder.h"
 #include "app/tmainform.h"
 #include "eartag/lomcoder.h"
 #include "entryfixture.h"
@@ -6,6 +7,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace bovalo;
@@ -183,6 +185,60 @@ TEST_F(EntryFromMainWindow, ASlaughterhouseRecordsNoBirths)
     EXPECT_EQ(prompter.texts().value(0),
               QStringLiteral("Als Schlachtbetrieb können Sie keine Geburten melden"));
     EXPECT_EQ(prompter.pending(), 0);
+}
+
+// While another program holds the writer lock, no writing command starts: the message says why and
+// no window opens; once the lock is free the same command opens its window again.
+TEST_F(EntryFromMainWindow, NoWritingCommandStartsWhileAnotherProgramWrites)
+{
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    inst.addFarm("09 123 456 7891", "Weide Lindenau", 2);
+    auto form = start();
+    // Closes any window a command opens, and notes which.
+    QStringList opened;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (dialog && dialog->isVisible()) {
+                opened.append(dialog->objectName());
+                dialog->reject();
+            }
+        }
+    });
+    guard.start(50);
+
+    const char *const commands[] = {"Geburt1",
+                                    "Zugang1",
+                                    "Abgang1",
+                                    "Verendung1",
+                                    "Umbuchung1",
+                                    "Barcodeeingabe1",
+                                    "BewegungenListeneingabe1",
+                                    "ZugangsAbgangsKombi1",
+                                    "Betriebsverwaltung1"};
+    {
+        LockHolder other(inst.folder());
+        ASSERT_TRUE(other.held());
+        for (const char *command : commands) {
+            SCOPED_TRACE(command);
+            prompter.clear();
+            prompter.answer(Button::Ok);
+            trigger(*form, command);
+            EXPECT_EQ(prompter.pending(), 0);
+            ASSERT_EQ(prompter.messages().size(), 1) << prompter.texts().join(" | ").toStdString();
+            EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
+            EXPECT_TRUE(prompter.messages().first().text.startsWith(otherWriterPrefix))
+                << prompter.messages().first().text.toStdString();
+        }
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    }
+
+    prompter.clear();
+    trigger(*form, "Zugang1");
+    trigger(*form, "Geburt1");
+    EXPECT_EQ(opened, (QStringList{"TZugang", "TGeburt"}));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(" | ").toStdString();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "common/durable.h"
 #include "eartag/lomcoder.h"
 #include "entry/tmovement.h"
 #include "entryfixture.h"
 
+#include <QFile>
 #include <QLabel>
 
 using namespace bovalo;
@@ -50,6 +52,12 @@ std::unique_ptr<TMovementDialog> makeDialog(MovementKind kind, const AppState &s
 const char *lomField(MovementKind kind)
 {
     return kind == MovementKind::Departure ? "Maskedit1" : "MaskEdit1";
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class MovementDialogs : public EntryTest
@@ -342,12 +350,10 @@ TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
         setDate(arrival, "DateTimePicker1", QDate(2026, 12, 1));
         click(arrival, "BitBtn1");
         ASSERT_EQ(arrival.result(), QDialog::Accepted);
-        arrival.zugangspeichern(-1);
         TAbgang departure(state, calfA);
         departure.show();
         click(departure, "BitBtn1");
         ASSERT_EQ(departure.result(), QDialog::Accepted);
-        departure.abgangspeichern(-1);
         TVerendung death(state);
         death.show();
         typeInto(death, "MaskEdit1", "DE 01 234 56789");
@@ -356,7 +362,6 @@ TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
         prompter.answer(Button::Ignore, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
         click(death, "BitBtn1");
         ASSERT_EQ(death.result(), QDialog::Accepted);
-        death.todspeichern(-1);
     }
     const QList<ZugangRecord> arrivals = stored<ZugangRecord>(FarmFile::Zugang14);
     ASSERT_EQ(arrivals.size(), 1);
@@ -394,7 +399,6 @@ TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
         setDate(edit, "DateTimePicker1", QDate(2026, 12, 13));
         click(edit, "BitBtn1");
         ASSERT_EQ(edit.result(), QDialog::Accepted);
-        edit.abgangspeichern(edit.editIndex());
     }
     const QList<AbgangRecord> after = stored<AbgangRecord>(FarmFile::Abgang14);
     ASSERT_EQ(after.size(), 2);
@@ -412,6 +416,71 @@ TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
         .answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
     click(edit, "BitBtn1");
     EXPECT_TRUE(edit.isVisible());
+}
+
+// A write that fails after OK keeps the dialog open with everything typed and says why, naming the
+// file; the open file stays as it was, without a partial record; a second OK writes the message.
+TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, ""),
+                                                  stockAnimal(cowM, "01.01.2020", "01.01.2020", 1, "")});
+    struct Case {
+        MovementKind kind;
+        FarmFile file;
+        const char *fileName;
+        const char *lom; // an animal whose message passes every check
+        int deathKind;
+    } cases[] = {
+        {MovementKind::Arrival, FarmFile::Zugang14, "ZUGANG14.DAT", "DE 09 134 56789", 0},
+        {MovementKind::Departure, FarmFile::Abgang14, "ABGANG14.DAT", "DE 01 234 56789", 0},
+        {MovementKind::Death, FarmFile::Tod14, "TOD14.DAT", "DE 08 000 00001", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fileName);
+        // One message is there already: the failed append must not leave a part of a second one.
+        switch (c.kind) {
+        case MovementKind::Arrival:
+            put(c.file, QList<ZugangRecord>{pending<ZugangRecord>(calfB)});
+            break;
+        case MovementKind::Departure:
+            put(c.file, QList<AbgangRecord>{pending<AbgangRecord>(calfB)});
+            break;
+        case MovementKind::Death:
+            put(c.file, QList<TodRecord>{pending<TodRecord>(calfB)});
+            break;
+        }
+        const QByteArray before = readBytes(path(c.file));
+
+        auto dialog = makeDialog(c.kind, state);
+        dialog->show();
+        typeInto(*dialog, lomField(c.kind), c.lom);
+        setDate(*dialog, "DateTimePicker1", QDate(2026, 12, 10));
+        if (c.kind == MovementKind::Death)
+            choose(*dialog, "ComboBox4", c.deathKind);
+
+        faults::failAt(1, ENOSPC);
+        prompter.answer(Button::Ok, QString::fromLatin1(c.fileName) + ": kein Speicherplatz mehr");
+        click(*dialog, "BitBtn1");
+        faults::reset();
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(prompter.messages().value(0).kind, Prompter::Kind::Error);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(child<QLineEdit>(*dialog, lomField(c.kind))->text(), c.lom);
+        EXPECT_EQ(child<QDateEdit>(*dialog, "DateTimePicker1")->date(), QDate(2026, 12, 10));
+        if (c.kind == MovementKind::Death)
+            EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox4")->currentIndex(), c.deathKind);
+        EXPECT_EQ(readBytes(path(c.file)), before);
+        prompter.clear();
+
+        // Space again: the same OK writes the message once.
+        click(*dialog, "BitBtn1");
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        const QByteArray after = readBytes(path(c.file));
+        EXPECT_TRUE(after.startsWith(before));
+        EXPECT_EQ(after.size(), 2 * before.size());
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(" | ").toStdString();
+    }
 }
 
 TEST_F(MovementDialogs, LoadErrorsNameTheKindAndCancelWritesNothing)

@@ -1,6 +1,8 @@
+#include "common/durable.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/groups.h"
+#include "entry/movements.h"
 #include "entry/rebooking.h"
 #include "entry/trebooking.h"
 #include "entryfixture.h"
@@ -201,6 +203,26 @@ TEST_F(Rebooking, GroupRebookingHandlesEachCheckedAnimal)
 
 class GroupDeparture : public EntryTest
 {
+protected:
+    void putStock(const QStringList &loms) const
+    {
+        QList<BestandRecord> stock;
+        for (const QString &lom : loms) {
+            BestandRecord record;
+            record.LOM = lom;
+            record.GEB_DATR = "01.01.2024";
+            stock.append(record);
+        }
+        put(FarmFile::Bestand14, stock);
+    }
+    // The ear tags of the open departures, in file order.
+    QStringList departedAnimals() const
+    {
+        QStringList loms;
+        for (const AbgangRecord &record : stored<AbgangRecord>(FarmFile::Abgang14))
+            loms.append(record.LOM);
+        return loms;
+    }
 };
 
 TEST_F(GroupDeparture, StopsAtTheFirstOkAndKeepsEarlierDepartures)
@@ -248,6 +270,90 @@ TEST_F(GroupDeparture, StopsAtTheFirstOkAndKeepsEarlierDepartures)
     EXPECT_EQ(departures[1].LOM, calfA);
     EXPECT_EQ(departures[2].LOM, calfB);
     EXPECT_EQ(departures[3].LOM, cowN);
+}
+
+// A group departure stopped by a failing write and repeated writes only what is missing: the
+// animals written before the stop get no second departure, and nothing is asked about them.
+TEST_F(GroupDeparture, RepeatedAfterAStopWritesOnlyTheMissingDepartures)
+{
+    putStock({calfA, calfB, cowM});
+    Tgruppenabgang dialog(state, {calfA, calfB, cowM});
+    dialog.show();
+    setDate(dialog, "DateTimePicker1", QDate(2026, 12, 14));
+
+    // The first departure is written and flushed (two write points); the second one fails.
+    faults::failAt(3, ENOSPC);
+    prompter.answer(Button::Ok, "ABGANG14.DAT: kein Speicherplatz mehr");
+    click(dialog, "BitBtn1");
+    faults::reset();
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.written(), 1);
+    EXPECT_EQ(departedAnimals(), QStringList{calfA});
+
+    click(dialog, "BitBtn1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.messages().size(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(departedAnimals(), (QStringList{calfA, calfB, cowM}));
+    for (const AbgangRecord &record : stored<AbgangRecord>(FarmFile::Abgang14))
+        EXPECT_EQ(record.ABGA_DAT, "14.12.2026");
+}
+
+TEST_F(GroupDeparture, AnAnimalListedTwiceGetsOneDeparture)
+{
+    putStock({calfA, calfB});
+    // A pending departure on another day is no departure of this one: it is asked about as before.
+    AbgangRecord other;
+    other.LOM = cowM;
+    other.ABGA_DAT = "01.12.2026";
+    put(FarmFile::Abgang14, QList<AbgangRecord>{other});
+    struct Case {
+        const char *name;
+        QStringList loms;
+        QStringList departed;
+    } cases[] = {
+        {"the same form twice", {calfA, calfB, calfA}, {calfA, calfB}},
+        {"register and display form", {calfA, "DE 01 234 56789", calfB}, {calfA, calfB}},
+        {"next to each other", {calfB, calfB}, {calfB}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(FarmFile::Abgang14, QList<AbgangRecord>{other});
+        Tgruppenabgang dialog(state, c.loms);
+        dialog.show();
+        setDate(dialog, "DateTimePicker1", QDate(2026, 12, 14));
+        click(dialog, "BitBtn1");
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.written(), c.departed.size());
+        EXPECT_EQ(departedAnimals().mid(1), c.departed);
+    }
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(" | ").toStdString();
+}
+
+TEST(GroupDeparturesNeeded, OnePerAnimalAndNoneForThoseDepartedThatDay)
+{
+    const QDate day(2026, 12, 14);
+    AbgangRecord same;
+    same.LOM = calfA;
+    same.ABGA_DAT = "14.12.2026";
+    AbgangRecord otherDay = same;
+    otherDay.LOM = calfB;
+    otherDay.ABGA_DAT = "13.12.2026";
+    AbgangRecord sent = same; // already sent: the register has it, a new departure is a new message
+    sent.LOM = cowM;
+    sent.status = StatusKnown;
+    const QList<AbgangRecord> file{same, otherDay, sent};
+    struct Case {
+        QStringList loms;
+        QList<bool> needed;
+    } cases[] = {
+        {{calfA, calfB, cowM}, {false, true, true}},
+        {{cowN, cowN, "DE 09 134 56789"}, {true, false, false}},
+        {{"DE 01 234 56789"}, {false}},
+        {{}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(groupDeparturesNeeded(c.loms, day, file), c.needed) << c.loms.join(",").toStdString();
 }
 
 TEST_F(GroupDeparture, AnimalGroupDialog)

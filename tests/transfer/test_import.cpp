@@ -1,5 +1,6 @@
 #include "common/ioerror.h"
 #include "store/csvtable.h"
+#include "store/farmcommit.h"
 #include "transfer/import.h"
 #include "transferfixture.h"
 
@@ -24,7 +25,7 @@ public:
         questions.append(sourceName);
         return answers.isEmpty() ? true : answers.takeFirst();
     }
-    Outcome importRow(const ImportRow &row) override
+    Outcome importRow(const ImportRow &row, FarmCommit &) override
     {
         rows.append(row);
         return decide ? decide(row) : Outcome::Stored;
@@ -245,18 +246,70 @@ TEST_F(ImportFilesTest, FoldersAndFilesAreFoundWithoutRegardToCase)
     EXPECT_TRUE(none.questions.isEmpty());
 }
 
-TEST_F(ImportFilesTest, AFailureKeepsEveryRowNotYetStored)
+TEST_F(ImportFilesTest, AFailureLeavesTheFileAsItWas)
 {
-    dropFile("Weidlon/Zugang.in", rowsOf("BNR15;LOM;ZUGA_DAT", {ours, theirs, "012345678901", ours}));
+    const QString content = rowsOf("BNR15;LOM;ZUGA_DAT", {ours, theirs, "012345678901", ours});
+    dropFile("Weidlon/Zugang.in", content);
     RecordingHandler handler;
     handler.decide = [](const ImportRow &row) {
         if (row.row == 2)
-            throw IoError(QStringLiteral("ZUGANG14.DAT: disk full"));
+            throw IoError(QStringLiteral("ZUGANG14.DAT: kein Speicherplatz mehr"));
         return ImportHandler::Outcome::Stored;
     };
     EXPECT_THROW(importMessageFiles(state, handler), IoError);
-    EXPECT_EQ(importFile("Weidlon/Zugang.in"), "BNR15;LOM;ZUGA_DAT;\r\n"
-                                               "276 05 766 012 3456;DE 01 234 56789;01.12.2026;\r\n"
-                                               "012345678901;DE 01 234 56789;01.12.2026;\r\n"
-                                               "276012345678901;DE 01 234 56789;01.12.2026;\r\n");
+    // Nothing of the file was committed: every row is still there, exactly as it was.
+    EXPECT_EQ(importFile("Weidlon/Zugang.in"), cp1252::encode(content));
+}
+
+// Rows of other farms and kept rows come back with every cell they had, also cells beyond the
+// header's columns, each cell byte for byte (Windows-1252 bytes, even ones without a character).
+TEST_F(ImportFilesTest, ARewriteKeepsEveryCellOfTheRowsItLeaves)
+{
+    const QByteArray content = "BNR15;LOM;ABGA_DAT\r\n"
+                               "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte\r\n"
+                               "276012345678901;DE 05 612 34567;02.12.2026;weg\r\n"
+                               "\r\n"
+                               "276012345678901;DE 08 000 00001;03.12.2026;bleibt;x\n"
+                               "276 05 766 012 3456;DE 09 134 56789\r\n";
+    env.writeFile("inst/Import/Weidlon/Abgang.in", content);
+    RecordingHandler handler;
+    handler.decide = [](const ImportRow &row) {
+        return row.row == 2 ? ImportHandler::Outcome::Kept : ImportHandler::Outcome::Stored;
+    };
+    const ImportSummary summary = importMessageFiles(state, handler);
+    EXPECT_EQ(summary.stored, 1);
+    EXPECT_EQ(summary.kept, 1);
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"),
+              QByteArray("BNR15;LOM;ABGA_DAT;\r\n"
+                         "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte;\r\n"
+                         "276012345678901;DE 08 000 00001;03.12.2026;bleibt;x;\r\n"
+                         "276 05 766 012 3456;DE 09 134 56789;;\r\n"));
+}
+
+// An import file that is a symbolic link, or lies outside the installation through a linked
+// folder, is never read nor rewritten; the import says so and goes on with the other files.
+TEST_F(ImportFilesTest, SymbolicLinksAreRefused)
+{
+    const QByteArray outside = cp1252::encode(rowsOf("BNR15;LOM;ZUGA_DAT", {ours, theirs}));
+    const QString target = env.writeFile("elsewhere/Zugang.in", outside);
+    env.writeFile("elsewhere/folder/Tod.in", outside);
+    QDir().mkpath(folder() + "/Import/Weidlon");
+    ASSERT_TRUE(QFile::link(target, folder() + "/Import/Weidlon/Zugang.in"));
+    ASSERT_TRUE(QFile::link(env.path("elsewhere/folder"), folder() + "/Import/Holdi"));
+    dropFile("Weidlon/Abgang.in", rowsOf("BNR15;LOM;ABGA_DAT", {ours}));
+
+    RecordingHandler handler;
+    const ImportSummary summary = importMessageFiles(state, handler);
+    EXPECT_EQ(summary.stored, 1);
+    ASSERT_EQ(handler.rows.size(), 1);
+    EXPECT_EQ(handler.rows.first().kind, ImportKind::Departures);
+    EXPECT_EQ(
+        summary.refused,
+        (QStringList{"Die Importdatei Weidlon/Zugang.in ist eine Verknüpfung und wird nicht eingelesen.",
+                     "Die Importdatei Holdi/Tod.in liegt außerhalb der Installation und wird nicht "
+                     "eingelesen."}));
+    EXPECT_EQ(readAll(target), outside);
+    EXPECT_EQ(readAll(env.path("elsewhere/folder/Tod.in")), outside);
+    EXPECT_TRUE(QFileInfo(folder() + "/Import/Weidlon/Zugang.in").isSymLink());
+    EXPECT_FALSE(importFileExists("Weidlon/Abgang.in"));
 }

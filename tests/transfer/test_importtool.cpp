@@ -1,3 +1,4 @@
+#include "../app/lockholder.h"
 #include "transferfixture.h"
 
 using namespace bovalo;
@@ -44,4 +45,27 @@ TEST_F(ImportToolTest, NothingToImportAndWrongCommandLines)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains("usage: bovalo-tool import")) << run.err.toStdString();
     }
+}
+
+// While another program holds the writer lock the tool imports nothing, says who holds it and ends
+// with its own status.
+TEST_F(ImportToolTest, AnotherWriterKeepsTheImportFromStarting)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2019")});
+    dropFile("Weidlon/Abgang.in", "BNR15;LOM;ABGA_DAT\r\n276012345678901;DE 09 134 56789;10.12.2026\r\n");
+    const QByteArray file = importFile("Weidlon/Abgang.in");
+    {
+        LockHolder other(folder());
+        ASSERT_TRUE(other.held());
+        const ToolRun run = runTool(folder(), {"import"});
+        EXPECT_EQ(run.exitCode, lockHeldExitCode);
+        EXPECT_TRUE(run.err.startsWith(otherWriterPrefix)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(importFile("Weidlon/Abgang.in"), file);
+        EXPECT_TRUE(stored<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    }
+    const ToolRun free = runTool(folder(), {"import"});
+    EXPECT_EQ(free.exitCode, 0) << free.err.toStdString();
+    EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+    EXPECT_FALSE(importFileExists("Weidlon/Abgang.in"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/farms.h"
 #include "app/installation.h"
 #include "app/tmainform.h"
 #include "common/cp1252.h"
@@ -58,6 +59,7 @@ protected:
         farm.folderId = folderId;
         farm.farmKind = kind;
         farm.nameMode = 1;
+        prepareFarmList(folder() + "/DATEN"); // appends go to an existing file only
         RecordFile<BetriebRecord>(folder() + "/DATEN/BETRIEBE.DAT").append(farm);
         QDir().mkpath(farmFolder(folderId));
     }

@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "store/appstate.h"
+#include "store/writerlock.h"
 #include "transfer/import.h"
 
 #include <QTextStream>
@@ -11,7 +12,8 @@ namespace bovalo::tool
 
 // bovalo-tool import [--farm NUMBER]: the import of both sources without windows. The question is
 // answered with Yes; a row that passes every check of its entry dialog is stored, a row that a
-// check stops stays in its file. One line per row; exit status 1 when a row stayed.
+// check stops stays in its file. One line per row; exit status 1 when a row stayed, 3 when another
+// program holds the installation's writer lock (nothing is imported then).
 static int runImport(const QStringList &arguments, Streams streams)
 {
     QStringList args = arguments;
@@ -28,11 +30,22 @@ static int runImport(const QStringList &arguments, Streams streams)
     ImportSummary summary;
     int status = 0;
     try {
+        // One writer at a time: another program writing the installation makes the import wait
+        // for a later run.
+        const WriterLock lock(state->appFolder, QStringLiteral("bovalo-tool import"));
         summary = importMessageFiles(*state, handler);
+    } catch (const WriterLockHeld &held) {
+        streams.err << held.message() << "\n";
+        streams.err.flush();
+        return lockHeldExitCode;
     } catch (const IoError &error) {
         streams.err << error.message() << "\n";
         status = 1;
     }
+    for (const QString &refusal : summary.refused)
+        streams.err << refusal << "\n";
+    if (!summary.refused.isEmpty())
+        status = 1;
     for (const QString &line : handler.lines())
         streams.out << line << "\n";
     streams.out.flush();
