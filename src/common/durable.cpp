@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -273,11 +274,11 @@ void removeFile(const QString &path)
 void syncFolder(const QString &folder)
 {
     Descriptor dir(folder, O_RDONLY | O_DIRECTORY);
-    if (dir.error())
-        throwFileError(folder, dir.error());
-    const int error = syncDescriptor(dir.fd(), folder);
+    int error = dir.error();
+    if (!error)
+        error = syncDescriptor(dir.fd(), folder);
     if (error)
-        throwFileError(folder, error);
+        throw IoError(QStringLiteral("Ordner %1: %2").arg(QDir::toNativeSeparators(folder), systemErrorText(error)));
 }
 
 void restrictToOwner(const QString &path)

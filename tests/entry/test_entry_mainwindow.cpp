@@ -1,5 +1,5 @@
 #include "../app/farmfixture.h"
-#include "../app/lockholder.h"
+#include "lockholder.h"
 #include "app/tmainform.h"
 #include "eartag/lomcoder.h"
 #include "entryfixture.h"

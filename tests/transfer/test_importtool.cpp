@@ -1,4 +1,4 @@
-#include "../app/lockholder.h"
+#include "lockholder.h"
 #include "transferfixture.h"
 
 using namespace bovalo;

@@ -1,0 +1,378 @@
+// Exactly once: whatever goes wrong during a batch run (a fault at any write point of its takeover,
+// the program killed at any write point, answers lost, a second writer), after one clean run every
+// message the register holds is in the archive exactly once and no longer open, every other message
+// is open exactly once, and the register holds nothing twice.
+
+#include "exchangefixture.h"
+#include "lockholder.h"
+#include "runhelpers.h"
+
+#include "common/durable.h"
+#include "exchange/takeover.h"
+#include "store/farmcommit.h"
+#include "store/movementrecords.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cerrno>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+const QString kCalf = QStringLiteral("276000576609001");
+const QString kOrphan = QStringLiteral("276000576609002"); // its mother is unknown: refused
+
+struct ToolRun {
+    int exitCode = -1; // -1 when the process was killed
+    QString out;
+    QString err;
+};
+
+// The files below a folder, by relative path.
+QMap<QString, QByteArray> treeOf(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDir(to).removeRecursively();
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(path, target);
+    }
+}
+
+class ExactlyOnce : public ExchangeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        installClient();
+        faults::reset();
+    }
+    void TearDown() override
+    {
+        faults::reset();
+        ExchangeFixture::TearDown();
+    }
+
+    // Two births, two departures and an arrival: three the register accepts, two it refuses.
+    void addMessages()
+    {
+        GeburtRecord calf;
+        calf.LOM = kCalf;
+        calf.LOM_MUT = kCow;
+        calf.GEB_DATR = QStringLiteral("01.12.2026");
+        calf.RASSE = QStringLiteral("01");
+        calf.GESCHL_R = 2;
+        add(FarmFile::Geburt14, calf);
+        GeburtRecord orphan = calf;
+        orphan.LOM = kOrphan;
+        orphan.LOM_MUT = QStringLiteral("276000576699999");
+        add(FarmFile::Geburt14, orphan);
+        AbgangRecord sold;
+        sold.LOM = kCow;
+        sold.ABGA_DAT = QStringLiteral("12.12.2026");
+        add(FarmFile::Abgang14, sold);
+        AbgangRecord dead;
+        dead.LOM = kDead;
+        dead.ABGA_DAT = QStringLiteral("12.12.2026");
+        add(FarmFile::Abgang14, dead);
+        ZugangRecord back;
+        back.LOM = kBull;
+        back.ZUGA_DAT = QStringLiteral("10.12.2026");
+        add(FarmFile::Zugang14, back);
+    }
+
+    struct Message {
+        const char *art; // the register's kind
+        QString lom;
+        QString date;
+    };
+    static QList<Message> messages()
+    {
+        return {{"GEBURT", kCalf, QStringLiteral("01.12.2026")},
+                {"GEBURT", kOrphan, QStringLiteral("01.12.2026")},
+                {"ABGANG", kCow, QStringLiteral("12.12.2026")},
+                {"ABGANG", kDead, QStringLiteral("12.12.2026")},
+                {"ZUGANG", kBull, QStringLiteral("10.12.2026")}};
+    }
+
+    // How often the register holds this farm's message.
+    int registered(const Message &m) const
+    {
+        const QString key = QString::fromLatin1(m.art) + QLatin1Char(';') + m.lom + QLatin1Char(';') + kFarmRegister +
+                            QLatin1Char(';') + m.date + QLatin1Char(';');
+        int n = 0;
+        for (const QString &line : registerMovements())
+            n += line.startsWith(key) ? 1 : 0;
+        return n;
+    }
+
+    template <class R> static int countIn(const QList<R> &records, const QString &lom, QString R::*date,
+                                           const QString &day)
+    {
+        return int(std::count_if(records.begin(), records.end(),
+                                 [&](const R &r) { return r.LOM == lom && r.*date == day; }));
+    }
+
+    // The invariant after any fault followed by one clean run.
+    void expectExactlyOnce(const std::string &where) const
+    {
+        SCOPED_TRACE(where);
+        for (const Message &m : messages()) {
+            SCOPED_TRACE(m.lom.toStdString());
+            const int inRegister = registered(m);
+            ASSERT_LE(inRegister, 1) << "the register holds the message twice";
+            int archived = 0;
+            int open = 0;
+            const QString art = QString::fromLatin1(m.art);
+            if (art == QLatin1String("GEBURT")) {
+                archived = countIn(records<GeburtRecord>(FarmFile::Geburt15), m.lom, &GeburtRecord::GEB_DATR, m.date);
+                open = countIn(records<GeburtRecord>(FarmFile::Geburt14), m.lom, &GeburtRecord::GEB_DATR, m.date);
+            } else if (art == QLatin1String("ABGANG")) {
+                archived = countIn(records<AbgangRecord>(FarmFile::Abgang15), m.lom, &AbgangRecord::ABGA_DAT, m.date);
+                open = countIn(records<AbgangRecord>(FarmFile::Abgang14), m.lom, &AbgangRecord::ABGA_DAT, m.date);
+            } else {
+                archived = countIn(records<ZugangRecord>(FarmFile::Zugang15), m.lom, &ZugangRecord::ZUGA_DAT, m.date);
+                open = countIn(records<ZugangRecord>(FarmFile::Zugang14), m.lom, &ZugangRecord::ZUGA_DAT, m.date);
+            }
+            if (inRegister == 1) {
+                EXPECT_EQ(archived, 1) << "registered, so in the archive exactly once";
+                EXPECT_EQ(open, 0) << "registered, so no longer open";
+            } else {
+                EXPECT_EQ(open, 1) << "not registered, so open exactly once";
+                EXPECT_EQ(archived, 0);
+            }
+        }
+        for (const QString &name : QDir(state.files.farmFolder()).entryList(QDir::Files)) {
+            EXPECT_FALSE(name.endsWith(QLatin1String(".NEW")) || name.endsWith(QLatin1String(".PEN")))
+                << name.toStdString() << " left behind";
+        }
+        EXPECT_FALSE(QFileInfo::exists(commitJournalPath(app())));
+    }
+
+    ToolRun tool(const QStringList &args, const QByteArray &killAt = {})
+    {
+        QProcess process;
+        process.setWorkingDirectory(app());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!killAt.isEmpty())
+            environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(killAt));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(180000));
+        ToolRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    // A run of the real client up to its end, its answers not yet taken over.
+    PendingRun clientFinished()
+    {
+        ClientProcess process;
+        NoDialUpMonitor monitor;
+        auto run = std::make_unique<BatchRun>(state, process, monitor);
+        run->setPollInterval(100);
+        run->begin();
+        EXPECT_TRUE(run->launch(kPin));
+        EXPECT_TRUE(waitForEnd(*run));
+        EXPECT_EQ(run->state(), BatchRun::State::Succeeded) << run->failureMessage().toStdString();
+        const std::optional<PendingRun> pending = pendingTakeover(state.files);
+        EXPECT_TRUE(pending.has_value());
+        // Taken before the run goes: a run that ends unaccepted takes its answers over.
+        copyTree(app(), env.path(QStringLiteral("afterClient")));
+        return pending.value_or(PendingRun());
+    }
+};
+
+} // namespace
+
+TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
+{
+    addMessages();
+    const PendingRun pending = clientFinished();
+    const QString snapshot = env.path(QStringLiteral("afterClient"));
+    const QMap<QString, QByteArray> before = treeOf(snapshot + QStringLiteral("/DATEN/1"));
+
+    // The clean takeover: its write points and the files it leaves.
+    copyTree(snapshot, app());
+    faults::reset();
+    const TakeoverResult clean = takeOver(batch(), state.files, pending, true);
+    const int points = faults::count();
+    ASSERT_GE(points, 10);
+    EXPECT_EQ(clean.report.accepted.size(), 3);
+    EXPECT_EQ(clean.report.refused.size(), 2);
+    const QMap<QString, QByteArray> after = treeOf(state.files.farmFolder());
+    expectExactlyOnce("clean takeover");
+
+    for (const int error : {ENOSPC, EIO}) {
+        for (int n = 1; n <= points; ++n) {
+            const std::string where = "fault at write point " + std::to_string(n) + " errno " + std::to_string(error);
+            SCOPED_TRACE(where);
+            copyTree(snapshot, app());
+            faults::failAt(n, error);
+            try {
+                takeOver(batch(), state.files, pending, true);
+                ADD_FAILURE() << "the fault did not stop the takeover";
+            } catch (const IoError &failure) {
+                EXPECT_TRUE(failure.message().contains(systemErrorText(error))) << failure.message().toStdString();
+                static const QRegularExpression names(QStringLiteral("\\.(DAT|PEN|JNL): |^Ordner .+: "));
+                EXPECT_TRUE(names.match(failure.message()).hasMatch()) << failure.message().toStdString();
+            }
+            faults::reset();
+            // Every file of the farm is its old or its new content, never a mix.
+            const QMap<QString, QByteArray> now = treeOf(state.files.farmFolder());
+            for (auto it = now.begin(); it != now.end(); ++it) {
+                if (it.key().endsWith(QLatin1String(".NEW")))
+                    continue;
+                EXPECT_TRUE(it.value() == before.value(it.key()) || it.value() == after.value(it.key()))
+                    << it.key().toStdString() << " is neither old nor new";
+            }
+            // The next start completes the step: the same files as a clean takeover.
+            recoverInstallation(app(), batch());
+            EXPECT_EQ(treeOf(state.files.farmFolder()), after);
+        }
+    }
+}
+
+TEST_F(ExactlyOnce, SyncKilledAtEveryWritePointHealsOnTheNextRun)
+{
+    addMessages();
+    const QString start = env.path(QStringLiteral("start"));
+    copyTree(app(), start);
+    int killed = 0;
+    for (int n = 1; n < 200; ++n) {
+        const std::string where = "killed at write point " + std::to_string(n);
+        copyTree(start, app());
+        const ToolRun first = tool({QStringLiteral("sync")}, QByteArray::number(n));
+        if (first.exitCode != -1)
+            break; // past the last write point: the run went through
+        ++killed;
+        const ToolRun restart = tool({QStringLiteral("sync")});
+        // 1 when the restart sent the messages itself (two are refused), 0 when it only took over.
+        EXPECT_TRUE(restart.exitCode == 0 || restart.exitCode == 1) << where << restart.err.toStdString();
+        expectExactlyOnce(where);
+    }
+    EXPECT_GE(killed, 10) << "the run has write points of its own";
+    RecordProperty("sync_write_points_killed", killed);
+}
+
+TEST_F(ExactlyOnce, AnswersLostAfterTheRegisterRecordedHealWithoutDuplicates)
+{
+    addMessages();
+    // The register takes the messages, but their answers never reach the farm (a power cut
+    // before the takeover note existed, a program without it): the farm still has them as new.
+    const QString farm = env.path(QStringLiteral("farmBefore"));
+    copyTree(state.files.farmFolder(), farm);
+    ASSERT_EQ(tool({QStringLiteral("sync")}).exitCode, 1);
+    copyTree(farm, state.files.farmFolder());
+
+    const ToolRun again = tool({QStringLiteral("sync")});
+    EXPECT_EQ(again.exitCode, 1) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026 (bereits im Register)")))
+        << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026 (bereits im Register)")));
+    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Zugang von DE 05 766 00300 am 10.12.2026 (bereits im Register)")));
+    expectExactlyOnce("after the lost answers");
+}
+
+TEST_F(ExactlyOnce, DownloadsThatDoNotComeAreNamedAndFailTheRun)
+{
+    addMessages();
+    setFaults("refuse bestand\nomit nachbes.out\n");
+    const ToolRun run = tool({QStringLiteral("sync")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("BESTAND.OUT")) && run.err.contains(QStringLiteral("abgelehnt")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("NACHBES.OUT")) && run.err.contains(QStringLiteral("nicht vorhanden")));
+    // The verdicts are settled all the same.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026")));
+    expectExactlyOnce("downloads missing");
+}
+
+TEST_F(ExactlyOnce, TestModeChangesNoMessageOfTheFarm)
+{
+    addMessages();
+    const QStringList openFiles = {QStringLiteral("GEBURT14.DAT"), QStringLiteral("ABGANG14.DAT"),
+                                   QStringLiteral("ZUGANG14.DAT"), QStringLiteral("TOD14.DAT"),
+                                   QStringLiteral("SCHLACHTUN14.DAT")};
+    QMap<QString, QByteArray> open;
+    for (const QString &name : openFiles)
+        open.insert(name, env.readFile(QStringLiteral("inst/DATEN/1/") + name));
+    const ToolRun run = tool({QStringLiteral("sync"), QStringLiteral("--test")});
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Testmodus"))) << run.out.toStdString();
+    for (auto it = open.begin(); it != open.end(); ++it)
+        EXPECT_EQ(env.readFile(QStringLiteral("inst/DATEN/1/") + it.key()), it.value()) << it.key().toStdString();
+    // The real register never saw them; a real run sends them.
+    for (const Message &m : messages())
+        EXPECT_EQ(registered(m), 0);
+    EXPECT_EQ(tool({QStringLiteral("sync")}).exitCode, 1);
+    expectExactlyOnce("after the test and a real run");
+}
+
+TEST_F(ExactlyOnce, ASecondWriterIsToldWhoHoldsTheInstallation)
+{
+    addMessages();
+    LockHolder holder(app());
+    ASSERT_TRUE(holder.held());
+    const ToolRun run = tool({QStringLiteral("sync")});
+    EXPECT_EQ(run.exitCode, lockHeldExitCode);
+    EXPECT_TRUE(run.err.contains(otherWriterPrefix)) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(pendingTakeoverPath(state.files)));
+    for (const Message &m : messages())
+        EXPECT_EQ(registered(m), 0) << "nothing was sent";
+    holder.release();
+    EXPECT_EQ(tool({QStringLiteral("sync")}).exitCode, 1);
+    expectExactlyOnce("after the lock was free");
+}
+
+TEST_F(ExactlyOnce, AClientThatEndsAtOnceIsNoticedAtOnce)
+{
+    addMessages();
+    // A Java that cannot start the client: it complains and ends.
+    const QString java = env.writeFile(QStringLiteral("fakejava/bin/java"),
+                                       "#!/bin/sh\necho 'Error: Unable to access jarfile HitBatch.jar' >&2\nexit 1\n");
+    QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ClientProcess process;
+    NoDialUpMonitor monitor;
+    BatchRun run(state, process, monitor);
+    run.setJavaHome(env.path(QStringLiteral("fakejava")));
+    run.setPollInterval(100);
+    run.begin();
+    ASSERT_TRUE(run.launch(kPin));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitForEnd(run, 20000));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(run.state(), BatchRun::State::Failed);
+    EXPECT_TRUE(run.failureMessage().contains(QStringLiteral("Exit-Status 1"))) << run.failureMessage().toStdString();
+    EXPECT_TRUE(run.failureMessage().contains(QStringLiteral("Unable to access jarfile")));
+    EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(pendingTakeoverPath(state.files)));
+    expectExactlyOnce("client never ran");
+}
