@@ -253,6 +253,25 @@ void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool c
     }
 }
 
+void writeScratchFile(const QString &path, const QByteArray &content, int mode)
+{
+    int error = 0;
+    {
+        Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, mode_t(mode));
+        error = file.error();
+        qint64 done = 0;
+        while (!error && done < content.size()) {
+            const ssize_t n = ::write(file.fd(), content.constData() + done, size_t(content.size() - done));
+            if (n < 0 && errno != EINTR)
+                error = errno;
+            else if (n > 0)
+                done += n;
+        }
+    }
+    if (error)
+        throwFileError(path, error);
+}
+
 void renameFile(const QString &from, const QString &to)
 {
     int error = faults::point(faults::Op::Rename, to);

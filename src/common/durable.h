@@ -34,6 +34,9 @@ void writeNewFile(const QString &newPath, const QByteArray &content, const QStri
 // the file back to offset, so no partial record stays behind.
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool cutBackOnFailure);
 void renameFile(const QString &from, const QString &to);
+// Writes a file that need not survive a crash (the batch client's input, written anew by every
+// run) in place, with the given mode; errors in German. No write point of the fault seam.
+void writeScratchFile(const QString &path, const QByteArray &content, int mode = 0644);
 // Removes a file; a file that is not there is no error.
 void removeFile(const QString &path);
 // Flushes a folder's entries (new names, renames, removals) to the disk.

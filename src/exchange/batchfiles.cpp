@@ -1,6 +1,7 @@
 #include "exchange/batchfiles.h"
 
 #include "common/cp1252.h"
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
@@ -28,12 +29,7 @@ QString tag(const QString &stored)
 
 void writeLinesFile(const QString &path, const QStringList &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-    const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    durable::writeScratchFile(path, encodeLines(lines));
 }
 
 template <class R, class LineOf>
@@ -305,22 +301,13 @@ void writeHitBatchIni(const QString &path, const QStringList &lines)
     // Written beside the target and renamed over it; created readable by the owner only.
     const QString temp = path + QStringLiteral(".tmp");
     QFile::remove(temp);
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-    const QByteArray bytes = encodeLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.close();
+    try {
+        durable::writeScratchFile(temp, encodeLines(lines), 0600);
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+            throwFileError(path, errno);
+    } catch (...) {
         QFile::remove(temp);
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
+        throw;
     }
 }
 
@@ -350,11 +337,12 @@ QByteArray encodeLines(const QStringList &lines)
 QStringList readTextLines(const QString &path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+        throwFileError(path, errno ? errno : ENOENT);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+        throwFileError(path, EIO);
     QStringList lines;
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))

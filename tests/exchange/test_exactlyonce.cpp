@@ -224,6 +224,7 @@ TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
     const TakeoverResult clean = takeOver(batch(), state.files, pending, true);
     const int points = faults::count();
     ASSERT_GE(points, 10);
+    RecordProperty("takeover_write_points", points);
     EXPECT_EQ(clean.report.accepted.size(), 3);
     EXPECT_EQ(clean.report.refused.size(), 2);
     const QMap<QString, QByteArray> after = treeOf(state.files.farmFolder());

@@ -194,3 +194,61 @@ TEST_F(SendWindowFake, HangUpBoxWritesTheSettingWhenClicked)
         << "births, departures, arrivals, deaths kept their archives; stock, holders and whereabouts did not come";
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }
+
+TEST_F(SendWindow, CancelIsGoneOnceTheRegisterHasTheMessages)
+{
+    installClient();
+    AbgangRecord departure;
+    departure.LOM = kCow;
+    departure.ABGA_DAT = QStringLiteral("12.12.2026");
+    add(FarmFile::Abgang14, departure);
+    TSenden window(state);
+    hook(window);
+    window.run().setPollInterval(100);
+    window.show();
+    QPushButton *ok = child<QPushButton>(window, "BitBtn1");
+    QPushButton *cancel = child<QPushButton>(window, "BitBtn2");
+    ASSERT_TRUE(waitFor([cancel] { return cancel->isEnabled(); }, 10000)) << "Cancel while the client runs";
+    ASSERT_TRUE(waitFor([ok] { return ok->isEnabled(); }));
+    EXPECT_FALSE(cancel->isEnabled()) << "after success only OK takes the answers over";
+    ok->click();
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    const QList<AbgangRecord> archive = records<AbgangRecord>(FarmFile::Abgang15);
+    EXPECT_EQ(std::count_if(archive.begin(), archive.end(),
+                            [](const AbgangRecord &r) {
+                                return r.LOM == kCow && r.ABGA_DAT == QStringLiteral("12.12.2026");
+                            }),
+              1);
+}
+
+TEST_F(SendWindow, ARefusedLogInShowsTheProtocolAndAsksForThePinAgain)
+{
+    installClient();
+    makeInstallation(kFarm, 0, 0, QString()); // no PIN stored
+    AbgangRecord departure;
+    departure.LOM = kCow;
+    departure.ABGA_DAT = QStringLiteral("12.12.2026");
+    add(FarmFile::Abgang14, departure);
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok);
+    TSenden window(state);
+    hook(window);
+    QStringList pins = {QStringLiteral("111111"), kPin};
+    window.askPin = [&](const QString &, const QString &) -> std::optional<QString> {
+        ++pinAsked;
+        return pins.isEmpty() ? std::nullopt : std::optional<QString>(pins.takeFirst());
+    };
+    window.run().setPollInterval(100);
+    window.show();
+    QPushButton *ok = child<QPushButton>(window, "BitBtn1");
+    ASSERT_TRUE(waitFor([ok] { return ok->isEnabled(); })) << "the second PIN logs in";
+    EXPECT_EQ(pinAsked, 2);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().at(0).text.contains(
+        QStringLiteral("101: Anmeldung abgelehnt, Betriebsnummer oder PIN falsch")))
+        << prompter.messages().at(0).text.toStdString();
+    EXPECT_EQ(helpShown, 0) << "no connection help for a wrong PIN";
+    ok->click();
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
+}
