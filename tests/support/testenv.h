@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +30,11 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_oldRoot;
 };
+
+// The files below a folder by their relative paths, and a folder copied whole (the target replaced):
+// the snapshots of the fault tests.
+QMap<QString, QByteArray> treeOf(const QString &folder);
+void copyTree(const QString &from, const QString &to);
 
 } // namespace bovalo::test
 

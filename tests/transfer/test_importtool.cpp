@@ -69,3 +69,35 @@ TEST_F(ImportToolTest, AnotherWriterKeepsTheImportFromStarting)
     EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
     EXPECT_FALSE(importFileExists("Weidlon/Abgang.in"));
 }
+
+// Killed at any write point and started again, the import stores each row of the farm exactly once
+// and removes it from its file; rows of other farms stay where they were.
+TEST_F(ImportToolTest, KilledAtEveryWritePointAndRunAgainStoresEachRowOnce)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2019"), animal(calfB, "01.02.2019")});
+    dropFile("Weidlon/Abgang.in", "BNR15;LOM;ABGA_DAT;Grund\r\n"
+                                  "276012345678901;DE 09 134 56789;10.12.2026;Verkauf\r\n"
+                                  "276057660123456;DE 05 612 34567;10.12.2026;Verkauf;extra\r\n");
+    dropFile("Holdi/Tod.in", "BNR15;LOM;TOD_DAT;TOD_ART\r\n276012345678901;DE 05 612 34567;11.12.2026;1\r\n");
+    const QString start = env.path(QStringLiteral("start"));
+    copyTree(folder(), start);
+    const QByteArray otherFarmsRow = "276057660123456;DE 05 612 34567;10.12.2026;Verkauf;extra;\r\n";
+    int killed = 0;
+    for (int n = 1; n < 100; ++n) {
+        SCOPED_TRACE("killed at write point " + std::to_string(n));
+        copyTree(start, folder());
+        if (runTool(folder(), {"import"}, QByteArray::number(n)).exitCode != -1)
+            break;
+        ++killed;
+        const ToolRun again = runTool(folder(), {"import"});
+        EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+        const QList<AbgangRecord> departures = stored<AbgangRecord>(FarmFile::Abgang14);
+        ASSERT_EQ(departures.size(), 1);
+        EXPECT_EQ(departures.at(0).ABGA_DAT, QStringLiteral("10.12.2026"));
+        EXPECT_EQ(stored<TodRecord>(FarmFile::Tod14).size(), 1);
+        EXPECT_EQ(importFile("Weidlon/Abgang.in"), QByteArray("BNR15;LOM;ABGA_DAT;Grund;\r\n") + otherFarmsRow);
+        EXPECT_FALSE(importFileExists("Holdi/Tod.in"));
+    }
+    EXPECT_GE(killed, 8);
+    RecordProperty("import_write_points_killed", killed);
+}

@@ -111,10 +111,16 @@ struct ToolRun {
 };
 
 // Runs the built bovalo-tool in folder.
-inline ToolRun runTool(const QString &folder, const QStringList &args)
+// With killAt, a test build ends the tool at that write point, as kill -9 would.
+inline ToolRun runTool(const QString &folder, const QStringList &args, const QByteArray &killAt = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (!killAt.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(killAt));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
     process.waitForFinished(120000);
     ToolRun run;
