@@ -2,8 +2,8 @@
 
 #include "app/startup.h"
 #include "common/ioerror.h"
-#include "exchange/takeover.h"
 #include "common/text.h"
+#include "exchange/takeover.h"
 #include "platform/paths.h"
 #include "store/recordfile.h"
 #include "store/referencelists.h"

@@ -2,8 +2,8 @@
 
 #include "admin/farms.h"
 #include "common/ioerror.h"
-#include "exchange/takeover.h"
 #include "common/prompter.h"
+#include "exchange/takeover.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "store/recordfile.h"

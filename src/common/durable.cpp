@@ -247,7 +247,8 @@ void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool c
     if (!error)
         error = syncDescriptor(file.fd(), path);
     if (error) {
-        if (cutBackOnFailure && faults::point(faults::Op::Truncate, path) == 0 && ::ftruncate(file.fd(), offset) == 0)
+        if (cutBackOnFailure && faults::point(faults::Op::Truncate, path) == 0 &&
+            ::ftruncate(file.fd(), offset) == 0)
             ::fsync(file.fd());
         throwFileError(path, error);
     }
@@ -297,7 +298,8 @@ void syncFolder(const QString &folder)
     if (!error)
         error = syncDescriptor(dir.fd(), folder);
     if (error)
-        throw IoError(QStringLiteral("Ordner %1: %2").arg(QDir::toNativeSeparators(folder), systemErrorText(error)));
+        throw IoError(
+            QStringLiteral("Ordner %1: %2").arg(QDir::toNativeSeparators(folder), systemErrorText(error)));
 }
 
 void restrictToOwner(const QString &path)

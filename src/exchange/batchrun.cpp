@@ -221,9 +221,10 @@ BatchRun::Acceptance BatchRun::finishTakeover(bool clientSucceeded)
         result.report = done.report;
         result.reportBuilt = true;
     } catch (const IoError &error) {
-        result.error = error.message() +
-                       QStringLiteral("\nDie Antworten des Registers bleiben erhalten und werden beim nächsten Start "
-                                      "übernommen.");
+        result.error =
+            error.message() +
+            QStringLiteral("\nDie Antworten des Registers bleiben erhalten und werden beim nächsten Start "
+                           "übernommen.");
     }
     m_pending.reset();
     m_lock.reset();
@@ -344,9 +345,10 @@ void BatchRun::tick()
         // The protocol is renamed into place before the client ends, so a look after its end decides.
         if (m_process.hasEnded(exitCode, errorTail) &&
             !protocolReadable(m_app.batchDir + QStringLiteral("/proto.hit"), succeeded)) {
-            QString message = QStringLiteral("Der Batch-Client hat sich beendet, ohne ein Protokoll zu schreiben "
-                                             "(Exit-Status %1).")
-                                  .arg(exitCode);
+            QString message =
+                QStringLiteral("Der Batch-Client hat sich beendet, ohne ein Protokoll zu schreiben "
+                               "(Exit-Status %1).")
+                    .arg(exitCode);
             if (!errorTail.isEmpty())
                 message += QStringLiteral("\n\nLetzte Meldungen des Batch-Clients:\n") + errorTail;
             fail(message);
@@ -362,12 +364,14 @@ void BatchRun::tick()
     if (succeeded) {
         endRun(State::Succeeded);
     } else if (loginRefused(refusal)) {
-        fail(QStringLiteral("Das Register hat die Anmeldung abgelehnt. Bitte prüfen Sie Betriebsnummer und PIN.\n\n"
-                            "Protokoll des Batch-Clients:\n") +
+        fail(QStringLiteral(
+                 "Das Register hat die Anmeldung abgelehnt. Bitte prüfen Sie Betriebsnummer und PIN.\n\n"
+                 "Protokoll des Batch-Clients:\n") +
                  refusal,
              Failure::LoginRefused);
     } else {
-        fail(m_connectionSeen ? transferErrors : QString(), m_connectionSeen ? Failure::Other : Failure::Connection);
+        fail(m_connectionSeen ? transferErrors : QString(),
+             m_connectionSeen ? Failure::Other : Failure::Connection);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "exchange/dialup.h"
 #include "exchange/sendreport.h"
 #include "exchange/takeover.h"
-#include "store/writerlock.h"
 #include "store/appstate.h"
+#include "store/writerlock.h"
 
 #include <QObject>
 #include <QProcess>

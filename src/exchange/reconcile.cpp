@@ -1,10 +1,10 @@
 #include "exchange/reconcile.h"
 
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/batchfiles.h"
-#include "common/durable.h"
 #include "store/csvtable.h"
 #include "store/farmcommit.h"
 #include "store/movementrecords.h"
@@ -64,7 +64,8 @@ template <class R> QByteArray encodeAll(const QList<R> &records)
 int rowsNamedInLog(const QString &answerPath)
 {
     const QFileInfo answer(answerPath);
-    const QString log = findFileIgnoringCase(answer.absolutePath(), answer.completeBaseName() + QStringLiteral(".log"));
+    const QString log =
+        findFileIgnoringCase(answer.absolutePath(), answer.completeBaseName() + QStringLiteral(".log"));
     if (log.isEmpty())
         return -1;
     static const QRegularExpression count(QStringLiteral("(\\d+) Zeilen"));
@@ -406,15 +407,18 @@ RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind)
             copies.complete = false;
         }
     };
-    auto columns = [](const char *date) { return QStringList{QStringLiteral("LOM"), QString::fromLatin1(date)}; };
+    auto columns = [](const char *date) {
+        return QStringList{QStringLiteral("LOM"), QString::fromLatin1(date)};
+    };
 
     if (farmKind != 2) {
-        take(FarmFile::Geburt15, movementAnswer<GeburtRecord>(batchDir, "GebAbf.Out", "GebAbf.bad", "Geburten",
-                                                              columns("GEB_DATR"), messages, birthRow));
+        take(FarmFile::Geburt15,
+             movementAnswer<GeburtRecord>(batchDir, "GebAbf.Out", "GebAbf.bad", "Geburten",
+                                          columns("GEB_DATR"), messages, birthRow));
     } else {
         take(FarmFile::Schlachtung15,
-             movementAnswer<SchlachtungRecord>(batchDir, "SchlachtAbf.Out", "SchlachtAbf.bad", "Schlachtungen",
-                                               columns("SCHL_DAT"), messages, slaughterRow));
+             movementAnswer<SchlachtungRecord>(batchDir, "SchlachtAbf.Out", "SchlachtAbf.bad",
+                                               "Schlachtungen", columns("SCHL_DAT"), messages, slaughterRow));
     }
     take(FarmFile::Abgang15, movementAnswer<AbgangRecord>(batchDir, "AbgAbf.Out", "AbgAbf.bad", "Abgänge",
                                                           columns("ABGA_DAT"), messages, departureRow));
@@ -433,22 +437,42 @@ RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind)
         std::function<QByteArray(const QString &)> read;
     };
     const Download downloads[] = {
-        {"BESTAND.OUT", FarmFile::Bestand14, "Die Bestandsdaten", true, {QStringLiteral("LOM_X")},
+        {"BESTAND.OUT",
+         FarmFile::Bestand14,
+         "Die Bestandsdaten",
+         true,
+         {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<BestandRecord>(p, true, stockRow); }},
-        {"NACHBES.OUT", FarmFile::Nbs14, "Die Nachbesitzer", true, {QStringLiteral("LOM_X")},
+        {"NACHBES.OUT",
+         FarmFile::Nbs14,
+         "Die Nachbesitzer",
+         true,
+         {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<NachbesitzerRecord>(p, false, nextHolderRow); }},
-        {"VORBES.OUT", FarmFile::Vbs14, "Die Vorbesitzer", true, {QStringLiteral("LOM_X")},
+        {"VORBES.OUT",
+         FarmFile::Vbs14,
+         "Die Vorbesitzer",
+         true,
+         {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<VorbesitzerRecord>(p, false, previousHolderRow); }},
-        {"VERBLEIB.OUT", FarmFile::Ende14, "Die Verbleibsdaten", true, {QStringLiteral("LOM_X")},
+        {"VERBLEIB.OUT",
+         FarmFile::Ende14,
+         "Die Verbleibsdaten",
+         true,
+         {QStringLiteral("LOM_X")},
          [](const QString &p) { return readDownload<VerbleibRecord>(p, false, whereaboutsRow); }},
-        {"LOMS.OUT", FarmFile::LomSerie14, "Die Ohrmarkenserien", false,
+        {"LOMS.OUT",
+         FarmFile::LomSerie14,
+         "Die Ohrmarkenserien",
+         false,
          {QStringLiteral("LOMS_UG"), QStringLiteral("LOMS_OG")},
          [](const QString &p) { return readDownload<LomSerieRecord>(p, false, seriesRow); }},
     };
     for (const Download &d : downloads) {
         const QString answer = QString::fromLatin1(d.answer);
         const QString what = QString::fromUtf8(d.what);
-        const QString refusal = findFileIgnoringCase(batchDir, QFileInfo(answer).completeBaseName() + QStringLiteral(".bad"));
+        const QString refusal =
+            findFileIgnoringCase(batchDir, QFileInfo(answer).completeBaseName() + QStringLiteral(".bad"));
         const QString path = findFileIgnoringCase(batchDir, answer);
         QString damage;
         if (!refusal.isEmpty() && QFileInfo(refusal).size() >= 128)

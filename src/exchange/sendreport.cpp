@@ -4,7 +4,6 @@
 #include "eartag/lomcoder.h"
 #include "store/movementrecords.h"
 
-
 namespace bovalo
 {
 

@@ -153,8 +153,9 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
         return;
     QList<R> open = RecordFile<R>(openPath).readAll();
     const QByteArray *fresh = freshCopy(c.copies, archiveOf(kind));
-    QList<R> archive = fresh ? decodeAll<R>(*fresh)
-                             : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
+    QList<R> archive =
+        fresh ? decodeAll<R>(*fresh)
+              : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
 
     const QString bnr15 = registerFarmNumber(c.run.farmNumber);
     QStringList lineData;
@@ -187,7 +188,8 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
             accepted.insert(i);
     }
     const QStringList badLines = completeLines(c.batchDir, stem + QStringLiteral(".bad"));
-    const QStringList log = badLines.isEmpty() ? QStringList() : completeLines(c.batchDir, stem + QStringLiteral(".log"));
+    const QStringList log =
+        badLines.isEmpty() ? QStringList() : completeLines(c.batchDir, stem + QStringLiteral(".log"));
     for (const QString &line : badLines) {
         const QList<qsizetype> records = settle(line);
         if (records.isEmpty())
@@ -215,10 +217,11 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
         if (accepted.contains(i))
             c.result.report.accepted.append(sendReportLine(open.at(i)));
         else if (known.contains(i))
-            c.result.report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (bereits im Register)"));
+            c.result.report.accepted.append(sendReportLine(open.at(i)) +
+                                            QStringLiteral(" (bereits im Register)"));
         else if (refused.contains(i))
-            c.result.report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") + refused.value(i) +
-                                           QLatin1Char(')'));
+            c.result.report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
+                                           refused.value(i) + QLatin1Char(')'));
     }
 
     if (c.run.testMode) {
@@ -329,7 +332,8 @@ bool protocolSucceeded(const QString &batchDir)
     return false;
 }
 
-TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const PendingRun &run, bool clientSucceeded)
+TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const PendingRun &run,
+                        bool clientSucceeded)
 {
     TakeoverResult result;
     result.testMode = run.testMode;
@@ -384,7 +388,8 @@ QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QSt
     return recovered;
 }
 
-QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir, const QString &who)
+QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir,
+                                         const QString &who)
 {
     std::optional<WriterLock> lock;
     try {

@@ -52,7 +52,8 @@ struct TakeoverResult {
 // .god/.bad line, and, when the client finished with success, the register's copies. Commits all
 // files and removes the note in one step. Throws IoError (nothing changed, or completed by the next
 // recovery when the commit was interrupted).
-TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const PendingRun &run, bool clientSucceeded);
+TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const PendingRun &run,
+                        bool clientSucceeded);
 
 // Whether the protocol in the batch folder holds the success mark of a finished run.
 bool protocolSucceeded(const QString &batchDir);
@@ -67,6 +68,7 @@ struct RecoveredTakeover {
 QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QString &batchDir);
 // The same under the writer lock, when no other writer holds the installation; nothing when one
 // does (it finishes its own step first). Throws IoError.
-QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir, const QString &who);
+QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir,
+                                         const QString &who);
 
 } // namespace bovalo

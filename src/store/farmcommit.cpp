@@ -78,7 +78,8 @@ void applyEntries(const QList<JournalEntry> &entries)
 QStringList foldersWithNewFiles(const QString &appFolder)
 {
     QStringList folders{appFolder, appFolder + QStringLiteral("/DATEN")};
-    for (const QString &base : {appFolder + QStringLiteral("/DATEN"), appFolder + QStringLiteral("/Import")}) {
+    for (const QString &base :
+         {appFolder + QStringLiteral("/DATEN"), appFolder + QStringLiteral("/Import")}) {
         QDirIterator it(base, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         while (it.hasNext())
             folders << it.next();

@@ -1,7 +1,7 @@
 #include "store/recordfile.h"
 
-#include "common/ioerror.h"
 #include "common/durable.h"
+#include "common/ioerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,8 @@ void openOrFail(QFile &file, QIODevice::OpenMode mode)
 {
     errno = 0;
     if (!file.open(mode))
-        throwFileError(file.fileName(), errno ? errno : (QFileInfo::exists(file.fileName()) ? EACCES : ENOENT));
+        throwFileError(file.fileName(),
+                       errno ? errno : (QFileInfo::exists(file.fileName()) ? EACCES : ENOENT));
 }
 
 } // namespace

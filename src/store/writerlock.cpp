@@ -2,15 +2,15 @@
 
 #include "common/durable.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QSysInfo>
 #include <QMutex>
+#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -47,11 +47,13 @@ QString heldMessage(int fd)
     const ssize_t n = ::pread(fd, content.data(), content.size(), 0);
     const QStringList lines = QString::fromUtf8(content.left(n > 0 ? n : 0)).split(QLatin1Char('\n'));
     if (lines.size() < 4 || lines.at(0).isEmpty())
-        return QStringLiteral("Die Daten dieser Installation werden gerade von einem anderen Programm bearbeitet. "
-                              "Bitte versuchen Sie es in einem Moment noch einmal.");
-    return QStringLiteral("Die Daten dieser Installation werden gerade von „%1“ bearbeitet (Prozess %2 auf %3, "
-                          "seit %4 Uhr). Bitte warten Sie, bis es fertig ist, und versuchen Sie es dann noch "
-                          "einmal.")
+        return QStringLiteral(
+            "Die Daten dieser Installation werden gerade von einem anderen Programm bearbeitet. "
+            "Bitte versuchen Sie es in einem Moment noch einmal.");
+    return QStringLiteral(
+               "Die Daten dieser Installation werden gerade von „%1“ bearbeitet (Prozess %2 auf %3, "
+               "seit %4 Uhr). Bitte warten Sie, bis es fertig ist, und versuchen Sie es dann noch "
+               "einmal.")
         .arg(lines.at(0), lines.at(1), lines.at(2), lines.at(3));
 }
 
@@ -91,11 +93,11 @@ WriterLock::WriterLock(const QString &appFolder, const QString &who, int waitMil
         }
         QThread::msleep(50);
     }
-    const QByteArray holder = (who + QLatin1Char('\n') + QString::number(QCoreApplication::applicationPid()) +
-                               QLatin1Char('\n') + QSysInfo::machineHostName() + QLatin1Char('\n') +
-                               QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
-                               QLatin1Char('\n'))
-                                  .toUtf8();
+    const QByteArray holder =
+        (who + QLatin1Char('\n') + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('\n') +
+         QSysInfo::machineHostName() + QLatin1Char('\n') +
+         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QLatin1Char('\n'))
+            .toUtf8();
     // Who holds the lock is only told to others: a failure to write it does not undo the lock.
     if (::ftruncate(fd, 0) == 0)
         (void)!::pwrite(fd, holder.constData(), size_t(holder.size()), 0);

@@ -1,8 +1,8 @@
 #include "../app/farmfixture.h"
-#include "lockholder.h"
 #include "app/tmainform.h"
 #include "eartag/lomcoder.h"
 #include "entryfixture.h"
+#include "lockholder.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

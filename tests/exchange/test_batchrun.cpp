@@ -305,7 +305,8 @@ TEST_F(RealClient, FaultsOfTheRegister)
         } else {
             EXPECT_EQ(after, before);
         }
-        EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty()) << "the accepted birth left the open file";
+        EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty())
+            << "the accepted birth left the open file";
         EXPECT_EQ(done.report.accepted.size(), 1) << "the verdicts are settled all the same";
     }
 }

@@ -95,16 +95,16 @@ protected:
     // How often the register holds this farm's message.
     int registered(const Message &m) const
     {
-        const QString key = QString::fromLatin1(m.art) + QLatin1Char(';') + m.lom + QLatin1Char(';') + kFarmRegister +
-                            QLatin1Char(';') + m.date + QLatin1Char(';');
+        const QString key = QString::fromLatin1(m.art) + QLatin1Char(';') + m.lom + QLatin1Char(';') +
+                            kFarmRegister + QLatin1Char(';') + m.date + QLatin1Char(';');
         int n = 0;
         for (const QString &line : registerMovements())
             n += line.startsWith(key) ? 1 : 0;
         return n;
     }
 
-    template <class R> static int countIn(const QList<R> &records, const QString &lom, QString R::*date,
-                                           const QString &day)
+    template <class R>
+    static int countIn(const QList<R> &records, const QString &lom, QString R::*date, const QString &day)
     {
         return int(std::count_if(records.begin(), records.end(),
                                  [&](const R &r) { return r.LOM == lom && r.*date == day; }));
@@ -122,14 +122,20 @@ protected:
             int open = 0;
             const QString art = QString::fromLatin1(m.art);
             if (art == QLatin1String("GEBURT")) {
-                archived = countIn(records<GeburtRecord>(FarmFile::Geburt15), m.lom, &GeburtRecord::GEB_DATR, m.date);
-                open = countIn(records<GeburtRecord>(FarmFile::Geburt14), m.lom, &GeburtRecord::GEB_DATR, m.date);
+                archived = countIn(records<GeburtRecord>(FarmFile::Geburt15), m.lom, &GeburtRecord::GEB_DATR,
+                                   m.date);
+                open = countIn(records<GeburtRecord>(FarmFile::Geburt14), m.lom, &GeburtRecord::GEB_DATR,
+                               m.date);
             } else if (art == QLatin1String("ABGANG")) {
-                archived = countIn(records<AbgangRecord>(FarmFile::Abgang15), m.lom, &AbgangRecord::ABGA_DAT, m.date);
-                open = countIn(records<AbgangRecord>(FarmFile::Abgang14), m.lom, &AbgangRecord::ABGA_DAT, m.date);
+                archived = countIn(records<AbgangRecord>(FarmFile::Abgang15), m.lom, &AbgangRecord::ABGA_DAT,
+                                   m.date);
+                open = countIn(records<AbgangRecord>(FarmFile::Abgang14), m.lom, &AbgangRecord::ABGA_DAT,
+                               m.date);
             } else {
-                archived = countIn(records<ZugangRecord>(FarmFile::Zugang15), m.lom, &ZugangRecord::ZUGA_DAT, m.date);
-                open = countIn(records<ZugangRecord>(FarmFile::Zugang14), m.lom, &ZugangRecord::ZUGA_DAT, m.date);
+                archived = countIn(records<ZugangRecord>(FarmFile::Zugang15), m.lom, &ZugangRecord::ZUGA_DAT,
+                                   m.date);
+                open = countIn(records<ZugangRecord>(FarmFile::Zugang14), m.lom, &ZugangRecord::ZUGA_DAT,
+                               m.date);
             }
             if (inRegister == 1) {
                 EXPECT_EQ(archived, 1) << "registered, so in the archive exactly once";
@@ -206,7 +212,8 @@ TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
 
     for (const int error : {ENOSPC, EIO}) {
         for (int n = 1; n <= points; ++n) {
-            const std::string where = "fault at write point " + std::to_string(n) + " errno " + std::to_string(error);
+            const std::string where =
+                "fault at write point " + std::to_string(n) + " errno " + std::to_string(error);
             SCOPED_TRACE(where);
             copyTree(snapshot, app());
             faults::failAt(n, error);
@@ -214,7 +221,8 @@ TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
                 takeOver(batch(), state.files, pending, true);
                 ADD_FAILURE() << "the fault did not stop the takeover";
             } catch (const IoError &failure) {
-                EXPECT_TRUE(failure.message().contains(systemErrorText(error))) << failure.message().toStdString();
+                EXPECT_TRUE(failure.message().contains(systemErrorText(error)))
+                    << failure.message().toStdString();
                 static const QRegularExpression names(QStringLiteral("\\.(DAT|PEN|JNL): |^Ordner .+: "));
                 EXPECT_TRUE(names.match(failure.message()).hasMatch()) << failure.message().toStdString();
             }
@@ -268,10 +276,13 @@ TEST_F(ExactlyOnce, AnswersLostAfterTheRegisterRecordedHealWithoutDuplicates)
 
     const ToolRun again = tool({QStringLiteral("sync")});
     EXPECT_EQ(again.exitCode, 1) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026 (bereits im Register)")))
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026 (bereits im Register)")))
         << again.out.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026 (bereits im Register)")));
-    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Zugang von DE 05 766 00300 am 10.12.2026 (bereits im Register)")));
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026 (bereits im Register)")));
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("akzeptiert: Zugang von DE 05 766 00300 am 10.12.2026 (bereits im Register)")));
     expectExactlyOnce("after the lost answers");
 }
 
@@ -281,9 +292,11 @@ TEST_F(ExactlyOnce, DownloadsThatDoNotComeAreNamedAndFailTheRun)
     setFaults("refuse bestand\nomit nachbes.out\n");
     const ToolRun run = tool({QStringLiteral("sync")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("BESTAND.OUT")) && run.err.contains(QStringLiteral("abgelehnt")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("BESTAND.OUT")) &&
+                run.err.contains(QStringLiteral("abgelehnt")))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("NACHBES.OUT")) && run.err.contains(QStringLiteral("nicht vorhanden")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("NACHBES.OUT")) &&
+                run.err.contains(QStringLiteral("nicht vorhanden")));
     // The verdicts are settled all the same.
     EXPECT_TRUE(run.out.contains(QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026")));
     expectExactlyOnce("downloads missing");
@@ -301,7 +314,8 @@ TEST_F(ExactlyOnce, TestModeChangesNoMessageOfTheFarm)
     const ToolRun run = tool({QStringLiteral("sync"), QStringLiteral("--test")});
     EXPECT_TRUE(run.out.contains(QStringLiteral("Testmodus"))) << run.out.toStdString();
     for (auto it = open.begin(); it != open.end(); ++it)
-        EXPECT_EQ(env.readFile(QStringLiteral("inst/DATEN/1/") + it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(env.readFile(QStringLiteral("inst/DATEN/1/") + it.key()), it.value())
+            << it.key().toStdString();
     // The real register never saw them; a real run sends them.
     for (const Message &m : messages())
         EXPECT_EQ(registered(m), 0);
@@ -330,8 +344,9 @@ TEST_F(ExactlyOnce, AClientThatEndsAtOnceIsNoticedAtOnce)
 {
     addMessages();
     // A Java that cannot start the client: it complains and ends.
-    const QString java = env.writeFile(QStringLiteral("fakejava/bin/java"),
-                                       "#!/bin/sh\necho 'Error: Unable to access jarfile HitBatch.jar' >&2\nexit 1\n");
+    const QString java =
+        env.writeFile(QStringLiteral("fakejava/bin/java"),
+                      "#!/bin/sh\necho 'Error: Unable to access jarfile HitBatch.jar' >&2\nexit 1\n");
     QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ClientProcess process;
     NoDialUpMonitor monitor;
@@ -345,7 +360,8 @@ TEST_F(ExactlyOnce, AClientThatEndsAtOnceIsNoticedAtOnce)
     ASSERT_TRUE(waitForEnd(run, 20000));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(run.state(), BatchRun::State::Failed);
-    EXPECT_TRUE(run.failureMessage().contains(QStringLiteral("Exit-Status 1"))) << run.failureMessage().toStdString();
+    EXPECT_TRUE(run.failureMessage().contains(QStringLiteral("Exit-Status 1")))
+        << run.failureMessage().toStdString();
     EXPECT_TRUE(run.failureMessage().contains(QStringLiteral("Unable to access jarfile")));
     EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
     EXPECT_FALSE(QFileInfo::exists(pendingTakeoverPath(state.files)));

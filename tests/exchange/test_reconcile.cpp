@@ -77,7 +77,8 @@ protected:
     {
         for (const char *name : {"bestand.out", "nachbes.out", "vorbes.out", "verbleib.out"}) {
             if (!QFileInfo::exists(batch(QString::fromLatin1(name))))
-                writeBatchFile(QString::fromLatin1(name), {QStringLiteral("LOM_X;X"), QStringLiteral("Ohrmarke;X")});
+                writeBatchFile(QString::fromLatin1(name),
+                               {QStringLiteral("LOM_X;X"), QStringLiteral("Ohrmarke;X")});
         }
     }
 };

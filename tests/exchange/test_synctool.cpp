@@ -93,7 +93,8 @@ TEST_F(SyncTool, PinFromStandardInputAndFailures)
     EXPECT_EQ(wrong.exitCode, 1);
     // A refused log-in says so with the client's own protocol line, not as a connection problem.
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("Anmeldung abgelehnt"))) << wrong.err.toStdString();
-    EXPECT_TRUE(wrong.err.contains(QStringLiteral("101: Anmeldung abgelehnt, Betriebsnummer oder PIN falsch")));
+    EXPECT_TRUE(
+        wrong.err.contains(QStringLiteral("101: Anmeldung abgelehnt, Betriebsnummer oder PIN falsch")));
     EXPECT_FALSE(QFileInfo::exists(batch(QStringLiteral("HitBatch.ini"))));
     EXPECT_FALSE(wrong.err.contains(QStringLiteral("111111")));
 

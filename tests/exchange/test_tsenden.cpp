@@ -190,8 +190,8 @@ TEST_F(SendWindowFake, HangUpBoxWritesTheSettingWhenClicked)
         prompter.answer(Prompter::Button::Ok);
     ok->click();
     EXPECT_FALSE(shownReport.has_value());
-    EXPECT_EQ(prompter.messages().size(), 8)
-        << "births, departures, arrivals, deaths kept their archives; stock, holders and whereabouts did not come";
+    EXPECT_EQ(prompter.messages().size(), 8) << "births, departures, arrivals, deaths kept their archives; "
+                                                "stock, holders and whereabouts did not come";
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 

@@ -95,7 +95,8 @@ TEST_F(ImportToolTest, KilledAtEveryWritePointAndRunAgainStoresEachRowOnce)
         ASSERT_EQ(departures.size(), 1);
         EXPECT_EQ(departures.at(0).ABGA_DAT, QStringLiteral("10.12.2026"));
         EXPECT_EQ(stored<TodRecord>(FarmFile::Tod14).size(), 1);
-        EXPECT_EQ(importFile("Weidlon/Abgang.in"), QByteArray("BNR15;LOM;ABGA_DAT;Grund;\r\n") + otherFarmsRow);
+        EXPECT_EQ(importFile("Weidlon/Abgang.in"),
+                  QByteArray("BNR15;LOM;ABGA_DAT;Grund;\r\n") + otherFarmsRow);
         EXPECT_FALSE(importFileExists("Holdi/Tod.in"));
     }
     EXPECT_GE(killed, 8);

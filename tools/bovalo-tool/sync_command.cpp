@@ -99,7 +99,8 @@ static int runSync(const QStringList &arguments, Streams streams)
         return run.failure() == BatchRun::Failure::LockHeld ? lockHeldExitCode : 1;
     }
     for (const RecoveredTakeover &earlier : run.recovered()) {
-        streams.out << "Antworten einer früheren Sendung übernommen (Betriebsordner " << earlier.folderId << ")\n";
+        streams.out << "Antworten einer früheren Sendung übernommen (Betriebsordner " << earlier.folderId
+                    << ")\n";
         BatchRun::Acceptance done;
         done.report = earlier.result.report;
         printVerdicts(done);
