@@ -45,20 +45,6 @@ QString plain(const QString &value)
     return isNullMark(value.trimmed()) ? QString() : value;
 }
 
-// A new file for a target: the bytes of its records, written in the second phase.
-struct Replacement {
-    QString path;
-    QByteArray bytes;
-};
-
-template <class R> QByteArray encodeAll(const QList<R> &records)
-{
-    QByteArray bytes;
-    for (const R &record : records)
-        bytes += encodeRecord(record);
-    return bytes;
-}
-
 // The number of rows the client's log of a query says it delivered ("... 12 Zeilen"), or -1 when
 // the log does not say.
 int rowsNamedInLog(const QString &answerPath)
@@ -171,7 +157,7 @@ std::optional<QByteArray> movementAnswer(const QString &batchDir, const char *an
         record.errorText.clear();
         records.append(record);
     }
-    return encodeAll(records);
+    return encodeRecords(records);
 }
 
 QString cellOf(const CsvTable &table, const char *column, int row)
@@ -288,7 +274,7 @@ QByteArray readDownload(const QString &path, bool stockRegister,
         }
         records.append(fill(DownloadRow(columns, values)));
     }
-    return encodeAll(records);
+    return encodeRecords(records);
 }
 
 BestandRecord stockRow(const DownloadRow &v)

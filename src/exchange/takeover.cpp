@@ -111,22 +111,6 @@ FarmFile archiveOf(SentKind kind)
     return FarmFile::Geburt15;
 }
 
-template <class R> QList<R> decodeAll(const QByteArray &bytes)
-{
-    QList<R> records;
-    for (qsizetype at = 0; at + R::recordSize <= bytes.size(); at += R::recordSize)
-        records.append(decodeRecord<R>(bytes.mid(at, R::recordSize)));
-    return records;
-}
-
-template <class R> QByteArray encodeAll(const QList<R> &records)
-{
-    QByteArray bytes;
-    for (const R &record : records)
-        bytes += encodeRecord(record);
-    return bytes;
-}
-
 struct KindContext {
     const QString &batchDir;
     const FarmFiles &files;
@@ -154,7 +138,7 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
     QList<R> open = RecordFile<R>(openPath).readAll();
     const QByteArray *fresh = freshCopy(c.copies, archiveOf(kind));
     QList<R> archive =
-        fresh ? decodeAll<R>(*fresh)
+        fresh ? decodeRecords<R>(*fresh)
               : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
 
     const QString bnr15 = registerFarmNumber(c.run.farmNumber);
@@ -244,7 +228,7 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
             archive.append(record);
             keys.insert(keyOf(record));
         }
-        c.commit.replace(archivePath, encodeAll(archive));
+        c.commit.replace(archivePath, encodeRecords(archive));
     } else if (fresh) {
         c.commit.replace(archivePath, *fresh);
     }
@@ -261,7 +245,7 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
         }
         kept.append(record);
     }
-    c.commit.replace(openPath, encodeAll(kept));
+    c.commit.replace(openPath, encodeRecords(kept));
 }
 
 } // namespace

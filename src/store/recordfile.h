@@ -47,6 +47,24 @@ private:
     int m_recordSize;
 };
 
+// The bytes of a file of these records, and the records of such bytes (a partial last record is
+// not read): for files built in memory and committed together.
+template <class R> QByteArray encodeRecords(const QList<R> &records)
+{
+    QByteArray bytes;
+    bytes.reserve(records.size() * R::recordSize);
+    for (const R &record : records)
+        bytes += encodeRecord(record);
+    return bytes;
+}
+template <class R> QList<R> decodeRecords(const QByteArray &bytes)
+{
+    QList<R> records;
+    for (qsizetype at = 0; at + R::recordSize <= bytes.size(); at += R::recordSize)
+        records.append(decodeRecord<R>(bytes.mid(at, R::recordSize)));
+    return records;
+}
+
 // Typed access through the record's layout.
 template <class R> class RecordFile
 {
