@@ -8,7 +8,16 @@ namespace
 class SystemClock : public Clock
 {
 public:
-    QDate today() const override { return QDate::currentDate(); }
+    QDate today() const override
+    {
+#ifdef BOVALO_TEST_BUILD
+        // Test builds: a child process (bovalo-tool run by a test) shares the test's fixed day.
+        const QDate fixed = QDate::fromString(qEnvironmentVariable("BOVALO_TODAY"), QStringLiteral("dd.MM.yyyy"));
+        if (fixed.isValid())
+            return fixed;
+#endif
+        return QDate::currentDate();
+    }
 };
 
 std::unique_ptr<Clock> &current()

@@ -18,11 +18,14 @@ TestEnv::TestEnv(QDate today)
     QDir().mkpath(systemRoot());
     qputenv("BOVALO_SYSTEM_ROOT", QFile::encodeName(systemRoot()));
     Clock::install(std::make_unique<FixedClock>(today));
+    // The tools a test starts see the same day.
+    qputenv("BOVALO_TODAY", today.toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
 }
 
 TestEnv::~TestEnv()
 {
     Clock::install(nullptr);
+    qunsetenv("BOVALO_TODAY");
     if (m_oldRoot.isEmpty())
         qunsetenv("BOVALO_SYSTEM_ROOT");
     else
