@@ -12,7 +12,8 @@ public:
     {
 #ifdef BOVALO_TEST_BUILD
         // Test builds: a child process (bovalo-tool run by a test) shares the test's fixed day.
-        const QDate fixed = QDate::fromString(qEnvironmentVariable("BOVALO_TODAY"), QStringLiteral("dd.MM.yyyy"));
+        const QDate fixed =
+            QDate::fromString(qEnvironmentVariable("BOVALO_TODAY"), QStringLiteral("dd.MM.yyyy"));
         if (fixed.isValid())
             return fixed;
 #endif

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace bovalo;
 
 namespace
@@ -214,4 +217,32 @@ TEST(RecordDevice, WritesIntoAMissingFolderFail)
     EXPECT_THROW(file.append(GruppeRecord()), IoError);
     EXPECT_THROW(file.rebuild({GruppeRecord()}), IoError);
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("missing"))));
+}
+
+// A disk that fills up in the middle of a record: the system writes part of it and then refuses
+// the rest. The append is cut back to the last whole record and names the file.
+TEST_F(RecordFileTest, AnAppendThatRunsOutOfSpaceLeavesNoPartialRecord)
+{
+    const RecordFile<GruppeRecord> file = fileWith({QStringLiteral("1"), QStringLiteral("2")});
+    const QByteArray before = env.readFile(QStringLiteral("farm/GRUPPEN14.DAT"));
+    struct rlimit old {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 20); // room for 20 of the record's 42 bytes
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        file.append(member(QStringLiteral("Weide"), QStringLiteral("3")));
+    } catch (const IoError &error) {
+        message = error.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(message, QStringLiteral("GRUPPEN14.DAT: die Datei ist zu groß"));
+    EXPECT_EQ(env.readFile(QStringLiteral("farm/GRUPPEN14.DAT")), before);
+    file.append(member(QStringLiteral("Weide"), QStringLiteral("3")));
+    EXPECT_EQ(lomsOf(file.readAll()),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
