@@ -203,7 +203,6 @@ FarmSaveResult saveFarm(const FarmInput &input, const QString &dataFolder, const
                     continue;
                 farm.isDefault = 0;
                 patch(stored[n], farm);
-                file.overwrite(n, stored.at(n));
             }
         }
 
@@ -228,9 +227,11 @@ FarmSaveResult saveFarm(const FarmInput &input, const QString &dataFolder, const
         farm.nameMode = input.nameMode;
         patch(bytes, farm);
         if (isNew)
-            file.append(bytes);
+            stored.append(bytes);
         else
-            file.overwrite(recordNumber, bytes);
+            stored[recordNumber] = bytes;
+        // The whole list at once: the default mark never ends up on no farm or on two.
+        file.rebuild(stored);
 
         const QString folder = farmFolder(dataFolder, folderId);
         if (!QFileInfo(folder).isDir())
@@ -297,8 +298,8 @@ void markDefaultFarm(const QString &dataFolder, int recordNumber)
             continue;
         farm.isDefault = mark;
         patch(stored[n], farm);
-        file.overwrite(n, stored.at(n));
     }
+    file.rebuild(stored);
 }
 
 void chooseFarm(AppState &state, int recordNumber)

@@ -6,6 +6,7 @@
 #include "entry/groups.h"
 #include "entry/movements.h"
 #include "store/farmfiles.h"
+#include "store/farmcommit.h"
 #include "store/recordfile.h"
 
 namespace bovalo
@@ -70,12 +71,12 @@ CheckFailure MovementList::check(Kind kind, const QString &lom, const QDate &dat
 
 void MovementList::write(const FarmFiles &files) const
 {
-    const RecordFile<AbgangRecord> departureFile(files.path(FarmFile::Abgang14));
+    FarmCommit commit(files.appFolder());
     for (const ListEntry &entry : departures)
-        departureFile.append(departureRecord(entry.lom, entry.date));
-    const RecordFile<ZugangRecord> arrivalFile(files.path(FarmFile::Zugang14));
+        commit.append(files.path(FarmFile::Abgang14), departureRecord(entry.lom, entry.date));
     for (const ListEntry &entry : arrivals)
-        arrivalFile.append(arrivalRecord(entry.lom, entry.date));
+        commit.append(files.path(FarmFile::Zugang14), arrivalRecord(entry.lom, entry.date));
+    commit.commit();
 }
 
 CheckFailure barcodeAnimalCheck(bool departure, const QString &lom, const QDate &date, const EntryData &data,
@@ -98,23 +99,26 @@ CheckFailure barcodeAnimalCheck(bool departure, const QString &lom, const QDate 
 
 void writeDepartures(const FarmFiles &files, const QStringList &loms, const QDate &date)
 {
-    const RecordFile<AbgangRecord> file(files.path(FarmFile::Abgang14));
+    FarmCommit commit(files.appFolder());
     for (const QString &lom : loms)
-        file.append(departureRecord(lom, date));
+        commit.append(files.path(FarmFile::Abgang14), departureRecord(lom, date));
+    commit.commit();
 }
 
 void writeArrivals(const FarmFiles &files, const QStringList &loms, const QDate &date)
 {
-    const RecordFile<ZugangRecord> file(files.path(FarmFile::Zugang14));
+    FarmCommit commit(files.appFolder());
     for (const QString &lom : loms)
-        file.append(arrivalRecord(lom, date));
+        commit.append(files.path(FarmFile::Zugang14), arrivalRecord(lom, date));
+    commit.commit();
 }
 
 int addToGroup(const FarmFiles &files, const QString &group, const QStringList &loms)
 {
-    const RecordFile<GruppeRecord> file(files.path(FarmFile::Gruppen14));
-    QList<GruppeRecord> records = file.readAll();
+    const QString path = files.path(FarmFile::Gruppen14);
+    QList<GruppeRecord> records = RecordFile<GruppeRecord>(path).readAll();
     const QString name = group.left(20);
+    FarmCommit commit(files.appFolder());
     int added = 0;
     for (const QString &lom : loms) {
         if (ingruppe(records, lom, name))
@@ -122,10 +126,11 @@ int addToGroup(const FarmFiles &files, const QString &group, const QStringList &
         GruppeRecord record;
         record.groupName = name;
         record.LOM = lomnumeric(lom, "DE", false);
-        file.append(record);
+        commit.append(path, record);
         records.append(record);
         ++added;
     }
+    commit.commit();
     return added;
 }
 
@@ -160,8 +165,10 @@ CheckFailure zugaabgapruefen(const QString &lom, const QDate &arrival, const QDa
 void zugaabgaspeichern(const FarmFiles &files, const QString &lom, const QDate &arrival,
                        const QDate &departure)
 {
-    RecordFile<AbgangRecord>(files.path(FarmFile::Abgang14)).append(departureRecord(lom, departure));
-    RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14)).append(arrivalRecord(lom, arrival));
+    FarmCommit commit(files.appFolder());
+    commit.append(files.path(FarmFile::Abgang14), departureRecord(lom, departure));
+    commit.append(files.path(FarmFile::Zugang14), arrivalRecord(lom, arrival));
+    commit.commit();
 }
 
 void ScanBuffer::key(QChar c)

@@ -5,6 +5,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/movements.h"
 #include "store/farmfiles.h"
+#include "store/farmcommit.h"
 #include "store/recordfile.h"
 
 #include <QDir>
@@ -79,23 +80,17 @@ QString rebook(const FarmFiles &current, const BetriebRecord &target, const QStr
     if (const QString why = writable(departures); !why.isEmpty())
         return failure(here, QStringLiteral("der Abgang"), why);
 
-    const RecordFile<AbgangRecord> departureFile(departures);
-    const qint64 sizeBefore = QFileInfo(departures).size();
+    // The departure and the arrival are one commit: the animal never leaves one farm without
+    // reaching the other.
+    FarmCommit commit(current.appFolder());
     try {
-        departureFile.append(departureRecord(lom, date));
+        commit.append(departures, departureRecord(lom, date));
+        commit.append(arrivals, arrivalRecord(lom, date));
+        commit.commit();
     } catch (const IoError &error) {
-        return failure(here, QStringLiteral("der Abgang"), error.message());
-    }
-    try {
-        RecordFile<ZugangRecord>(arrivals).append(arrivalRecord(lom, date));
-    } catch (const IoError &error) {
-        // Take the departure back, so the animal does not leave one farm without reaching the other.
-        QFile file(departures);
-        const bool undone = file.resize(sizeBefore);
-        QString message = failure(farmName(target), QStringLiteral("der Zugang"), error.message());
-        if (!undone)
-            message += QStringLiteral(" Der Abgang im aktuellen Betrieb bleibt gespeichert.");
-        return message;
+        if (error.message().startsWith(FarmFiles::fileName(FarmFile::Abgang14)))
+            return failure(here, QStringLiteral("der Abgang"), error.message());
+        return failure(farmName(target), QStringLiteral("der Zugang"), error.message());
     }
     return {};
 }

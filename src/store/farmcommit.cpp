@@ -2,6 +2,7 @@
 
 #include "common/durable.h"
 #include "common/ioerror.h"
+#include "store/recordfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -100,6 +101,19 @@ void FarmCommit::replace(const QString &path, const QByteArray &content)
         }
     }
     m_changes.append({path, false, content});
+}
+
+void FarmCommit::appendRecord(const QString &path, const QByteArray &record, int recordSize)
+{
+    QByteArray content;
+    if (const QByteArray *before = staged(path)) {
+        content = *before;
+    } else if (QFileInfo::exists(path)) {
+        for (const QByteArray &stored : RawRecordFile(path, recordSize).readAll())
+            content += stored;
+    }
+    content += record;
+    replace(path, content);
 }
 
 void FarmCommit::remove(const QString &path)

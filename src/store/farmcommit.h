@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/recordlayout.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,6 +23,13 @@ public:
 
     // The file at path gets this content.
     void replace(const QString &path, const QByteArray &content);
+    // Records appended to a record file: after what is staged for it, else after the file's whole
+    // records (a partial record at its end is dropped). Throws IoError when the file cannot be read.
+    void appendRecord(const QString &path, const QByteArray &record, int recordSize);
+    template <class R> void append(const QString &path, const R &record)
+    {
+        appendRecord(path, encodeRecord(record), R::recordSize);
+    }
     // The file at path goes.
     void remove(const QString &path);
     bool isEmpty() const { return m_changes.isEmpty(); }

@@ -310,19 +310,6 @@ QString ImportRow::where() const
            QString::number(row + 1);
 }
 
-void stageRecord(FarmCommit &commit, const QString &path, const QByteArray &record, int recordSize)
-{
-    QByteArray content;
-    if (const QByteArray *staged = commit.staged(path)) {
-        content = *staged;
-    } else {
-        for (const QByteArray &stored : RawRecordFile(path, recordSize).readAll())
-            content += stored;
-    }
-    content += record;
-    commit.replace(path, content);
-}
-
 ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
 {
     // An import that broke off in its commit is completed before its files are read again.
@@ -410,8 +397,7 @@ void EntryImport::storeBirth(const BirthInput &input, FarmCommit &commit)
 {
     EntryData &entryData = data();
     const GeburtRecord record = birthRecord(input, m_state.breeds, m_state.nameMode);
-    stageRecord(commit, m_state.files.path(FarmFile::Geburt14), encodeRecord(record),
-                GeburtRecord::recordSize);
+    commit.append(m_state.files.path(FarmFile::Geburt14), record);
     entryData.births.append(record);
     m_storedSinceIndex.insert(registerForm(input.lom));
 }
@@ -422,21 +408,19 @@ void EntryImport::storeMovement(const MovementInput &input, FarmCommit &commit)
     switch (input.kind) {
     case MovementKind::Arrival: {
         const ZugangRecord record = arrivalRecord(input.lom, input.date);
-        stageRecord(commit, m_state.files.path(FarmFile::Zugang14), encodeRecord(record),
-                    ZugangRecord::recordSize);
+        commit.append(m_state.files.path(FarmFile::Zugang14), record);
         entryData.arrivals.append(record);
         break;
     }
     case MovementKind::Departure: {
         const AbgangRecord record = departureRecord(input.lom, input.date);
-        stageRecord(commit, m_state.files.path(FarmFile::Abgang14), encodeRecord(record),
-                    AbgangRecord::recordSize);
+        commit.append(m_state.files.path(FarmFile::Abgang14), record);
         entryData.departures.append(record);
         break;
     }
     case MovementKind::Death: {
         const TodRecord record = deathRecord(input.lom, input.date, input.deathKind);
-        stageRecord(commit, m_state.files.path(FarmFile::Tod14), encodeRecord(record), TodRecord::recordSize);
+        commit.append(m_state.files.path(FarmFile::Tod14), record);
         entryData.deaths.append(record);
         break;
     }

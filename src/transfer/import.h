@@ -76,7 +76,7 @@ public:
     virtual ~ImportHandler() = default;
     // Asked once per source and load, at its first row of the current farm; true imports.
     virtual bool confirmSource(const QString &sourceName) = 0;
-    // A row that is stored goes into commit (see stageRecord), which the import commits together
+    // A row that is stored goes into commit (FarmCommit::append), which the import commits together
     // with the rewritten import file.
     virtual Outcome importRow(const ImportRow &row, FarmCommit &commit) = 0;
     // The rows handed over since the last call are stored now, and gone from their file. Rows whose
@@ -92,10 +92,6 @@ struct ImportSummary {
     // installation, one German message each.
     QStringList refused;
 };
-
-// Adds a record to the end of the open file at path within commit: the file is read once (its
-// whole records), the records added since are kept in the commit. Throws IoError.
-void stageRecord(FarmCommit &commit, const QString &path, const QByteArray &record, int recordSize);
 
 // Runs the import of both sources for the state's current farm; the caller holds the writer lock.
 // A commit left unfinished is completed first. A file is read once; its stored rows and its rewrite

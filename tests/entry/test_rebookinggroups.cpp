@@ -136,18 +136,17 @@ TEST_F(Rebooking, ATargetThatCannotBeWrittenLeavesTheCurrentFarmUntouched)
 
 TEST_F(Rebooking, AnArrivalThatFailsAfterTheDepartureTakesTheDepartureBack)
 {
-    if (!QFileInfo::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    // The arrival file opens, but every write to it fails (no space left).
-    QFile::remove(target.path(FarmFile::Zugang14));
-    ASSERT_TRUE(QFile::link("/dev/full", target.path(FarmFile::Zugang14)));
     AbgangRecord earlier;
     earlier.LOM = cowM;
     earlier.ABGA_DAT = "01.12.2026";
     put(FarmFile::Abgang14, QList<AbgangRecord>{earlier});
 
     const BetriebRecord second = RecordFile<BetriebRecord>(state.farmListPath()).read(1);
+    // The departure's new file is written and flushed (two write points); the arrival's fails
+    // (no space left).
+    faults::failAt(3, ENOSPC);
     const QString failure = rebook(state.files, second, "DE 01 234 56789", QDate(2026, 12, 12));
+    faults::reset();
     EXPECT_TRUE(failure.contains("DE 01 234 56789")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("Weide Ahrens")) << failure.toStdString();
     EXPECT_FALSE(failure.contains("bleibt gespeichert")) << failure.toStdString();
@@ -281,8 +280,10 @@ TEST_F(GroupDeparture, RepeatedAfterAStopWritesOnlyTheMissingDepartures)
     dialog.show();
     setDate(dialog, "DateTimePicker1", QDate(2026, 12, 14));
 
-    // The first departure is written and flushed (two write points); the second one fails.
-    faults::failAt(3, ENOSPC);
+    // The first departure is one commit of eleven write points (new file written and flushed, its
+    // folder, the journal written, flushed and renamed, its folder, the rename, its folder, the
+    // journal removed, its folder); the second departure fails at its first.
+    faults::failAt(12, ENOSPC);
     prompter.answer(Button::Ok, "ABGANG14.DAT: kein Speicherplatz mehr");
     click(dialog, "BitBtn1");
     faults::reset();
