@@ -6,6 +6,7 @@
 #include "exchangefixture.h"
 #include "lockholder.h"
 #include "runhelpers.h"
+#include "toolrun.h"
 
 #include "common/durable.h"
 #include "exchange/takeover.h"
@@ -28,12 +29,6 @@ namespace
 
 const QString kCalf = QStringLiteral("276000576609001");
 const QString kOrphan = QStringLiteral("276000576609002"); // its mother is unknown: refused
-
-struct ToolRun {
-    int exitCode = -1; // -1 when the process was killed
-    QString out;
-    QString err;
-};
 
 class ExactlyOnce : public ExchangeFixture
 {
@@ -152,22 +147,9 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(commitJournalPath(app())));
     }
 
-    ToolRun tool(const QStringList &args, const QByteArray &killAt = {})
+    ToolRun tool(const QStringList &args, const QByteArray &killAt = {}) const
     {
-        QProcess process;
-        process.setWorkingDirectory(app());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!killAt.isEmpty())
-            environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(killAt));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(180000));
-        ToolRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runTool(app(), args, {{}, killAt});
     }
 
     // A run of the real client up to its end, its answers not yet taken over.

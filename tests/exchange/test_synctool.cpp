@@ -2,6 +2,7 @@
 // substitute client.
 
 #include "exchangefixture.h"
+#include "toolrun.h"
 
 #include "store/movementrecords.h"
 
@@ -13,11 +14,6 @@ using namespace bovalo::test;
 namespace
 {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class SyncTool : public ExchangeFixture
 {
@@ -30,19 +26,7 @@ protected:
 
     ToolRun sync(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess process;
-        process.setWorkingDirectory(app());
-        process.start(QStringLiteral(BOVALO_TOOL_PATH), QStringList{QStringLiteral("sync")} + args);
-        if (!process.waitForStarted())
-            return {};
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(180000));
-        ToolRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runTool(app(), QStringList{QStringLiteral("sync")} + args, {input, {}});
     }
 
     void addDeparture(const QString &lom, const QString &date)

@@ -86,7 +86,7 @@ TEST_F(ImportToolTest, KilledAtEveryWritePointAndRunAgainStoresEachRowOnce)
     for (int n = 1; n < 100; ++n) {
         SCOPED_TRACE("killed at write point " + std::to_string(n));
         copyTree(start, folder());
-        if (runTool(folder(), {"import"}, QByteArray::number(n)).exitCode != -1)
+        if (runTool(folder(), {"import"}, {{}, QByteArray::number(n)}).exitCode != -1)
             break;
         ++killed;
         const ToolRun again = runTool(folder(), {"import"});

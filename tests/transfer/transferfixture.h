@@ -11,6 +11,7 @@
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
 #include "testenv.h"
+#include "toolrun.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -104,31 +105,6 @@ protected:
     AppState state;
 };
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the built bovalo-tool in folder.
-// With killAt, a test build ends the tool at that write point, as kill -9 would.
-inline ToolRun runTool(const QString &folder, const QStringList &args, const QByteArray &killAt = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (!killAt.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(killAt));
-        process.setProcessEnvironment(environment);
-    }
-    process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
-    process.waitForFinished(120000);
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // Runs action on the next modal dialog once it is open; a dialog it leaves open is rejected.
 inline void onNextDialog(std::function<void(QDialog &)> action)
