@@ -92,6 +92,13 @@ FarmFile openFileOf(SentKind kind)
     return files[static_cast<int>(kind)];
 }
 
+FarmFile archiveFileOf(SentKind kind)
+{
+    static const FarmFile files[] = {FarmFile::Geburt15, FarmFile::Abgang15, FarmFile::Zugang15,
+                                     FarmFile::Tod15, FarmFile::Schlachtung15};
+    return files[static_cast<int>(kind)];
+}
+
 int SentLines::count() const
 {
     int total = 0;

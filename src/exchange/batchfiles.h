@@ -30,6 +30,8 @@ inline constexpr SentKind sentKinds[] = {SentKind::Birth, SentKind::Departure, S
 QString messageStem(SentKind kind);
 // The kind's open file of the farm (GEBURT14.DAT, ...).
 FarmFile openFileOf(SentKind kind);
+// The kind's archive file, the register's copy (GEBURT15.DAT, ...).
+FarmFile archiveFileOf(SentKind kind);
 
 // The lines written for the messages of one run, per kind: "[" + record position padded to six
 // characters + "]" + the line as written.

@@ -94,23 +94,6 @@ template <class R> QString keyOf(const R &r)
     return lomnumeric(r.LOM, "DE", true) + QLatin1Char('|') + delspaces(dateOf(r));
 }
 
-FarmFile archiveOf(SentKind kind)
-{
-    switch (kind) {
-    case SentKind::Birth:
-        return FarmFile::Geburt15;
-    case SentKind::Departure:
-        return FarmFile::Abgang15;
-    case SentKind::Arrival:
-        return FarmFile::Zugang15;
-    case SentKind::Death:
-        return FarmFile::Tod15;
-    case SentKind::Slaughter:
-        return FarmFile::Schlachtung15;
-    }
-    return FarmFile::Geburt15;
-}
-
 struct KindContext {
     const QString &batchDir;
     const FarmFiles &files;
@@ -132,11 +115,11 @@ const QByteArray *freshCopy(const RegisterCopies &copies, FarmFile file)
 template <class R> void settleKind(SentKind kind, KindContext &c)
 {
     const QString openPath = c.files.path(openFileOf(kind));
-    const QString archivePath = c.files.path(archiveOf(kind));
+    const QString archivePath = c.files.path(archiveFileOf(kind));
     if (!QFileInfo::exists(openPath))
         return;
     QList<R> open = RecordFile<R>(openPath).readAll();
-    const QByteArray *fresh = freshCopy(c.copies, archiveOf(kind));
+    const QByteArray *fresh = freshCopy(c.copies, archiveFileOf(kind));
     QList<R> archive =
         fresh ? decodeRecords<R>(*fresh)
               : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
