@@ -5,8 +5,8 @@
 #include "eartag/lomcoder.h"
 #include "entry/groups.h"
 #include "entry/movements.h"
-#include "store/farmfiles.h"
 #include "store/farmcommit.h"
+#include "store/farmfiles.h"
 #include "store/recordfile.h"
 
 namespace bovalo

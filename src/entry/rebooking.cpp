@@ -4,8 +4,8 @@
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/movements.h"
-#include "store/farmfiles.h"
 #include "store/farmcommit.h"
+#include "store/farmfiles.h"
 #include "store/recordfile.h"
 
 #include <QDir>

@@ -125,9 +125,12 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
               : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
 
     const QString bnr15 = registerFarmNumber(c.run.farmNumber);
-    QStringList lineData;
-    for (const R &record : std::as_const(open))
-        lineData.append(delspaces(lineOf(record, bnr15, c.run.nameMode).mid(3)));
+    // The new messages by their line as sent (without "IS;" and blanks), in file order.
+    QHash<QString, QList<qsizetype>> newByLine;
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (open.at(i).status == StatusPending)
+            newByLine[delspaces(lineOf(open.at(i), bnr15, c.run.nameMode).mid(3))].append(i);
+    }
 
     QStringList entries = c.run.sent.of(kind);
     QSet<qsizetype> accepted;
@@ -140,13 +143,9 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
             entries[i].clear();
             ++sentMatches;
         }
-        QList<qsizetype> records;
-        const QString wanted = delspaces(clientLine);
-        for (qsizetype i = 0; i < open.size() && records.size() < sentMatches; ++i) {
-            if (open.at(i).status == StatusPending && !accepted.contains(i) && !refused.contains(i) &&
-                lineData.at(i) == wanted)
-                records.append(i);
-        }
+        QList<qsizetype> &candidates = newByLine[delspaces(clientLine)];
+        const QList<qsizetype> records = candidates.mid(0, sentMatches);
+        candidates.remove(0, records.size()); // settled once, never again
         return records;
     };
     const QString stem = messageStem(kind);

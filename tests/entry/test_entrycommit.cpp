@@ -61,7 +61,9 @@ TEST_F(EntryCommit, EveryWritePointLeavesEachFileOldOrNewAndTheNextStartComplete
                  throw IoError(failure);
          }},
         {"arrival and departure at once",
-         [&](const AppState &s, const BetriebRecord &) { zugaabgaspeichern(s.files, lom, day.addDays(-2), day); }},
+         [&](const AppState &s, const BetriebRecord &) {
+             zugaabgaspeichern(s.files, lom, day.addDays(-2), day);
+         }},
         {"movement list",
          [&](const AppState &s, const BetriebRecord &) {
              MovementList list;

@@ -14,7 +14,6 @@ using namespace bovalo::test;
 namespace
 {
 
-
 class SyncTool : public ExchangeFixture
 {
 protected:

@@ -105,7 +105,6 @@ protected:
     AppState state;
 };
 
-
 // Runs action on the next modal dialog once it is open; a dialog it leaves open is rejected.
 inline void onNextDialog(std::function<void(QDialog &)> action)
 {
