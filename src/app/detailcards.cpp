@@ -131,6 +131,18 @@ QString earTagText(const QString &lom)
     return lomdisplay(lom, "DE", true);
 }
 
+namespace
+{
+
+// A refused message shows the register's error; a registered one the hint or warning the register
+// gave when it took the message.
+bool showsRegisterText(int status)
+{
+    return status == StatusRejected || status == StatusKnown;
+}
+
+} // namespace
+
 BirthCard birthCard(const GeburtRecord &record, const QStringList &breeds)
 {
     BirthCard card;
@@ -146,7 +158,7 @@ BirthCard birthCard(const GeburtRecord &record, const QStringList &breeds)
     card.embryoTransfer = embryoTransferText(record.ET_KALB);
     card.status = statusText(record.status);
     card.entryDate = record.MELD_DAT;
-    if (record.status == StatusRejected)
+    if (showsRegisterText(record.status))
         card.errorText = record.errorText;
     return card;
 }
@@ -162,7 +174,7 @@ template <class R> MovementCard movement(const R &record, const QString &title, 
     card.date = date;
     card.status = statusText(record.status);
     card.entryDate = record.MELD_DAT;
-    if (record.status == StatusRejected)
+    if (showsRegisterText(record.status))
         card.errorText = record.errorText;
     return card;
 }
@@ -197,7 +209,7 @@ SlaughterCard slaughterCard(const SchlachtungRecord &record)
     card.liveWeight = weightText(record.SCHL_LEB);
     card.status = statusText(record.status);
     card.entryDate = record.MELD_DAT;
-    if (record.status == StatusRejected)
+    if (showsRegisterText(record.status))
         card.errorText = record.errorText;
     return card;
 }

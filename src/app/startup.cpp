@@ -3,6 +3,7 @@
 #include "admin/farms.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "exchange/batchclient.h"
 #include "exchange/takeover.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -95,10 +96,14 @@ StartOutcome prepareStart(AppState &state, const QString &currentDir, const QStr
     }
 }
 
-QStringList batchClientWarnings(const QString &batchDir)
+QStringList batchClientWarnings(const QString &programFolder, const QString &batchDir)
 {
     const QString web = QString::fromLatin1(makerWebAddress);
-    const QString archive = platform::findPathIgnoringCase(batchDir, QStringLiteral("HitBatch.jar"));
+    // Today's single archive, else the archive of the older two-archive form.
+    const BatchClient client = findBatchClient(programFolder, batchDir);
+    const QString archive = client.form == BatchClient::Form::Complete
+                                ? client.archive
+                                : platform::findPathIgnoringCase(batchDir, QStringLiteral("HitBatch.jar"));
     const QFileInfo info(archive);
     if (!info.exists()) {
         return {QStringLiteral(

@@ -32,8 +32,10 @@ StartOutcome prepareStart(AppState &state, const QString &currentDir, const QStr
 // records without a farm folder (folder id below 1) are passed over; -1 when no farm is left.
 int chooseStartFarm(const QList<BetriebRecord> &farms);
 
-// The warnings about the batch client's archive in the batch directory: missing, or too old.
-QStringList batchClientWarnings(const QString &batchDir);
+// The warnings about the batch client's archive: missing, or too old. The archive is
+// hitbatch-complete.jar (in the batch directory or <program folder>/Client), else HitBatch.jar in
+// the batch directory.
+QStringList batchClientWarnings(const QString &programFolder, const QString &batchDir);
 
 // "NAME (BNR15)" of the current farm for the window's header; empty when it is not in the list.
 QString farmHeaderText(const AppState &state);

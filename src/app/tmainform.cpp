@@ -260,7 +260,7 @@ void TMainForm::FormActivate()
     m_activated = true;
     TreeView1->setCurrentItem(m_nodes[static_cast<int>(TreeNode::Ausgang)]);
     reloadFarm();
-    for (const QString &warning : batchClientWarnings(m_state.batchDir))
+    for (const QString &warning : batchClientWarnings(m_state.programFolder, m_state.batchDir))
         showWarning(warning);
     importMessageFiles();
 }

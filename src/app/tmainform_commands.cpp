@@ -483,12 +483,13 @@ void TMainForm::openLogbooks()
 
 void TMainForm::openConnectionHelp()
 {
+    TVPHilfe::instance().setSystemLines(systemLines({}, m_state.programFolder, m_state.batchDir));
     TVPHilfe::instance().exec();
 }
 
 void TMainForm::openJavaInfo()
 {
-    TJavaInfo info(this);
+    TJavaInfo info(this, {}, m_state.programFolder, m_state.batchDir);
     info.exec();
 }
 

@@ -23,6 +23,19 @@ const QString noJava = QStringLiteral("Die Java Laufzeit-Komponente konnte nicht
 const QString noStart = QStringLiteral("Der Batch-Client konnte nicht gestartet werden.");
 const QString lostConnection = QStringLiteral("Verbindung wurde vorzeitig unterbrochen !");
 const QString transferErrors = QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten !");
+const QString noClient =
+    QStringLiteral("Der Batch-Client des Registers wurde nicht gefunden.\n\n"
+                   "Bitte legen Sie hitbatch-complete.jar in den Ordner Client/HitBatch oder Client "
+                   "des Programms.");
+
+QString oldJavaMessage(const platform::JavaRuntime &runtime)
+{
+    return QStringLiteral("Die Java-Laufzeitumgebung ist zu alt: gefunden wurde Java %1 in %2.\n\n"
+                          "Der Batch-Client des Registers braucht Java %3 oder neuer. Bitte installieren "
+                          "Sie eine aktuelle Java-Laufzeitumgebung; es wurde nichts gesendet.")
+        .arg(runtime.version, QDir::toNativeSeparators(runtime.home))
+        .arg(platform::oldestJavaForClient);
+}
 
 std::optional<BetriebRecord> farmRecord(const QString &farmListPath, int folderId)
 {
@@ -234,6 +247,23 @@ BatchRun::Acceptance BatchRun::finishTakeover(bool clientSucceeded)
 bool BatchRun::launch(const QString &pin)
 {
     m_failure = Failure::None;
+    // The client and a runtime that can run it are found before anything is written.
+    m_client = findBatchClient(m_app.programFolder, m_app.batchDir);
+    if (m_client.form == BatchClient::Form::None) {
+        fail(noClient);
+        return false;
+    }
+    const QString home = m_javaHome.isEmpty() ? platform::javaHome() : m_javaHome;
+    m_runtime = platform::describeJava(home);
+    if (home.isEmpty() || !m_runtime.launcherFound) {
+        fail(noJava);
+        return false;
+    }
+    if (m_runtime.feature > 0 && m_runtime.feature < platform::oldestJavaForClient) {
+        fail(oldJavaMessage(m_runtime));
+        return false;
+    }
+
     try {
         m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);
     } catch (const WriterLockHeld &error) {
@@ -283,23 +313,10 @@ bool BatchRun::launch(const QString &pin)
     m_ownConnection = m_activeConnections.isEmpty();
 
     Q_EMIT statusChanged(QStringLiteral("Batchclient aufrufen"));
-    const QString home = m_javaHome.isEmpty() ? platform::javaHome() : m_javaHome;
-    const QString launcher = platform::javaLauncher(home);
-    if (home.isEmpty() || !QFileInfo(launcher).isExecutable()) {
-        fail(noJava);
-        return false;
-    }
-    const QString classPath = QDir::cleanPath(platform::findPathIgnoringCase(
-                                  m_app.programFolder, QStringLiteral("Client/HitUpros/HitUpros.jar"))) +
-                              platform::classPathSeparator() +
-                              QDir::cleanPath(platform::findPathIgnoringCase(
-                                  m_app.programFolder, QStringLiteral("Client/HitBatch/HitBatch.jar")));
     m_finished = false;
     m_connectionSeen = false;
     m_state = State::Running;
-    if (!m_process.start(launcher,
-                         {QStringLiteral("-classpath"), classPath, QStringLiteral("HitBatch.HitBatchMain"),
-                          QStringLiteral("HitBatch.ini")},
+    if (!m_process.start(m_runtime.launcher, m_client.launchArguments() << QStringLiteral("HitBatch.ini"),
                          m_app.batchDir, cp1252::encode(pin) + "\n")) {
         fail(noStart);
         return false;
@@ -411,7 +428,8 @@ BatchRun::Acceptance BatchRun::accept()
         return {};
     Acceptance result = finishTakeover(true);
     // Nothing sent and nothing settled: no report to show.
-    if (sentCount() == 0 && result.report.accepted.isEmpty() && result.report.refused.isEmpty())
+    if (sentCount() == 0 && result.report.accepted.isEmpty() && result.report.refused.isEmpty() &&
+        result.report.resend.isEmpty())
         result.reportBuilt = false;
     m_app.openFarmFiles();
     return result;

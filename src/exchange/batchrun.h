@@ -1,9 +1,11 @@
 #pragma once
 
+#include "exchange/batchclient.h"
 #include "exchange/batchfiles.h"
 #include "exchange/dialup.h"
 #include "exchange/sendreport.h"
 #include "exchange/takeover.h"
+#include "platform/javaruntime.h"
 #include "store/appstate.h"
 #include "store/writerlock.h"
 
@@ -93,6 +95,10 @@ public:
     // Who the writer lock names while the run holds it ("Bovalo", "bovalo-tool sync").
     void setLockOwner(const QString &owner) { m_lockOwner = owner; }
 
+    // The client form and the runtime the last launch found.
+    const BatchClient &client() const { return m_client; }
+    const platform::JavaRuntime &runtime() const { return m_runtime; }
+
     // The farm number the run sends as: the test farm in test mode.
     QString sendingFarmNumber() const;
 
@@ -100,10 +106,11 @@ public:
     void begin();
     // The PIN the run uses without asking: the test PIN in test mode, else the farm's stored one.
     std::optional<QString> knownPin() const;
-    // Takes the writer lock (held until the run's answers are taken over), takes over what an
+    // Finds the client and a Java runtime of version 8 or later (a failure here writes nothing),
+    // takes the writer lock (held until the run's answers are taken over), takes over what an
     // earlier run left pending, clears the previous answers, writes HitBatch.ini and the input
-    // files, notes the takeover as pending, finds the Java runtime and starts the client with the
-    // PIN on its standard input. On failure the state is Failed and failureMessage() says why.
+    // files, notes the takeover as pending and starts the client with the PIN on its standard
+    // input. On failure the state is Failed and failureMessage() says why.
     bool launch(const QString &pin);
     // Ends the client while it runs; the verdicts it wrote so far are taken over, nothing else.
     void cancel();
@@ -154,6 +161,8 @@ private:
     DialUpMonitor &m_monitor;
     QTimer m_timer;
     QString m_javaHome;
+    BatchClient m_client;
+    platform::JavaRuntime m_runtime;
     State m_state = State::Idle;
     SentLines m_sent;
     QStringList m_activeConnections;

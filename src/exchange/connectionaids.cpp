@@ -2,6 +2,7 @@
 
 #include "common/prompter.h"
 #include "common/text.h"
+#include "exchange/batchclient.h"
 #include "platform/javaruntime.h"
 #include "platform/shell.h"
 
@@ -156,6 +157,12 @@ TVPHilfe::TVPHilfe(QWidget *parent) : QDialog(parent)
         label(QStringLiteral("Prüfen Sie auch Ihre Modem-, ISDN- oder Netzwerkhardware und deren "
                              "Anschlüsse. Wenden Sie sich bitte ggf. an Ihren Computerhändler."),
               first));
+    // What the program found: the runtime and the form of the batch client.
+    m_systemLabel = label(QString(), first);
+    m_systemLabel->setObjectName(QStringLiteral("SystemInfo"));
+    m_systemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_systemLabel->hide();
+    contents->addWidget(m_systemLabel);
     contents->addStretch();
 
     auto back = [this](QVBoxLayout *pageLayout, QWidget *page) {
@@ -235,6 +242,12 @@ TVPHilfe &TVPHilfe::instance()
     return *help;
 }
 
+void TVPHilfe::setSystemLines(const QStringList &lines)
+{
+    m_systemLabel->setText(QStringLiteral("Ihr System:\n") + lines.join(QLatin1Char('\n')));
+    m_systemLabel->setVisible(!lines.isEmpty());
+}
+
 QStringList javaInfoLines(const QString &javaHome)
 {
     QStringList lines;
@@ -242,28 +255,34 @@ QStringList javaInfoLines(const QString &javaHome)
         return {QStringLiteral("FEHLER: JRE nicht auf Ihrem System vorhanden !"),
                 QStringLiteral("-> bitte JRE neu installieren")};
     }
-    // The runtime names its version in the file "release" of its home.
-    QString version;
-    QFile release(javaHome + QStringLiteral("/release"));
-    if (release.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression pattern(QStringLiteral("^JAVA_VERSION=\"?([^\"\\n]*)\"?"),
-                                                QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(release.readAll()));
-        if (match.hasMatch())
-            version = match.captured(1).trimmed();
-    }
-    lines << QStringLiteral("CurrentVersion: ") + version;
+    const platform::JavaRuntime runtime = platform::describeJava(javaHome);
+    lines << QStringLiteral("CurrentVersion: ") + runtime.version;
     lines << QStringLiteral("JavaHome: ") + javaHome;
-    const QString launcher = platform::javaLauncher(javaHome);
-    lines << QStringLiteral("Launcher: ") + launcher;
-    if (!QFileInfo(launcher).isExecutable()) {
-        lines << QStringLiteral("FEHLER: %1 ist nicht vorhanden !").arg(QFileInfo(launcher).fileName())
-              << QStringLiteral("-> bitte JRE neu installieren");
+    lines << QStringLiteral("Launcher: ") + runtime.launcher;
+    if (!runtime.launcherFound) {
+        lines
+            << QStringLiteral("FEHLER: %1 ist nicht vorhanden !").arg(QFileInfo(runtime.launcher).fileName())
+            << QStringLiteral("-> bitte JRE neu installieren");
+    } else if (runtime.feature > 0 && runtime.feature < platform::oldestJavaForClient) {
+        lines << QStringLiteral("FEHLER: Java %1 ist zu alt, der Batch-Client braucht Java %2 oder neuer !")
+                     .arg(runtime.version)
+                     .arg(platform::oldestJavaForClient)
+              << QStringLiteral("-> bitte eine aktuelle JRE installieren");
     }
     return lines;
 }
 
-TJavaInfo::TJavaInfo(QWidget *parent, const QString &javaHome) : QDialog(parent)
+QStringList systemLines(const QString &javaHome, const QString &programFolder, const QString &batchDir)
+{
+    const QString home = javaHome.isEmpty() ? platform::javaHome() : javaHome;
+    QStringList lines = javaInfoLines(home);
+    lines << findBatchClient(programFolder, batchDir).description();
+    return lines;
+}
+
+TJavaInfo::TJavaInfo(QWidget *parent, const QString &javaHome, const QString &programFolder,
+                     const QString &batchDir)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TJavaInfo"));
     setWindowTitle(QStringLiteral("Java Runtime Environment"));
@@ -274,7 +293,7 @@ TJavaInfo::TJavaInfo(QWidget *parent, const QString &javaHome) : QDialog(parent)
         label(QStringLiteral("die Java-Laufzeitumgebung (JRE), mit der der Batch-Client des"), this));
     layout->addWidget(label(QStringLiteral("Registers ausgeführt wird."), this));
     layout->addWidget(
-        label(QStringLiteral("Bovalo ab Version 1.7 setzt eine JRE-Version ab 1.3 voraus."), this));
+        label(QStringLiteral("Der Batch-Client des Registers setzt eine Java-Version ab 8 voraus."), this));
     auto *link = new QLabel(QStringLiteral("<a href=\"%1\">Download der aktuellen JRE-Version</a>")
                                 .arg(QString::fromLatin1(javaDownloadAddress)),
                             this);
@@ -292,7 +311,10 @@ TJavaInfo::TJavaInfo(QWidget *parent, const QString &javaHome) : QDialog(parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    for (const QString &line : javaInfoLines(javaHome.isEmpty() ? platform::javaHome() : javaHome))
+    const QStringList lines = programFolder.isEmpty() && batchDir.isEmpty()
+                                  ? javaInfoLines(javaHome.isEmpty() ? platform::javaHome() : javaHome)
+                                  : systemLines(javaHome, programFolder, batchDir);
+    for (const QString &line : lines)
         Memo1->appendPlainText(line);
 }
 

@@ -49,16 +49,22 @@ public:
     // The page named "INHALT", "DFUENETZWERK", "VERBINDUNGEN", "VERBINDUNGEN2" or "SYSTEM".
     void showPage(const QString &name);
     QString currentPage() const;
+    // The lines "Ihr System:" on the contents page: the runtime and the client found.
+    void setSystemLines(const QStringList &lines);
 
     // The one help window of the application; each opening keeps the page last shown.
     static TVPHilfe &instance();
 
 private:
     QStackedWidget *Notebook1;
+    QLabel *m_systemLabel = nullptr;
 };
 
 // The lines "Ihr System:" shows about the Java runtime of this machine.
 QStringList javaInfoLines(const QString &javaHome);
+// Those lines and the line naming the batch client's form and folder. An empty javaHome looks the
+// runtime up as the batch run does.
+QStringList systemLines(const QString &javaHome, const QString &programFolder, const QString &batchDir);
 
 // "Java Runtime Environment": why the program needs the runtime and what it found.
 class TJavaInfo : public QDialog
@@ -67,7 +73,9 @@ class TJavaInfo : public QDialog
 
 public:
     // An empty javaHome looks the runtime up as the batch run does.
-    explicit TJavaInfo(QWidget *parent = nullptr, const QString &javaHome = {});
+    // With the installation's folders it also names the batch client found.
+    explicit TJavaInfo(QWidget *parent = nullptr, const QString &javaHome = {},
+                       const QString &programFolder = {}, const QString &batchDir = {});
 
 private:
     QPlainTextEdit *Memo1;

@@ -4,6 +4,8 @@
 #include "eartag/lomcoder.h"
 #include "store/movementrecords.h"
 
+#include <QRegularExpression>
+
 namespace bovalo
 {
 
@@ -48,6 +50,58 @@ QList<qsizetype> settleSentLines(QStringList &entries, const QString &clientLine
             settled.append(i);
     }
     return settled;
+}
+
+ClientAnswer readAnswer(const QString &message)
+{
+    ClientAnswer answer;
+    answer.found = true;
+    answer.text = message.mid(message.lastIndexOf(QLatin1Char(':')) + 1);
+    static const QRegularExpression severity(QStringLiteral("^\\s*Schwere\\s*=?\\s*(\\d)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = severity.match(message);
+    answer.severity = match.hasMatch() ? qBound(0, match.captured(1).toInt(), 3) : int(ClientAnswer::Error);
+    if (answer.severity == ClientAnswer::Error) {
+        // The register's words for a line it did not get to judge.
+        static const char *const systemReasons[] = {
+            "systemgr", "technischen gr", "ausgelastet", "zeitüberschreitung",
+            "time-out", "timeout",        "block nicht", "nicht vollständig übertragen"};
+        const QString lower = message.toLower();
+        for (const char *reason : systemReasons) {
+            if (lower.contains(QString::fromUtf8(reason)))
+                answer.system = true;
+        }
+    }
+    return answer;
+}
+
+QString ClientAnswer::remark() const
+{
+    if (!found || text.trimmed().isEmpty())
+        return {};
+    if (severity == Hint)
+        return QStringLiteral("Hinweis: ") + text.trimmed();
+    if (severity == Warning)
+        return QStringLiteral("Warnung: ") + text.trimmed();
+    return {};
+}
+
+ClientAnswers::ClientAnswers(const QStringList &logLines)
+{
+    for (qsizetype i = 0; i + 1 < logLines.size(); ++i) {
+        const QString &line = logLines.at(i);
+        if (!line.trimmed().startsWith(QLatin1Char('*')))
+            continue;
+        const QString key = delspaces(line);
+        if (!m_messages.contains(key))
+            m_messages.insert(key, logLines.at(i + 1));
+    }
+}
+
+ClientAnswer ClientAnswers::of(const QString &clientLine) const
+{
+    const auto it = m_messages.constFind(QLatin1Char('*') + delspaces(clientLine));
+    return it == m_messages.cend() ? ClientAnswer() : readAnswer(*it);
 }
 
 QString refusalText(const QStringList &logLines, const QString &refusedLine)

@@ -2,6 +2,7 @@
 
 #include "exchange/batchfiles.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +22,41 @@ QList<qsizetype> settleSentLines(QStringList &entries, const QString &clientLine
 // Empty when the log does not name the line.
 QString refusalText(const QStringList &logLines, const QString &refusedLine);
 
+// The register's answer to one line, as the client's log holds it: the line prefixed by "*",
+// followed by the register's message, "Schwere <n>, <code>: <text>" (a message without a severity
+// is an error, as older clients wrote them).
+struct ClientAnswer {
+    enum Severity { None = 0, Hint = 1, Warning = 2, Error = 3 };
+    bool found = false;
+    int severity = None;
+    QString text;        // the message without everything up to its last ":"
+    bool system = false; // not processed for a reason of the register's system: to be sent again
+
+    // "Hinweis: <text>" or "Warnung: <text>" for an accepted line with a remark; empty otherwise.
+    QString remark() const;
+};
+
+// Every answer of a log, looked up by its line (blanks ignored); the first answer to a line counts.
+class ClientAnswers
+{
+public:
+    explicit ClientAnswers(const QStringList &logLines);
+    ClientAnswer of(const QString &clientLine) const;
+
+private:
+    QHash<QString, QString> m_messages;
+};
+
+// The answer a register's message gives: its severity, its text and whether a system reason kept
+// the line from being processed (server busy, a block not completed, a time-out).
+ClientAnswer readAnswer(const QString &message);
+
 // The verdicts of a run as the send report shows them.
 struct SendReport {
     bool read = false;    // false when nothing was taken over
     QStringList accepted; // "Geburt von DE 01 234 56789 am 01.12.2026"
     QStringList refused;  // the same followed by " (" + the register's message + ")"
+    QStringList resend;   // not processed for a system reason: open, sent again by the next run
 };
 
 // The line of a message in the send report: "Geburt von DE 01 234 56789 am 01.12.2026".

@@ -149,20 +149,30 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
         return records;
     };
     const QString stem = messageStem(kind);
-    for (const QString &line : completeLines(c.batchDir, stem + QStringLiteral(".god"))) {
-        for (qsizetype i : settle(line))
-            accepted.insert(i);
-    }
+    const QStringList goodLines = completeLines(c.batchDir, stem + QStringLiteral(".god"));
     const QStringList badLines = completeLines(c.batchDir, stem + QStringLiteral(".bad"));
-    const QStringList log =
-        badLines.isEmpty() ? QStringList() : completeLines(c.batchDir, stem + QStringLiteral(".log"));
+    const ClientAnswers answers(goodLines.isEmpty() && badLines.isEmpty()
+                                    ? QStringList()
+                                    : completeLines(c.batchDir, stem + QStringLiteral(".log")));
+    // A hint or a warning on an accepted line goes with the message into the archive.
+    QHash<qsizetype, QString> remarks;
+    for (const QString &line : goodLines) {
+        const QString remark = answers.of(line).remark();
+        for (qsizetype i : settle(line)) {
+            accepted.insert(i);
+            if (!remark.isEmpty())
+                remarks.insert(i, remark);
+        }
+    }
+    // Lines the register did not get to judge stay open and are sent again by the next run.
+    QHash<qsizetype, QString> resend;
     for (const QString &line : badLines) {
         const QList<qsizetype> records = settle(line);
         if (records.isEmpty())
             continue;
-        const QString text = refusalText(log, line);
+        const ClientAnswer answer = answers.of(line);
         for (qsizetype i : records)
-            refused.insert(i, text);
+            (answer.system ? resend : refused).insert(i, answer.text);
     }
 
     // Messages the register's fresh archive already holds were sent before and are settled now.
@@ -180,7 +190,10 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
     }
 
     for (qsizetype i = 0; i < open.size(); ++i) {
-        if (accepted.contains(i))
+        if (accepted.contains(i) && remarks.contains(i))
+            c.result.report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
+                                            remarks.value(i) + QLatin1Char(')'));
+        else if (accepted.contains(i))
             c.result.report.accepted.append(sendReportLine(open.at(i)));
         else if (known.contains(i))
             c.result.report.accepted.append(sendReportLine(open.at(i)) +
@@ -188,6 +201,10 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
         else if (refused.contains(i))
             c.result.report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
                                            refused.value(i) + QLatin1Char(')'));
+        else if (resend.contains(i))
+            c.result.report.resend.append(sendReportLine(open.at(i)) +
+                                          QStringLiteral(" (nicht verarbeitet, wird erneut gesendet:") +
+                                          resend.value(i) + QLatin1Char(')'));
     }
 
     if (c.run.testMode) {
@@ -196,6 +213,18 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
             c.commit.replace(archivePath, *fresh);
         return;
     }
+    // The remarks the register made on accepted messages: of this run, and those the archive holds
+    // from earlier runs (the register's answers do not repeat them).
+    QHash<QString, QString> remarkByKey;
+    if (fresh && QFileInfo::exists(archivePath)) {
+        for (const R &record : RecordFile<R>(archivePath).readAll()) {
+            if (record.status == StatusKnown && !record.errorText.trimmed().isEmpty())
+                remarkByKey.insert(keyOf(record), record.errorText);
+        }
+    }
+    for (auto it = remarks.cbegin(); it != remarks.cend(); ++it)
+        remarkByKey.insert(keyOf(open.at(it.key())), it.value().left(80));
+
     if (!fresh && !accepted.isEmpty()) {
         // The kept archive gets each accepted message once, in the order of the open file.
         QSet<QString> keys;
@@ -206,13 +235,21 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
                 continue;
             R record = open.at(i);
             record.status = StatusKnown;
-            record.errorText.clear();
+            record.errorText = remarks.value(i).left(80);
             archive.append(record);
             keys.insert(keyOf(record));
         }
         c.commit.replace(archivePath, encodeRecords(archive));
     } else if (fresh) {
-        c.commit.replace(archivePath, *fresh);
+        bool remarked = false;
+        for (R &record : archive) {
+            const auto it = remarkByKey.constFind(keyOf(record));
+            if (it != remarkByKey.cend() && record.errorText.trimmed().isEmpty()) {
+                record.errorText = *it;
+                remarked = true;
+            }
+        }
+        c.commit.replace(archivePath, remarked ? encodeRecords(archive) : *fresh);
     }
     if (accepted.isEmpty() && known.isEmpty() && refused.isEmpty())
         return;

@@ -92,7 +92,10 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
         TSendebericht dialog(report, m_state, parentWidget());
         dialog.exec();
     };
-    showConnectionHelp = [] { TVPHilfe::instance().exec(); };
+    showConnectionHelp = [this] {
+        TVPHilfe::instance().setSystemLines(systemLines({}, m_state.programFolder, m_state.batchDir));
+        TVPHilfe::instance().exec();
+    };
 
     connect(BitBtn1, &QPushButton::clicked, this, &TSenden::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TSenden::BitBtn2Click);
@@ -288,6 +291,8 @@ TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QW
     ListBox2 = new QListWidget(this);
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     ListBox2->addItems(report.refused);
+    // Lines the register did not get to judge are listed with the refused ones; they stay open.
+    ListBox2->addItems(report.resend);
     layout->addWidget(ListBox2);
     auto *buttons = new QHBoxLayout;
     BitBtn2 = new QPushButton(QStringLiteral("Drucken"), this);
@@ -314,7 +319,7 @@ TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QW
 
 void TSendebericht::BitBtn2Click()
 {
-    printSendReportJob(m_state, m_report.accepted, m_report.refused, this);
+    printSendReportJob(m_state, m_report.accepted, m_report.refused + m_report.resend, this);
 }
 
 void HitContact(const AppState &state, QWidget *parent)

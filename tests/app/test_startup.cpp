@@ -142,7 +142,7 @@ TEST(BatchClientWarnings, PresenceAndAge)
     TestEnv env;
     const QString dir = env.path("Client/HitBatch");
     QDir().mkpath(dir);
-    const QStringList missing = batchClientWarnings(dir);
+    const QStringList missing = batchClientWarnings(env.path(""), dir);
     ASSERT_EQ(missing.size(), 1);
     EXPECT_TRUE(missing.at(0).startsWith(
         "Der Batch-Client konnte nicht gefunden werden !\r"
@@ -152,17 +152,22 @@ TEST(BatchClientWarnings, PresenceAndAge)
         QDate modified;
         bool warned;
     } cases[] = {{QDate(2005, 2, 2), true}, {QDate(2005, 2, 3), false}, {QDate(2026, 1, 1), false}};
-    const QString jar = env.writeFile("Client/HitBatch/HitBatch.jar", "jar");
-    for (const Case &c : cases) {
-        QFile file(jar);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime(c.modified, QTime(12, 0)), QFileDevice::FileModificationTime));
-        file.close();
-        const QStringList warnings = batchClientWarnings(dir);
-        EXPECT_EQ(warnings.size(), c.warned ? 1 : 0) << c.modified.toString().toStdString();
-        if (c.warned) {
-            EXPECT_TRUE(
-                warnings.at(0).startsWith("Die vorhandene Version des Batch-Clients entspricht nicht"));
+    // The archive of the older two-archive form, then today's single archive in either place.
+    for (const char *name : {"Client/HitBatch/HitBatch.jar", "Client/hitbatch-complete.jar",
+                             "Client/HitBatch/hitbatch-complete.jar"}) {
+        const QString jar = env.writeFile(name, "jar");
+        for (const Case &c : cases) {
+            QFile file(jar);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(
+                file.setFileTime(QDateTime(c.modified, QTime(12, 0)), QFileDevice::FileModificationTime));
+            file.close();
+            const QStringList warnings = batchClientWarnings(env.path(""), dir);
+            EXPECT_EQ(warnings.size(), c.warned ? 1 : 0) << name << c.modified.toString().toStdString();
+            if (c.warned) {
+                EXPECT_TRUE(
+                    warnings.at(0).startsWith("Die vorhandene Version des Batch-Clients entspricht nicht"));
+            }
         }
     }
 }

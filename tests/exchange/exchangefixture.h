@@ -105,18 +105,40 @@ protected:
         RecordFile<BetriebRecord>(state.farmListPath()).rebuild({farm});
         state.takeFarm(farm);
         state.openFarmFiles();
+        // A stand-in for the client, outside the batch folder: runs with a fake process only need
+        // an archive to exist. installClient() puts the real one in its place.
+        if (!QFileInfo::exists(batch(QStringLiteral("HitBatch.jar"))) &&
+            !QFileInfo::exists(batch(QStringLiteral("hitbatch-complete.jar"))))
+            env.writeFile(QStringLiteral("inst/Client/hitbatch-complete.jar"), "jar");
     }
 
-    void installClient() const
+    // The two forms of the register's batch client.
+    enum class ClientForm { TwoArchives, Complete };
+
+    // The real substitute client in the given form (the other form's archives removed) and its
+    // register.
+    void installClient(ClientForm form = ClientForm::TwoArchives) const
     {
-#ifdef HITBATCH_JAR
         QDir().mkpath(app(QStringLiteral("Client/HitUpros")));
-        QFile::remove(batch(QStringLiteral("HitBatch.jar")));
-        QFile::remove(app(QStringLiteral("Client/HitUpros/HitUpros.jar")));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(HITBATCH_JAR), batch(QStringLiteral("HitBatch.jar"))));
-        EXPECT_TRUE(
-            QFile::copy(QStringLiteral(HITUPROS_JAR), app(QStringLiteral("Client/HitUpros/HitUpros.jar"))));
+        for (const QString &archive :
+             {batch(QStringLiteral("HitBatch.jar")), batch(QStringLiteral("hitbatch-complete.jar")),
+              app(QStringLiteral("Client/HitUpros/HitUpros.jar")),
+              app(QStringLiteral("Client/hitbatch-complete.jar"))})
+            QFile::remove(archive);
+        if (form == ClientForm::TwoArchives) {
+#ifdef HITBATCH_JAR
+            EXPECT_TRUE(QFile::copy(QStringLiteral(HITBATCH_JAR), batch(QStringLiteral("HitBatch.jar"))));
+            EXPECT_TRUE(QFile::copy(QStringLiteral(HITUPROS_JAR),
+                                    app(QStringLiteral("Client/HitUpros/HitUpros.jar"))));
 #endif
+        } else {
+#ifdef HITBATCH_COMPLETE_JAR
+            EXPECT_TRUE(QFile::copy(QStringLiteral(HITBATCH_COMPLETE_JAR),
+                                    batch(QStringLiteral("hitbatch-complete.jar"))));
+#else
+            ADD_FAILURE() << "the single-archive client is not built";
+#endif
+        }
         env.writeFile(QStringLiteral("inst/Client/register/farms.txt"), kRegisterFarms);
         env.writeFile(QStringLiteral("inst/Client/register/animals.txt"), kRegisterAnimals);
         env.writeFile(QStringLiteral("inst/Client/register/movements.txt"), kRegisterMovements);

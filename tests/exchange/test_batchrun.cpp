@@ -4,7 +4,9 @@
 #include "exchangefixture.h"
 #include "runhelpers.h"
 
+#include "exchange/batchclient.h"
 #include "exchange/batchrun.h"
+#include "platform/javaruntime.h"
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
 
@@ -417,17 +419,154 @@ protected:
     }
 };
 
-TEST_F(FakeClient, LaunchCommandLine)
+namespace
 {
+
+// A zip archive with one stored (uncompressed) entry, as jar files may hold their manifest.
+QByteArray storedZip(const QByteArray &name, const QByteArray &content)
+{
+    auto le16 = [](QByteArray &out, quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto le32 = [&](QByteArray &out, quint32 v) {
+        le16(out, quint16(v & 0xffff));
+        le16(out, quint16(v >> 16));
+    };
+    QByteArray zip;
+    le32(zip, 0x04034b50);
+    for (int i = 0; i < 5; ++i)
+        le16(zip, 0); // version, flags, method stored, time, date
+    le32(zip, 0);     // crc (not checked)
+    le32(zip, quint32(content.size()));
+    le32(zip, quint32(content.size()));
+    le16(zip, quint16(name.size()));
+    le16(zip, 0);
+    zip += name + content;
+    const quint32 directoryAt = quint32(zip.size());
+    QByteArray directory;
+    le32(directory, 0x02014b50);
+    for (int i = 0; i < 6; ++i)
+        le16(directory, 0);
+    le32(directory, 0);
+    le32(directory, quint32(content.size()));
+    le32(directory, quint32(content.size()));
+    le16(directory, quint16(name.size()));
+    for (int i = 0; i < 4; ++i)
+        le16(directory, 0); // extra, comment, disk, internal attributes
+    le32(directory, 0);     // external attributes
+    le32(directory, 0);     // offset of the local header
+    directory += name;
+    zip += directory;
+    le32(zip, 0x06054b50);
+    le16(zip, 0);
+    le16(zip, 0);
+    le16(zip, 1);
+    le16(zip, 1);
+    le32(zip, quint32(directory.size()));
+    le32(zip, directoryAt);
+    le16(zip, 0);
+    return zip;
+}
+
+} // namespace
+
+TEST(BatchClientArchive, MainClassFromTheManifest)
+{
+    TestEnv env;
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString mainClass;
+    } cases[] = {
+        {"stored manifest",
+         storedZip("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: de.hit.Batch\r\n\r\n"),
+         QStringLiteral("de.hit.Batch")},
+        {"name continued on the next line",
+         storedZip("META-INF/MANIFEST.MF",
+                   "Manifest-Version: 1.0\nMain-Class: de.hit.batch.HitBa\n tchMain\n"),
+         QStringLiteral("de.hit.batch.HitBatchMain")},
+        {"no main class", storedZip("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"), QString()},
+        {"no manifest", storedZip("a/B.class", "Main-Class: x.Y\n"), QString()},
+        {"cut off", storedZip("META-INF/MANIFEST.MF", "Main-Class: x.Y\n").left(40), QString()},
+        {"no archive at all", "jar", QString()},
+    };
+    for (const Case &c : cases) {
+        const QString path = env.writeFile(QStringLiteral("client.jar"), c.bytes);
+        EXPECT_EQ(jarMainClass(path), c.mainClass) << c.what;
+    }
+#ifdef HITBATCH_COMPLETE_JAR
+    // The substitute's archive, built by the Java tools (its manifest compressed).
+    EXPECT_EQ(jarMainClass(QStringLiteral(HITBATCH_COMPLETE_JAR)), QStringLiteral("HitBatch.HitBatchMain"));
+#endif
+}
+
+TEST(JavaVersion, FeatureReleaseOfTheVersionText)
+{
+    const struct {
+        const char *text;
+        int feature;
+    } cases[] = {{"1.3.1_20", 3}, {"1.7.0_80", 7}, {"1.8.0_402", 8}, {"9-ea", 9},
+                 {"17.0.9", 17},  {"21", 21},      {"", 0},          {"unbekannt", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::javaFeatureVersion(QString::fromLatin1(c.text)), c.feature) << c.text;
+}
+
+TEST_F(FakeClient, TheClientFormDecidesTheCommandLine)
+{
+    const QString app1 = app(QStringLiteral("Client/hitbatch-complete.jar"));
+    const QString inBatch = batch(QStringLiteral("hitbatch-complete.jar"));
+    const QString upros = app(QStringLiteral("Client/HitUpros/HitUpros.jar"));
+    const QString twoBatch = batch(QStringLiteral("HitBatch.jar"));
+    const QString bc176 = batch(QStringLiteral("bcprov-jdk18on-176.jar"));
+    const QString bc177 = batch(QStringLiteral("bcprov-jdk18on-177.jar"));
+    const QByteArray manifest =
+        storedZip("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\nMain-Class: HitBatch.HitBatchMain\n");
+    const QString ini = QStringLiteral("HitBatch.ini");
+    struct Case {
+        const char *what;
+        QMap<QString, QByteArray> files; // besides the stand-in in Client/
+        QStringList arguments;
+    } cases[] = {
+        {"the single archive in Client", {}, {QStringLiteral("-jar"), app1, ini}},
+        {"the batch folder's archive first", {{inBatch, manifest}}, {QStringLiteral("-jar"), inBatch, ini}},
+        {"Bouncy Castle beside it: the main class on a class path with the newest provider",
+         {{inBatch, manifest}, {bc176, "bc"}, {bc177, "bc"}},
+         {QStringLiteral("-cp"), bc177 + QLatin1Char(':') + inBatch, QStringLiteral("HitBatch.HitBatchMain"),
+          ini}},
+        {"a provider but an archive whose manifest cannot be read",
+         {{inBatch, "jar"}, {bc176, "bc"}},
+         {QStringLiteral("-jar"), inBatch, ini}},
+    };
+    for (const Case &c : cases) {
+        for (const QString &path : {inBatch, bc176, bc177})
+            QFile::remove(path);
+        for (auto it = c.files.cbegin(); it != c.files.cend(); ++it) {
+            QFile file(it.key());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(it.value());
+        }
+        process = FakeProcess();
+        auto run = launched();
+        EXPECT_EQ(process.program, javaHome + QStringLiteral("/bin/java")) << c.what;
+        EXPECT_EQ(process.arguments, c.arguments) << c.what;
+        EXPECT_EQ(run->client().form, BatchClient::Form::Complete) << c.what;
+        run->cancel();
+    }
+    for (const QString &path : {inBatch, bc176, bc177})
+        QFile::remove(path);
+
+    // The older form only when the installation holds nothing else.
+    QFile::remove(app1);
+    env.writeFile(QStringLiteral("inst/Client/HitUpros/HitUpros.jar"), "jar");
+    env.writeFile(QStringLiteral("inst/Client/HitBatch/HitBatch.jar"), "jar");
+    process = FakeProcess();
     auto run = launched();
-    EXPECT_EQ(process.program, javaHome + QStringLiteral("/bin/java"));
     EXPECT_EQ(process.arguments,
-              QStringList({QStringLiteral("-classpath"),
-                           app(QStringLiteral("Client/HitUpros/HitUpros.jar")) + QLatin1Char(':') +
-                               app(QStringLiteral("Client/HitBatch/HitBatch.jar")),
-                           QStringLiteral("HitBatch.HitBatchMain"), QStringLiteral("HitBatch.ini")}));
+              QStringList({QStringLiteral("-classpath"), upros + QLatin1Char(':') + twoBatch,
+                           QStringLiteral("HitBatch.HitBatchMain"), ini}));
     EXPECT_EQ(process.workingDirectory, batch());
     EXPECT_EQ(process.input, kPin.toLatin1() + "\n");
+    EXPECT_TRUE(run->client().description().contains(QStringLiteral("HitUpros.jar und HitBatch.jar")));
+    run->cancel();
+
     process.startSucceeds = false;
     BatchRun failing(state, process, monitor);
     failing.setJavaHome(javaHome);
@@ -435,6 +574,57 @@ TEST_F(FakeClient, LaunchCommandLine)
     EXPECT_FALSE(failing.launch(kPin));
     EXPECT_EQ(failing.state(), BatchRun::State::Failed);
     EXPECT_EQ(failing.failureMessage(), QStringLiteral("Der Batch-Client konnte nicht gestartet werden."));
+}
+
+// Nothing is written when the client or a runtime that can run it is missing: no lock, no ini, no
+// input files, no pending note.
+TEST_F(FakeClient, WithoutAClientOrWithAnOldJavaNothingIsWritten)
+{
+    add(FarmFile::Zugang14, movement<ZugangRecord>(kDutch, QStringLiteral("01.12.2026")));
+    const auto before = treeOf(app());
+    struct Case {
+        const char *what;
+        const char *javaScript; // what "java -version" prints; empty: no launcher at all
+        const char *release;    // the home's release file, when there is one
+        bool removeClient;
+        QString message;
+    } cases[] = {
+        {"no client", "#!/bin/sh\n", nullptr, true,
+         QStringLiteral("Der Batch-Client des Registers wurde nicht gefunden.")},
+        {"Java 7 by its launcher", "#!/bin/sh\necho 'java version \"1.7.0_80\"' >&2\n", nullptr, false,
+         QStringLiteral("Die Java-Laufzeitumgebung ist zu alt: gefunden wurde Java 1.7.0_80 in ")},
+        {"Java 6 by its release file", "#!/bin/sh\n", "JAVA_VERSION=\"1.6.0_45\"\n", false,
+         QStringLiteral("Die Java-Laufzeitumgebung ist zu alt: gefunden wurde Java 1.6.0_45 in ")},
+        {"no launcher", nullptr, nullptr, false,
+         QStringLiteral("Die Java Laufzeit-Komponente konnte nicht gefunden werden.")},
+    };
+    for (const Case &c : cases) {
+        const QString relative = QStringLiteral("java-") + QString::fromLatin1(c.what).replace(' ', '-');
+        const QString home = env.path(relative);
+        QDir().mkpath(home);
+        if (c.javaScript) {
+            env.writeFile(relative + QStringLiteral("/bin/java"), c.javaScript);
+            QFile::setPermissions(home + QStringLiteral("/bin/java"), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        if (c.release)
+            env.writeFile(relative + QStringLiteral("/release"), c.release);
+        const QString standIn = app(QStringLiteral("Client/hitbatch-complete.jar"));
+        if (c.removeClient)
+            QFile::rename(standIn, standIn + QStringLiteral(".weg"));
+        process = FakeProcess();
+        BatchRun run(state, process, monitor);
+        run.setJavaHome(home);
+        run.begin();
+        EXPECT_FALSE(run.launch(kPin)) << c.what;
+        EXPECT_EQ(run.state(), BatchRun::State::Failed) << c.what;
+        EXPECT_TRUE(run.failureMessage().startsWith(c.message))
+            << c.what << run.failureMessage().toStdString();
+        EXPECT_TRUE(process.program.isEmpty()) << c.what;
+        if (c.removeClient)
+            QFile::rename(standIn + QStringLiteral(".weg"), standIn);
+        EXPECT_EQ(treeOf(app()), before) << c.what;
+    }
+    EXPECT_TRUE(QDir(batch()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(FakeClient, OwnDialUpConnectionIsHungUpAtTheEnd)

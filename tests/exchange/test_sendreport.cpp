@@ -36,6 +36,48 @@ TEST(SendReportMatching, ErrorTextFromTheLog)
         EXPECT_EQ(refusalText(log, c.line), c.text) << c.line.toStdString();
 }
 
+TEST(SendReportMatching, SeverityAndSystemReasonOfTheRegistersMessage)
+{
+    struct Case {
+        const char *message;
+        int severity;
+        bool system;
+        const char *remark;
+    } cases[] = {
+        {"Schwere 1, 1010: Meldung liegt bereits identisch vor", ClientAnswer::Hint, false,
+         "Hinweis: Meldung liegt bereits identisch vor"},
+        {"Schwere 2, 1203: Meldung nach Meldefrist", ClientAnswer::Warning, false,
+         "Warnung: Meldung nach Meldefrist"},
+        {"Schwere=1 7: kurz", ClientAnswer::Hint, false, "Hinweis: kurz"},
+        {"Schwere 3, 3001: Tier im Register nicht bekannt", ClientAnswer::Error, false, ""},
+        // Older clients wrote the code and the text only: an error.
+        {"3003: Tier ist zu diesem Datum nicht im Bestand des Betriebes", ClientAnswer::Error, false, ""},
+        {"Schwere 3, 9100: Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)",
+         ClientAnswer::Error, true, ""},
+        {"Schwere 3, 9101: Satz aus Systemgründen nicht verarbeitet (Zeitüberschreitung)",
+         ClientAnswer::Error, true, ""},
+        {"9200: Block nicht vollständig übertragen", ClientAnswer::Error, true, ""},
+        // A hint that merely mentions the server is no reason to send again.
+        {"Schwere 1, 1011: Server hat die Meldung mit Verzögerung gespeichert", ClientAnswer::Hint, false,
+         "Hinweis: Server hat die Meldung mit Verzögerung gespeichert"},
+    };
+    for (const Case &c : cases) {
+        const ClientAnswer answer = readAnswer(QString::fromUtf8(c.message));
+        EXPECT_EQ(answer.severity, c.severity) << c.message;
+        EXPECT_EQ(answer.system, c.system) << c.message;
+        EXPECT_EQ(answer.remark(), QString::fromUtf8(c.remark)) << c.message;
+    }
+    // The log is read once; the first answer to a line counts, lines with blanks find theirs.
+    const ClientAnswers answers({QStringLiteral("*276000576600200;276057660123456;01.12.2026"),
+                                 QStringLiteral("Schwere 1, 1010: Meldung liegt bereits identisch vor"),
+                                 QStringLiteral("*276000576600200;276057660123456;01.12.2026"),
+                                 QStringLiteral("Schwere 3, 3001: später"), QStringLiteral("*dangling")});
+    EXPECT_EQ(answers.of(QStringLiteral("27600 0576600200;276057660123456;01.12.2026")).severity,
+              ClientAnswer::Hint);
+    EXPECT_FALSE(answers.of(QStringLiteral("dangling")).found);
+    EXPECT_FALSE(answers.of(QStringLiteral("276000576600201;276057660123456;01.12.2026")).found);
+}
+
 TEST(SendReportMatching, IdenticalLinesAreSettledByOneAnswerLine)
 {
     QStringList entries = {
@@ -147,4 +189,54 @@ TEST_F(SendReportFiles, EachKindIsSettledWhateverTheOtherKindsAnswered)
     ASSERT_EQ(archive.size(), 1);
     EXPECT_EQ(archive.at(0).LOM, b.LOM);
     EXPECT_EQ(archive.at(0).status, StatusKnown);
+}
+
+// The register's severities: a hint or a warning on an accepted message goes with it into the archive
+// and the report; a line not processed for a system reason stays open and is sent again; an error
+// refuses.
+TEST_F(SendReportFiles, HintsAreKeptAndSystemRefusalsStayOpen)
+{
+    add(FarmFile::Abgang14, departure(StatusPending, kCow, QStringLiteral("01.12.2026")));   // hint
+    add(FarmFile::Abgang14, departure(StatusPending, kSteer, QStringLiteral("02.12.2026"))); // busy
+    add(FarmFile::Abgang14, departure(StatusPending, kDutch, QStringLiteral("03.12.2026"))); // error
+    SentLines sent;
+    sent.of(SentKind::Departure) = {
+        sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026"))),
+        sentLineEntry(1, QStringLiteral("IS;") + line(kSteer, QStringLiteral("02.12.2026"))),
+        sentLineEntry(2, QStringLiteral("IS;") + line(kDutch, QStringLiteral("03.12.2026"))),
+    };
+    writeBatchFile(QStringLiteral("abgang.god"), {line(kCow, QStringLiteral("01.12.2026"))});
+    writeBatchFile(QStringLiteral("abgang.bad"),
+                   {line(kSteer, QStringLiteral("02.12.2026")), line(kDutch, QStringLiteral("03.12.2026"))});
+    writeBatchFile(
+        QStringLiteral("abgang.log"),
+        {QStringLiteral("*") + line(kCow, QStringLiteral("01.12.2026")),
+         QStringLiteral("Schwere 1, 1010: Meldung liegt bereits identisch vor"),
+         QStringLiteral("*") + line(kSteer, QStringLiteral("02.12.2026")),
+         QStringLiteral("Schwere 3, 9100: Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)"),
+         QStringLiteral("*") + line(kDutch, QStringLiteral("03.12.2026")),
+         QStringLiteral("Schwere 3, 3003: Tier ist zu diesem Datum nicht im Bestand des Betriebes")});
+
+    const SendReport report = settle(sent);
+    EXPECT_EQ(report.accepted,
+              QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026 (Hinweis: "
+                                         "Meldung liegt bereits identisch vor)")});
+    EXPECT_EQ(report.refused,
+              QStringList{QStringLiteral("Abgang von NL 123 456 789 am 03.12.2026 ( Tier "
+                                         "ist zu diesem Datum nicht im Bestand des Betriebes)")});
+    EXPECT_EQ(report.resend,
+              QStringList{QStringLiteral("Abgang von DE 05 766 00301 am 02.12.2026 (nicht "
+                                         "verarbeitet, wird erneut gesendet: Satz aus "
+                                         "Systemgründen nicht verarbeitet (Server ausgelastet))")});
+
+    const QList<AbgangRecord> open = records<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_EQ(open.at(0).LOM, kSteer);
+    EXPECT_EQ(open.at(0).status, StatusPending) << "sent again by the next run";
+    EXPECT_EQ(open.at(1).LOM, kDutch);
+    EXPECT_EQ(open.at(1).status, StatusRejected);
+    const QList<AbgangRecord> archive = records<AbgangRecord>(FarmFile::Abgang15);
+    ASSERT_EQ(archive.size(), 1);
+    EXPECT_EQ(archive.at(0).status, StatusKnown);
+    EXPECT_EQ(archive.at(0).errorText, QStringLiteral("Hinweis: Meldung liegt bereits identisch vor"));
 }

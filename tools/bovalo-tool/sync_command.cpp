@@ -92,6 +92,10 @@ static int runSync(const QStringList &arguments, Streams streams)
             streams.out << "abgelehnt: " << line << "\n";
             result = 1;
         }
+        for (const QString &line : done.report.resend) {
+            streams.out << "erneut senden: " << line << "\n";
+            result = 1;
+        }
         return result;
     };
     if (!run.launch(*pin)) {
