@@ -7,7 +7,8 @@ program=/usr/lib/bovalo
 home="${BOVALO_HOME:-$HOME/Bovalo}"
 mkdir -p "$home/Client/HitBatch" "$home/Client/HitUpros"
 # Links to the shared files; what the user has put in their place stays.
-for f in rassen.dat laender.dat namen.dat Hilfe Client/HitBatch/HitBatch.jar Client/HitUpros/HitUpros.jar; do
+for f in rassen.dat laender.dat namen.dat Hilfe Client/HitBatch/HitBatch.jar \
+    Client/HitBatch/hitbatch-complete.jar Client/HitUpros/HitUpros.jar; do
   if [ ! -e "$home/$f" ] && [ ! -L "$home/$f" ]; then
     ln -s "$program/$f" "$home/$f"
   fi
