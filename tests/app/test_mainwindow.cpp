@@ -222,8 +222,12 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
     odd.VERBLEIB = 12;
     odd.ET_KALB = 5;
     odd.MEHRLING = 2;
+    odd.errorText = "ein alter Text"; // an open message shows no register text
     inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{refused, odd});
-    inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "05.11.2026", calf1, calf2)});
+    // A registered message shows the hint the register gave when it took it.
+    GeburtRecord registered = birth(1, "05.11.2026", calf1, calf2);
+    registered.errorText = "Hinweis: Meldung liegt bereits identisch vor";
+    inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{registered});
     SchlachtungRecord slaughter = movement<SchlachtungRecord>(1, "03.12.2026", calf1);
     slaughter.SCHL_GEW = "452.5";
     slaughter.SCHL_LEB = "%--";
@@ -275,6 +279,7 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
 
     w.form.selectNode(TreeNode::GesendetGeburt);
     EXPECT_EQ(labelText(w.form, "GebStatus"), "erfolgreich gesendet");
+    EXPECT_EQ(labelText(w.form, "Label43"), "Hinweis: Meldung liegt bereits identisch vor");
     EXPECT_FALSE(linkShown(w.form, "Label85"));
 
     w.form.selectNode(TreeNode::GesendetSchlachtung);

@@ -123,6 +123,35 @@ TEST(JavaInfo, ReportsTheRuntimeFound)
     EXPECT_EQ(javaInfoLines(env.path(QStringLiteral("none"))),
               QStringList({QStringLiteral("FEHLER: JRE nicht auf Ihrem System vorhanden !"),
                            QStringLiteral("-> bitte JRE neu installieren")}));
+
+    // A runtime too old for today's client says so.
+    env.writeFile(QStringLiteral("jdk/release"), "JAVA_VERSION=\"1.7.0_80\"\n");
+    EXPECT_EQ(
+        javaInfoLines(home).mid(3),
+        QStringList({QStringLiteral("FEHLER: Java 1.7.0_80 ist zu alt, der Batch-Client braucht Java 8 oder "
+                                    "neuer !"),
+                     QStringLiteral("-> bitte eine aktuelle JRE installieren")}));
+
+    // With the installation the window and the connection help also name the client's form.
+    env.writeFile(QStringLiteral("jdk/release"), "JAVA_VERSION=\"17.0.9\"\n");
+    const QString program = env.path(QStringLiteral("inst"));
+    const QString batchDir = program + QStringLiteral("/Client/HitBatch");
+    QDir().mkpath(batchDir);
+    EXPECT_TRUE(systemLines(home, program, batchDir)
+                    .last()
+                    .startsWith(QStringLiteral("Batch-Client: nicht gefunden")));
+    env.writeFile(QStringLiteral("inst/Client/hitbatch-complete.jar"), "jar");
+    TJavaInfo installed(nullptr, home, program, batchDir);
+    EXPECT_EQ(memoLines(installed).last(),
+              QStringLiteral("Batch-Client: hitbatch-complete.jar (ab Version 60) in ") + program +
+                  QStringLiteral("/Client"));
+    TVPHilfe help;
+    help.setSystemLines(systemLines(home, program, batchDir));
+    const QLabel *system = help.findChild<QLabel *>(QStringLiteral("SystemInfo"));
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->text().contains(QStringLiteral("CurrentVersion: 17.0.9")));
+    EXPECT_TRUE(system->text().contains(QStringLiteral("hitbatch-complete.jar (ab Version 60)")));
+    EXPECT_FALSE(system->isHidden());
 }
 
 class LogWindows : public ExchangeFixture
