@@ -14,13 +14,17 @@ import java.nio.charset.Charset;
 import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.time.LocalDate;
 import java.time.LocalTime;
 import java.time.format.DateTimeFormatter;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collections;
+import java.util.EnumMap;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -39,14 +43,20 @@ public final class HitBatchMain {
     private static final String REFUSAL_NOTE =
             "Die Abfrage wurde vom Register nicht ausgeführt; für diesen Satz wurden keine Daten geliefert.";
     /** Columns that hold numbers; a malformed answer carries garbage there. */
-    private static final Set<String> NUMERIC = Set.of("GESCHL_R", "LAND_URS", "TIER_EIN", "TIER_AUS",
-            "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB", "TIER_END");
+    private static final Set<String> NUMERIC = Collections.unmodifiableSet(new HashSet<>(Arrays.asList("GESCHL_R",
+            "LAND_URS", "TIER_EIN", "TIER_AUS", "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB",
+            "TIER_END")));
     /** Columns of a message file without header line, by kind. */
-    private static final Map<Movement.Kind, String> DEFAULT_HEADERS = Map.of(
-            Movement.Kind.GEBURT, "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
-            Movement.Kind.ABGANG, "*;LOM;BNR15;ABGA_DAT", Movement.Kind.ZUGANG, "*;LOM;BNR15;ZUGA_DAT",
-            Movement.Kind.TOD, "*;LOM;BNR15;TOD_DAT;TOD_ART",
-            Movement.Kind.SCHLACHTUNG, "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
+    private static final Map<Movement.Kind, String> DEFAULT_HEADERS = new EnumMap<>(Movement.Kind.class);
+
+    static {
+        DEFAULT_HEADERS.put(Movement.Kind.GEBURT,
+                "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB");
+        DEFAULT_HEADERS.put(Movement.Kind.ABGANG, "*;LOM;BNR15;ABGA_DAT");
+        DEFAULT_HEADERS.put(Movement.Kind.ZUGANG, "*;LOM;BNR15;ZUGA_DAT");
+        DEFAULT_HEADERS.put(Movement.Kind.TOD, "*;LOM;BNR15;TOD_DAT;TOD_ART");
+        DEFAULT_HEADERS.put(Movement.Kind.SCHLACHTUNG, "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
+    }
 
     private final List<String> protocol = new ArrayList<>();
     private SafePaths paths;
@@ -65,7 +75,7 @@ public final class HitBatchMain {
     }
 
     int run(String[] args) {
-        Path workDir = Path.of("").toAbsolutePath();
+        Path workDir = Paths.get("").toAbsolutePath();
         today = Text.today();
         Path protoFile = workDir.resolve("proto.hit");
         boolean append = false;
@@ -197,8 +207,8 @@ public final class HitBatchMain {
     private static Path storeFolder(Path workDir, boolean testSystem) {
         String env = System.getenv("HIT_SIM_REGISTER");
         Path base;
-        if (env != null && !env.isBlank())
-            base = Path.of(env).toAbsolutePath().normalize();
+        if (!Text.isBlank(env))
+            base = Paths.get(env).toAbsolutePath().normalize();
         else
             base = (workDir.getParent() != null ? workDir.getParent() : workDir).resolve("register");
         return testSystem ? base.resolveSibling(base.getFileName() + "-test") : base;
@@ -285,7 +295,7 @@ public final class HitBatchMain {
         String[] header = kind != null ? DEFAULT_HEADERS.get(kind).split(";") : new String[] {"*"};
         List<Map<String, String>> answered = new ArrayList<>();
         for (String line : input) {
-            if (line.isBlank())
+            if (Text.isBlank(line))
                 continue;
             String[] fields = line.split(";", -1);
             String command = fields[0].trim();
@@ -347,7 +357,7 @@ public final class HitBatchMain {
         }
         if (refusal != null) {
             for (String line : input)
-                if (!line.isBlank())
+                if (!Text.isBlank(line))
                     set.badLines.add(line);
             set.badLines.add(refusal.message());
             set.badLines.add(REFUSAL_NOTE);
@@ -402,8 +412,10 @@ public final class HitBatchMain {
 
     private static byte[] encode(List<String> lines) {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
-        for (String l : lines)
-            out.writeBytes((l + "\r\n").getBytes(WINDOWS));
+        for (String l : lines) {
+            byte[] b = (l + "\r\n").getBytes(WINDOWS);
+            out.write(b, 0, b.length);
+        }
         return out.toByteArray();
     }
 
@@ -416,9 +428,12 @@ public final class HitBatchMain {
         Path temp = file.resolveSibling(file.getFileName() + ".tmp");
         try {
             ByteArrayOutputStream out = new ByteArrayOutputStream();
-            if (append && Files.isRegularFile(file))
-                out.writeBytes(Files.readAllBytes(file));
-            out.writeBytes(encode(protocol));
+            if (append && Files.isRegularFile(file)) {
+                byte[] old = Files.readAllBytes(file);
+                out.write(old, 0, old.length);
+            }
+            byte[] lines = encode(protocol);
+            out.write(lines, 0, lines.length);
             Files.write(temp, out.toByteArray());
             try {
                 Files.move(temp, file, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);

@@ -17,7 +17,23 @@ public final class Faults {
         HANG, DELAY, LOGIN_FAIL, REFUSE, OMIT, TRUNCATE, MALFORMED
     }
 
-    public record Fault(Kind kind, String argument) {
+    /** One fault: its kind and its argument (a number of seconds, an answer file; empty when none). */
+    public static final class Fault {
+        private final Kind kind;
+        private final String argument;
+
+        Fault(Kind kind, String argument) {
+            this.kind = kind;
+            this.argument = argument;
+        }
+
+        public Kind kind() {
+            return kind;
+        }
+
+        public String argument() {
+            return argument;
+        }
     }
 
     private final List<Fault> faults = new ArrayList<>();

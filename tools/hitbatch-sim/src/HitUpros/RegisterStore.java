@@ -68,7 +68,7 @@ final class RegisterStore {
         int number = 0;
         for (String raw : Files.readAllLines(file, StandardCharsets.UTF_8)) {
             ++number;
-            String line = raw.strip();
+            String line = Text.strip(raw);
             if (line.isEmpty() || line.startsWith("#"))
                 continue;
             String[] fields = line.split(";", -1);
