@@ -1,6 +1,10 @@
 // The substitute batch client and its simulated register, run as Bovalo runs them: the real jars in a
-// batch folder with HitBatch.ini and input files, the register's store beside it.
+// batch folder with HitBatch.ini and input files, the register's store beside it. Every case runs in
+// both forms of the client: HitBatch.jar with HitUpros.jar on the class path, and hitbatch-complete.jar
+// started by "java -jar".
 
+#include "exchange/batchfiles.h"
+#include "store/farmrecords.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -81,6 +85,19 @@ const QList<SetDef> kFarmSets = {
 const char *const kStockFields = "LOM_X;GEB_DATR;RASSE;GESCHL_R;LOM_MUTX;LOM_A;LAND_URS;TIER_EIN;DAT_EIN;"
                                  "BNR15_VBX;TIER_AUS;DAT_AUS;BNR15_NBX;GVE";
 
+// How the client is started: the two archives up to client version 58, the single one since 60.
+enum class ClientForm { TwoArchives, Complete };
+
+const char *formName(ClientForm form)
+{
+    return form == ClientForm::TwoArchives ? "TwoArchives" : "Complete";
+}
+
+void PrintTo(ClientForm form, std::ostream *out)
+{
+    *out << formName(form);
+}
+
 QString javaExecutable()
 {
     const QString home = qEnvironmentVariable("JAVA_HOME");
@@ -120,10 +137,11 @@ QString compact(const QString &text)
     return s;
 }
 
-class HitBatchSim : public ::testing::Test
+class HitBatchSim : public ::testing::TestWithParam<ClientForm>
 {
 protected:
     bovalo::test::TestEnv env;
+    QString today = QStringLiteral("15.12.2026"); // the register's today
 
     void SetUp() override
     {
@@ -160,8 +178,8 @@ protected:
         env.writeFile(QStringLiteral("Client/HitBatch/") + name, bytes);
     }
 
-    void writeIni(const QString &user, const QString &pin, const QList<SetDef> &sets,
-                  const QString &port = "2222", const QString &protoFile = "proto.hit")
+    static QStringList iniLines(const QString &user, const QString &pin, const QList<SetDef> &sets,
+                                const QString &port = "2222", const QString &protoFile = "proto.hit")
     {
         QStringList l = {"[GLOBAL]",
                          "USERID=" + user,
@@ -201,7 +219,13 @@ protected:
               << "CSVIN=0"
               << "CSVOUT=0";
         }
-        writeBatch(QStringLiteral("HitBatch.ini"), l);
+        return l;
+    }
+
+    void writeIni(const QString &user, const QString &pin, const QList<SetDef> &sets,
+                  const QString &port = "2222", const QString &protoFile = "proto.hit")
+    {
+        writeBatch(QStringLiteral("HitBatch.ini"), iniLines(user, pin, sets, port, protoFile));
     }
 
     // The input files of a farm's run with no messages to send.
@@ -228,25 +252,42 @@ protected:
         writeInputs(farm);
     }
 
-    void startClient(QProcess &p, const QByteArray &input = {})
+    // The java arguments that start the client with HitBatch.ini, as the register's documentation
+    // shows them for the form; with an archive in front on the class path when one is named (a security
+    // provider, as the register allows).
+    QStringList clientCommand(const QString &inFront = {}) const
+    {
+        QString classPath;
+        if (GetParam() == ClientForm::TwoArchives)
+            classPath = QStringLiteral(HITUPROS_JAR ":" HITBATCH_JAR);
+        else if (inFront.isEmpty())
+            return {"-jar", QStringLiteral(HITBATCH_COMPLETE_JAR), "HitBatch.ini"};
+        else
+            classPath = QStringLiteral(HITBATCH_COMPLETE_JAR);
+        if (!inFront.isEmpty())
+            classPath = inFront + QLatin1Char(':') + classPath;
+        return {"-classpath", classPath, "HitBatch.HitBatchMain", "HitBatch.ini"};
+    }
+
+    void startClient(QProcess &p, const QByteArray &input = {}, const QStringList &arguments = {},
+                     const QString &inFront = {})
     {
         p.setWorkingDirectory(batch());
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("HIT_SIM_TODAY", "15.12.2026");
+        e.insert("HIT_SIM_TODAY", today);
         e.remove("HIT_SIM_REGISTER");
         p.setProcessEnvironment(e);
-        p.start(javaExecutable(), {"-classpath", QStringLiteral(HITUPROS_JAR ":" HITBATCH_JAR),
-                                   "HitBatch.HitBatchMain", "HitBatch.ini"});
+        p.start(javaExecutable(), clientCommand(inFront) + arguments);
         ASSERT_TRUE(p.waitForStarted(20000));
         p.write(input);
         p.closeWriteChannel();
     }
 
-    // Runs the client to its end.
-    void runClient(const QByteArray &input = {})
+    // Runs the client to its end; arguments follow the ini file's name.
+    void runClient(const QByteArray &input = {}, const QStringList &arguments = {}, const QString &inFront = {})
     {
         QProcess p;
-        startClient(p, input);
+        startClient(p, input, arguments, inFront);
         ASSERT_TRUE(p.waitForFinished(120000)) << "client did not finish";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
     }
@@ -334,7 +375,7 @@ void expectVerdicts(const HitBatchSim &, const QStringList &good, const QStringL
     }
 }
 
-TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
+TEST_P(HitBatchSim, BirthsAreCheckedAndRegistered)
 {
     const QString f = kFarm;
     const QList<MessageCase> cases = {
@@ -373,7 +414,7 @@ TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
     EXPECT_TRUE(QDir(env.path("Client/register")).entryList({"*.tmp"}, QDir::Files).isEmpty());
 }
 
-TEST_F(HitBatchSim, ArrivalsAreChecked)
+TEST_P(HitBatchSim, ArrivalsAreChecked)
 {
     const QString f = kFarm;
     const QList<MessageCase> cases = {
@@ -395,7 +436,7 @@ TEST_F(HitBatchSim, ArrivalsAreChecked)
     EXPECT_TRUE(storeLines().contains("ZUGANG;040000123456789;" + f + ";01.12.2026;15.12.2026"));
 }
 
-TEST_F(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
+TEST_P(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
 {
     const QString f = kFarm;
     const QList<MessageCase> departures = {
@@ -426,7 +467,7 @@ TEST_F(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
     EXPECT_TRUE(storeLines().contains("TOD;" + kDutch + ";" + f + ";10.12.2026;15.12.2026;TOD_ART=2"));
 }
 
-TEST_F(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
+TEST_P(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
 {
     const QString s = kAbattoir;
     const QList<MessageCase> cases = {
@@ -453,7 +494,7 @@ TEST_F(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
     EXPECT_EQ(a.rows[r], QString(s + ";" + kCow + ";4712;10.12.2026;301.5;580.0;6;15.12.2026").split(';'));
 }
 
-TEST_F(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
+TEST_P(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
 {
     // Without a header the kind's usual columns apply; a command other than IS is refused.
     writeBatch("abgang.in",
@@ -465,7 +506,7 @@ TEST_F(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
         {{kCow + ";" + kFarm + ";01.12.2026", 0, "IS"}, {kDutch + ";" + kFarm + ";01.12.2026", 1006, "XS"}});
 }
 
-TEST_F(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
+TEST_P(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
 {
     // Bought and sold before one send: the departure set runs before the arrival set.
     const QString f = kFarm;
@@ -506,7 +547,7 @@ TEST_F(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
     EXPECT_EQ(answer("zugabf.out", false).find("LOM", bought).size(), 1);
 }
 
-TEST_F(HitBatchSim, MovementsOfTomorrowAreAccepted)
+TEST_P(HitBatchSim, MovementsOfTomorrowAreAccepted)
 {
     const QString f = kFarm;
     const QList<MessageCase> departures = {
@@ -524,7 +565,7 @@ TEST_F(HitBatchSim, MovementsOfTomorrowAreAccepted)
 
 // ---- queries ----
 
-TEST_F(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
+TEST_P(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
 {
     prepareFarmRun();
     runClient();
@@ -558,7 +599,7 @@ TEST_F(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
     }
 }
 
-TEST_F(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
+TEST_P(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
 {
     prepareFarmRun();
     runClient();
@@ -596,7 +637,7 @@ TEST_F(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
     EXPECT_EQ(a.cell(0, "LOM_A"), "%--");
 }
 
-TEST_F(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
+TEST_P(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
 {
     writeBatch("bestand.in", {"#BESTREG(01.01.2026;15.12.2026/LOM;TIER_AUS)", "BNR15;EQ;" + kFarm});
     writeIni(kFarm, kPin, {{"BETRD", "RS", "bestand", "bestand"}});
@@ -606,7 +647,7 @@ TEST_F(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
               QStringList({"LOM;TIER_AUS", "Ohrmarke;Abgangsart", kCow + ";0", kDutch + ";0", kBull + ";6"}));
 }
 
-TEST_F(HitBatchSim, HolderAndWhereaboutsQueries)
+TEST_P(HitBatchSim, HolderAndWhereaboutsQueries)
 {
     prepareFarmRun();
     runClient();
@@ -662,7 +703,7 @@ TEST_F(HitBatchSim, HolderAndWhereaboutsQueries)
         << "answers are in the Windows code page";
 }
 
-TEST_F(HitBatchSim, RebookingShowsOnBothFarms)
+TEST_P(HitBatchSim, RebookingShowsOnBothFarms)
 {
     // The bull left this farm for the second farm: the second farm sees this farm as previous holder.
     prepareFarmRun(kFarm2, "246801");
@@ -682,7 +723,7 @@ TEST_F(HitBatchSim, RebookingShowsOnBothFarms)
     EXPECT_EQ(lines("zugabf.out").size(), 2);
 }
 
-TEST_F(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
+TEST_P(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
 {
     struct Case {
         QStringList query;
@@ -707,7 +748,7 @@ TEST_F(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
 
 // ---- log-in, protocol, configuration ----
 
-TEST_F(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
+TEST_P(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
 {
     struct Case {
         QString user, pin;
@@ -730,7 +771,7 @@ TEST_F(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
     }
 }
 
-TEST_F(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
+TEST_P(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
 {
     prepareFarmRun();
     runClient();
@@ -745,7 +786,7 @@ TEST_F(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
         EXPECT_FALSE(raw(name).contains(kPin.toLatin1())) << name.toStdString();
 }
 
-TEST_F(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
+TEST_P(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
 {
     prepareFarmRun(kFarm, "?");
     runClient(kPin.toLatin1() + "\n");
@@ -757,7 +798,7 @@ TEST_F(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
     EXPECT_FALSE(succeeded());
 }
 
-TEST_F(HitBatchSim, TestPortUsesTheTestRegister)
+TEST_P(HitBatchSim, TestPortUsesTheTestRegister)
 {
     const QString testFarm = QStringLiteral("276060000000001");
     writeBatch("geburt.in", {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
@@ -779,7 +820,7 @@ TEST_F(HitBatchSim, TestPortUsesTheTestRegister)
     EXPECT_FALSE(succeeded()) << "another PIN for the test farm";
 }
 
-TEST_F(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
+TEST_P(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
 {
     prepareFarmRun();
     QString ini = QString::fromLatin1(raw("HitBatch.ini"));
@@ -806,7 +847,7 @@ TEST_F(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
     EXPECT_FALSE(exists("gebabf.log"));
 }
 
-TEST_F(HitBatchSim, MissingInputFileFailsOnlyItsSet)
+TEST_P(HitBatchSim, MissingInputFileFailsOnlyItsSet)
 {
     prepareFarmRun();
     QFile::remove(batch("verbleib.in"));
@@ -817,7 +858,7 @@ TEST_F(HitBatchSim, MissingInputFileFailsOnlyItsSet)
     EXPECT_TRUE(exists("betrdat.out"));
 }
 
-TEST_F(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
+TEST_P(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
 {
     seedStore("Client/register",
               QByteArray(kMovements) + "VERKAUF;276000576600200;276057660123456;01.12.2026;\n");
@@ -828,7 +869,7 @@ TEST_F(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
     EXPECT_TRUE(lines("proto.hit").join('\n').contains("movements.txt"));
 }
 
-TEST_F(HitBatchSim, DemoRegisterServesTheDemoFarm)
+TEST_P(HitBatchSim, DemoRegisterServesTheDemoFarm)
 {
     for (const char *file : {"farms.txt", "animals.txt", "movements.txt"}) {
         QFile source(QStringLiteral(HITSIM_DEMO_DIR "/") + file);
@@ -847,9 +888,38 @@ TEST_F(HitBatchSim, DemoRegisterServesTheDemoFarm)
     EXPECT_GE(answer("gebabf.out", false).rows.size(), 20);
 }
 
+// The register's client runs on Java 8 or later: the archives hold class files of version 52.
+TEST_P(HitBatchSim, ArchivesHoldJava8ClassFiles)
+{
+    struct Entry {
+        QString archive, classFile;
+    };
+    const QList<Entry> entries =
+        GetParam() == ClientForm::TwoArchives
+            ? QList<Entry>{{HITBATCH_JAR, "HitBatch/HitBatchMain.class"}, {HITUPROS_JAR, "HitUpros/Register.class"}}
+            : QList<Entry>{{HITBATCH_COMPLETE_JAR, "HitBatch/HitBatchMain.class"},
+                           {HITBATCH_COMPLETE_JAR, "HitUpros/Register.class"}};
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.classFile.toStdString());
+        const QString folder = env.path("classes/" + QFileInfo(e.archive).completeBaseName());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QProcess jar;
+        jar.setWorkingDirectory(folder);
+        jar.start(QStringLiteral(JAVA_JAR_TOOL), {"xf", e.archive, e.classFile});
+        ASSERT_TRUE(jar.waitForFinished(60000));
+        ASSERT_EQ(jar.exitCode(), 0) << jar.readAllStandardError().toStdString();
+        QFile file(folder + QLatin1Char('/') + e.classFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(8);
+        ASSERT_EQ(head.size(), 8);
+        EXPECT_EQ(head.left(4), QByteArray("\xCA\xFE\xBA\xBE", 4));
+        EXPECT_EQ((static_cast<uchar>(head[6]) << 8) | static_cast<uchar>(head[7]), 52);
+    }
+}
+
 // ---- faults on demand ----
 
-TEST_F(HitBatchSim, HangFaultNeverFinishes)
+TEST_P(HitBatchSim, HangFaultNeverFinishes)
 {
     setFaults("hang\n");
     prepareFarmRun();
@@ -861,7 +931,7 @@ TEST_F(HitBatchSim, HangFaultNeverFinishes)
     p.waitForFinished(10000);
 }
 
-TEST_F(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
+TEST_P(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
 {
     setFaults("delay 3\n");
     prepareFarmRun();
@@ -876,7 +946,7 @@ TEST_F(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
     EXPECT_TRUE(succeeded());
 }
 
-TEST_F(HitBatchSim, LoginFault)
+TEST_P(HitBatchSim, LoginFault)
 {
     setFaults("# the register turns the connection down\nlogin-fail\n");
     prepareFarmRun();
@@ -885,7 +955,7 @@ TEST_F(HitBatchSim, LoginFault)
     EXPECT_FALSE(compact(lines("proto.hit").join('\n')).contains("BEARBEITESET-"));
 }
 
-TEST_F(HitBatchSim, AnswerFaults)
+TEST_P(HitBatchSim, AnswerFaults)
 {
     prepareFarmRun();
     runClient();
@@ -925,7 +995,7 @@ TEST_F(HitBatchSim, AnswerFaults)
     EXPECT_NE(raw("nachbes.out"), fullNext);
 }
 
-TEST_F(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
+TEST_P(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
 {
     setFaults("refuse geburt\n");
     const QString line = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
@@ -937,5 +1007,11 @@ TEST_F(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
                    {{line, 9001, "fault"}});
     EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
 }
+
+INSTANTIATE_TEST_SUITE_P(hitbatch, HitBatchSim,
+                         ::testing::Values(ClientForm::TwoArchives, ClientForm::Complete),
+                         [](const ::testing::TestParamInfo<ClientForm> &info) {
+                             return std::string(formName(info.param));
+                         });
 
 } // namespace
