@@ -345,33 +345,43 @@ protected:
 
 struct MessageCase {
     QString data; // the line without its command field
-    int code;     // 0: accepted
+    int code;     // 0: accepted without remark
     const char *why;
+    int severity = 3; // of an answer: 1 hint, 2 warning (both count as stored), 3 error
+    QString text = {}; // the answer's text, when the case names it
 };
 
-// Checks the client's verdicts: accepted lines in .god, refused ones in .bad and, in the log, each refused
-// line prefixed by "*" and followed by the register's message "code: text".
-void expectVerdicts(const HitBatchSim &, const QStringList &good, const QStringList &bad,
-                    const QStringList &log, const QList<MessageCase> &cases)
+// Checks the client's verdicts on the lines of one message set, given in file order: lines without
+// answer and those with a hint or warning in .god, errors in .bad; the log is the set's header line, then
+// for each answered line the line prefixed by "*" and "Schwere <n>, <code>: <text>", then the summary.
+void expectVerdicts(const QStringList &good, const QStringList &bad, const QStringList &log,
+                    const QList<MessageCase> &cases)
 {
     QStringList expectedGood, expectedBad;
-    for (const MessageCase &c : cases)
-        (c.code == 0 ? expectedGood : expectedBad) << c.data;
+    QList<const MessageCase *> answered;
+    for (const MessageCase &c : cases) {
+        (c.code == 0 || c.severity < 3 ? expectedGood : expectedBad) << c.data;
+        if (c.code != 0)
+            answered << &c;
+    }
     EXPECT_EQ(good, expectedGood);
     EXPECT_EQ(bad, expectedBad);
-    for (const MessageCase &c : cases) {
-        const qsizetype at = log.indexOf(QLatin1Char('*') + c.data);
-        if (c.code == 0) {
-            EXPECT_EQ(at, -1) << c.why;
-            continue;
-        }
-        ASSERT_GE(at, 0) << c.why;
-        ASSERT_LT(at + 1, log.size()) << c.why;
-        const QString message = log[at + 1];
-        EXPECT_TRUE(message.startsWith(QString::number(c.code) + QStringLiteral(": ")))
-            << c.why << ": " << message.toStdString();
-        EXPECT_GT(message.size(), message.lastIndexOf(QLatin1Char(':')) + 2)
-            << c.why << ": text after the code";
+    ASSERT_EQ(log.size(), 2 + 2 * answered.size()) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set-"))) << log.first().toStdString();
+    EXPECT_EQ(log.last(), QStringLiteral("Verarbeitet %1, angenommen %2, abgelehnt %3")
+                              .arg(cases.size())
+                              .arg(expectedGood.size())
+                              .arg(expectedBad.size()));
+    for (qsizetype i = 0; i < answered.size(); ++i) {
+        const MessageCase &c = *answered[i];
+        EXPECT_EQ(log[1 + 2 * i], QLatin1Char('*') + c.data) << c.why;
+        const QString message = log[2 + 2 * i];
+        const QString prefix = QStringLiteral("Schwere %1, %2: ").arg(c.severity).arg(c.code);
+        EXPECT_TRUE(message.startsWith(prefix)) << c.why << ": " << message.toStdString();
+        if (!c.text.isEmpty())
+            EXPECT_EQ(message, prefix + c.text) << c.why;
+        else
+            EXPECT_GT(message.size(), prefix.size()) << c.why << ": text after the code";
     }
 }
 
@@ -399,7 +409,7 @@ TEST_P(HitBatchSim, BirthsAreCheckedAndRegistered)
     writeIni(f, kPin, {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}});
     runClient();
 
-    expectVerdicts(*this, lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), cases);
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), cases);
     // The register records the birth with today's date; the same run's query already returns it.
     Answer births = answer("gebabf.out", false);
     const QList<int> calf = births.find("LOM", "276000576609001");
@@ -432,7 +442,7 @@ TEST_P(HitBatchSim, ArrivalsAreChecked)
     writeBatch("zugang.in", input);
     writeIni(f, kPin, {{"ZUGANG", "*", "zugang", "zugang"}});
     runClient();
-    expectVerdicts(*this, lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), cases);
+    expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), cases);
     EXPECT_TRUE(storeLines().contains("ZUGANG;040000123456789;" + f + ";01.12.2026;15.12.2026"));
 }
 
@@ -462,8 +472,8 @@ TEST_P(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
     writeBatch("tod.in", in2);
     writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}, {"TOD", "*", "tod", "tod"}});
     runClient();
-    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
-    expectVerdicts(*this, lines("tod.god"), lines("tod.bad"), lines("tod.log"), deaths);
+    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(lines("tod.god"), lines("tod.bad"), lines("tod.log"), deaths);
     EXPECT_TRUE(storeLines().contains("TOD;" + kDutch + ";" + f + ";10.12.2026;15.12.2026;TOD_ART=2"));
 }
 
@@ -485,7 +495,7 @@ TEST_P(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
              {{"SCHLACHTUN", "*", "schlachtun", "schlachtun"},
               {"SCHLACHTUNG", "RS", "schlachtabf", "schlachtabf"}});
     runClient();
-    expectVerdicts(*this, lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"), cases);
+    expectVerdicts(lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"), cases);
     Answer a = answer("schlachtabf.out", false);
     EXPECT_EQ(a.columns,
               QString("BNR15;LOM;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT;MELD_DAT").split(';'));
@@ -502,7 +512,7 @@ TEST_P(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
     writeIni(kFarm, kPin, {{"ABGANG", "*", "abgang", "abgang"}});
     runClient();
     expectVerdicts(
-        *this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
+        lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
         {{kCow + ";" + kFarm + ";01.12.2026", 0, "IS"}, {kDutch + ";" + kFarm + ";01.12.2026", 1006, "XS"}});
 }
 
@@ -538,8 +548,8 @@ TEST_P(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
               {"ZUGANG", "*", "zugang", "zugang"},
               {"ZUGANG", "RS", "abfrage", "zugabf"}});
     runClient();
-    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
-    expectVerdicts(*this, lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), arrivals);
+    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), arrivals);
     // Each arrival is registered once.
     const QStringList store = storeLines();
     EXPECT_EQ(store.count("ZUGANG;" + bought + ";" + f + ";10.12.2026;15.12.2026"), 1);
@@ -560,7 +570,143 @@ TEST_P(HitBatchSim, MovementsOfTomorrowAreAccepted)
     writeBatch("abgang.in", input);
     writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}});
     runClient();
-    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+}
+
+// The register answers a message it holds already with the same data with a hint: the line counts as
+// stored and is not registered again. The same key with other data is an error by the rules of its kind.
+TEST_P(HitBatchSim, RepeatsOfRegisteredMessagesGetAHint)
+{
+    const QString f = kFarm;
+    const QString same = QStringLiteral("Meldung liegt bereits identisch vor");
+    struct KindCases {
+        SetDef set;
+        QString header;
+        QList<MessageCase> cases;
+    };
+    const QList<KindCases> farmSets = {
+        {{"GEBURT", "*", "geburt", "geburt"},
+         "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB;TIERNAMENR;TIERNAME",
+         {{kBull + ";" + f + ";10.02.2026;01;1;" + kCow + ";1;4;0;0;0;Max", 1010, "the same birth", 1, same},
+          {kSteer + ";" + f + ";01.01.2025;01;1;" + kCow + ";%--;%--;%--;%--;%--;%--", 1010,
+           "null marks for the values the register does not hold", 1, same},
+          {kBull + ";" + f + ";10.02.2026;01;1;" + kCow + ";1;4;0;0;0;Moritz", 2001, "another name"},
+          {kBull + ";" + f + ";11.02.2026;01;1;" + kCow + ";1;4;0;0;0;Max", 2001, "another day"}}},
+        {{"ABGANG", "*", "abgang", "abgang"},
+         "*;LOM;BNR15;ABGA_DAT",
+         {{kSteer + ";" + f + ";01.06.2025", 1010, "the same departure of the slaughtered steer", 1, same},
+          {kBull + ";" + f + ";05.03.2026", 1010, "the same departure to the second farm", 1, same},
+          {kSteer + ";" + f + ";02.06.2025", 3003, "another day"}}},
+        {{"ZUGANG", "*", "zugang", "zugang"},
+         "*;LOM;BNR15;ZUGA_DAT",
+         {{kCow + ";" + f + ";01.03.2020", 1010, "the same arrival of the cow still on the farm", 1, same},
+          {kDutch + ";" + f + ";02.06.2023", 1010, "the same import", 1, same},
+          {kCow + ";" + f + ";02.03.2020", 3002, "another day"}}},
+        {{"TOD", "*", "tod", "tod"},
+         "*;LOM;BNR15;TOD_DAT;TOD_ART",
+         {{kDead + ";" + f + ";20.03.2025;1", 1010, "the same death", 1, same},
+          {kDead + ";" + f + ";20.03.2025;2", 3004, "another kind of death"},
+          {kDead + ";" + f + ";20.03.2025;%--", 3004, "without the kind of death"}}},
+    };
+    const QList<KindCases> slaughterSets = {
+        {{"SCHLACHTUN", "*", "schlachtun", "schlachtun"},
+         "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT",
+         {{kSteer + ";" + kAbattoir + ";4711;01.06.2025;280.5;460.0;3", 1010, "the same slaughter", 1, same},
+          {kSteer + ";" + kAbattoir + ";4711;01.06.2025;281.0;460.0;3", 3004, "another weight"}}},
+    };
+    auto send = [this](const QString &farm, const QString &pin, const QList<KindCases> &sets) {
+        QList<SetDef> defs;
+        for (const KindCases &k : sets) {
+            QStringList input = {k.header};
+            for (const MessageCase &c : k.cases)
+                input << "IS;" + c.data;
+            writeBatch(QString::fromLatin1(k.set.input) + ".in", input);
+            defs << k.set;
+        }
+        writeIni(farm, pin, defs);
+        runClient();
+        for (const KindCases &k : sets) {
+            SCOPED_TRACE(k.set.meldung);
+            const QString stem = QString::fromLatin1(k.set.stem);
+            expectVerdicts(lines(stem + ".god"), lines(stem + ".bad"), lines(stem + ".log"), k.cases);
+        }
+    };
+    send(f, kPin, farmSets);
+    send(kAbattoir, "475869", slaughterSets);
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n')) << "nothing registered twice";
+
+    // The answer lists a repeated message with the day the register took it first.
+    struct Stored {
+        const char *file;
+        QString lom, reported;
+    } stored[] = {
+        {"zugang.out", kCow, "02.03.2020"},
+        {"zugang.out", kDutch, "03.06.2023"},
+        {"tod.out", kDead, "21.03.2025"},
+        {"schlachtun.out", kSteer, "03.06.2025"},
+    };
+    for (const Stored &e : stored) {
+        const Answer a = answer(e.file, false);
+        const QList<int> rows = a.find("LOM", e.lom);
+        ASSERT_EQ(rows.size(), 1) << e.file;
+        EXPECT_EQ(a.cell(rows[0], "MELD_DAT"), e.reported) << e.file;
+    }
+}
+
+// A farm that lost the answers of a run sends the same lines again: each line is answered with a hint,
+// counts as stored, and the register holds every message once.
+TEST_P(HitBatchSim, ResentRunIsAnsweredWithHints)
+{
+    const QString f = kFarm;
+    struct Sent {
+        SetDef set;
+        QString header;
+        QString data;
+    };
+    const QList<Sent> sent = {
+        {{"GEBURT", "*", "geburt", "geburt"},
+         "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
+         "276000576609001;" + f + ";01.12.2026;01;2;" + kCow + ";1;1;0;0"},
+        {{"ABGANG", "*", "abgang", "abgang"}, "*;LOM;BNR15;ABGA_DAT", kCow + ";" + f + ";01.12.2026"},
+        {{"ZUGANG", "*", "zugang", "zugang"}, "*;LOM;BNR15;ZUGA_DAT", kBull + ";" + f + ";10.12.2026"},
+        {{"TOD", "*", "tod", "tod"}, "*;LOM;BNR15;TOD_DAT;TOD_ART", kDutch + ";" + f + ";10.12.2026;2"},
+    };
+    QList<SetDef> defs;
+    for (const Sent &s : sent) {
+        writeBatch(QString::fromLatin1(s.set.input) + ".in", {s.header, "IS;" + s.data});
+        defs << s.set;
+    }
+    writeIni(f, kPin, defs);
+    runClient();
+    for (const Sent &s : sent) {
+        const QString stem = QString::fromLatin1(s.set.stem);
+        expectVerdicts(lines(stem + ".god"), lines(stem + ".bad"), lines(stem + ".log"),
+                       {{s.data, 0, s.set.meldung}});
+    }
+    // Each message once in the store: kind, animal, farm and date lead its entry.
+    auto expectRegisteredOnce = [this, &sent]() {
+        const QStringList store = storeLines();
+        for (const Sent &s : sent) {
+            const QString key = QString::fromLatin1(s.set.meldung) + ';' + s.data.section(';', 0, 2) + ';';
+            EXPECT_EQ(store.filter(QRegularExpression('^' + QRegularExpression::escape(key))).size(), 1)
+                << key.toStdString();
+        }
+    };
+    expectRegisteredOnce();
+    const QStringList registered = storeLines();
+
+    today = QStringLiteral("16.12.2026"); // sent again the next day
+    runClient();
+    for (const Sent &s : sent) {
+        const QString stem = QString::fromLatin1(s.set.stem);
+        expectVerdicts(lines(stem + ".god"), lines(stem + ".bad"), lines(stem + ".log"),
+                       {{s.data, 1010, s.set.meldung, 1, "Meldung liegt bereits identisch vor"}});
+        const Answer a = answer(stem + ".out", false);
+        ASSERT_EQ(a.rows.size(), 1) << s.set.meldung;
+        EXPECT_EQ(a.cell(0, "MELD_DAT"), "15.12.2026") << s.set.meldung;
+    }
+    expectRegisteredOnce();
+    EXPECT_EQ(storeLines(), registered);
 }
 
 // ---- queries ----
@@ -1003,7 +1149,7 @@ TEST_P(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
                              "IS;" + line});
     writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}});
     runClient();
-    expectVerdicts(*this, lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
                    {{line, 9001, "fault"}});
     EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
 }

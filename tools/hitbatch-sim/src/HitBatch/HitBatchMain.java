@@ -317,14 +317,16 @@ public final class HitBatchMain {
                 v = Verdict.refused(9001, "Meldung wegen einer Störung im Register nicht verarbeitet");
             else
                 v = register.submit(kind, values, farm, today);
-            if (v.accepted()) {
-                set.goodLines.add(data);
-                values.put("MELD_DAT", Text.formatDate(today));
-                answered.add(values);
-            } else {
-                set.badLines.add(data);
+            // Hints and warnings go with the accepted lines, errors with the refused ones; the log lists
+            // every line that got an answer, followed by it.
+            (v.accepted() ? set.goodLines : set.badLines).add(data);
+            if (v.severity() > 0) {
                 set.log.add("*" + data);
-                set.log.add(v.message());
+                set.log.add(v.logLine());
+            }
+            if (v.accepted()) {
+                values.put("MELD_DAT", v.reportDate().isEmpty() ? Text.formatDate(today) : v.reportDate());
+                answered.add(values);
             }
         }
         set.log.add("Verarbeitet " + (set.goodLines.size() + set.badLines.size()) + ", angenommen "

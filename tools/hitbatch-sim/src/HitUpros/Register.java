@@ -190,7 +190,9 @@ public final class Register implements AutoCloseable {
 
     /**
      * Checks one message of the farm and registers it when it passes. The values come by column name;
-     * the null mark counts as empty.
+     * the null mark counts as empty. A message that the register holds already with the same data is
+     * answered with a hint and not registered again; the same key with other data is refused by the
+     * rules of its kind (a known calf, an animal on the farm, one that has left or ended).
      */
     public Verdict submit(Movement.Kind kind, Map<String, String> line, String farm, LocalDate today) {
         String lom = Text.value(line.get("LOM"));
@@ -215,6 +217,10 @@ public final class Register implements AutoCloseable {
             return Verdict.refused(1004, "Datum liegt in der Zukunft");
         if (kind == Movement.Kind.ZUGANG && arrivalsAhead.remove(lom + "|" + Text.formatDate(date)))
             return Verdict.ACCEPTED;
+        Map<String, String> details = details(kind, line);
+        Movement stored = storedAlike(kind, lom, farm, date, details);
+        if (stored != null)
+            return Verdict.hint(1010, "Meldung liegt bereits identisch vor", stored.reportDate);
 
         Verdict verdict;
         switch (kind) {
@@ -237,32 +243,49 @@ public final class Register implements AutoCloseable {
             verdict = checkDeparture(kind, lom, farm, date);
         if (!verdict.accepted())
             return verdict;
-
-        Map<String, String> details = new LinkedHashMap<>();
-        List<String> keep;
-        switch (kind) {
-        case GEBURT:
-            keep = BIRTH_DETAILS;
-            break;
-        case TOD:
-            keep = TOD_DETAILS;
-            break;
-        case SCHLACHTUNG:
-            keep = SLAUGHTER_DETAILS;
-            break;
-        default:
-            keep = Collections.emptyList();
-            break;
-        }
-        for (String column : keep) {
-            String v = Text.value(line.get(column));
-            if (!v.isEmpty())
-                details.put(column, v);
-        }
         movements.add(new Movement(kind, lom, farm, date, Text.formatDate(today), details, movements.size()));
         movementsChanged = true;
         lives = null;
         return Verdict.ACCEPTED;
+    }
+
+    /** The columns of a message that the register keeps with the movement, besides animal, farm and date. */
+    private static List<String> detailColumns(Movement.Kind kind) {
+        switch (kind) {
+        case GEBURT:
+            return BIRTH_DETAILS;
+        case TOD:
+            return TOD_DETAILS;
+        case SCHLACHTUNG:
+            return SLAUGHTER_DETAILS;
+        default:
+            return Collections.emptyList();
+        }
+    }
+
+    /** The kept values of a message line or a registered movement, without empty ones and null marks. */
+    private static Map<String, String> details(Movement.Kind kind, Map<String, String> values) {
+        Map<String, String> details = new LinkedHashMap<>();
+        for (String column : detailColumns(kind)) {
+            String v = Text.value(values.get(column));
+            if (!v.isEmpty())
+                details.put(column, v);
+        }
+        return details;
+    }
+
+    /**
+     * The registered movement that the message repeats: same kind, animal, reporting farm and date, and
+     * the same values (empty ones and the null mark count as absent); null when there is none.
+     */
+    private Movement storedAlike(Movement.Kind kind, String lom, String farm, LocalDate date,
+            Map<String, String> details) {
+        for (Movement m : movements) {
+            if (m.kind == kind && m.lom.equals(lom) && m.farm.equals(farm) && m.date.equals(date)
+                    && details(kind, m.details).equals(details))
+                return m;
+        }
+        return null;
     }
 
     /**
