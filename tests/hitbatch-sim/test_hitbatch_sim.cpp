@@ -1150,8 +1150,67 @@ TEST_P(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
     writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}});
     runClient();
     expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
-                   {{line, 9001, "fault"}});
+                   {{line, 9001, "fault", 3, "Meldung vom Register abgelehnt"}});
     EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+}
+
+// Faults that keep the register from processing a message set: every line goes to .bad with the
+// register's answer, nothing is registered, and the set's arrivals do not help a departure of the run.
+TEST_P(HitBatchSim, SetsTheRegisterDoesNotProcess)
+{
+    const QString f = kFarm;
+    struct Case {
+        QByteArray fault;
+        int code;
+        QString text;
+    } cases[] = {
+        {"busy zugang", 9100, "Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)"},
+        {"timeout ZUGANG.OUT", 9101, "Satz aus Systemgründen nicht verarbeitet (Zeitüberschreitung)"},
+        {"refuse zugang", 9001, "Meldung vom Register abgelehnt"},
+    };
+    const QString departure = kBull + ";" + f + ";12.12.2026"; // needs the arrival of the same run
+    const QString arrival = kBull + ";" + f + ";10.12.2026";
+    const QString second = kCow + ";" + f + ";01.12.2026"; // otherwise refused: on the farm
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault.toStdString());
+        setFaults(c.fault + "\n");
+        writeBatch("abgang.in", {"*;LOM;BNR15;ABGA_DAT", "IS;" + departure});
+        writeBatch("zugang.in", {"*;LOM;BNR15;ZUGA_DAT", "IS;" + arrival, "IS;" + second});
+        writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}, {"ZUGANG", "*", "zugang", "zugang"}});
+        runClient();
+        expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
+                       {{departure, 3003, "its arrival is not processed"}});
+        expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"),
+                       {{arrival, c.code, "would pass", 3, c.text}, {second, c.code, "would be refused", 3, c.text}});
+        EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+        EXPECT_EQ(env.readFile("Client/register/faults.txt"), c.fault + "\n") << "holds for every run";
+    }
+}
+
+// "busy-once" holds for the run that meets it: that run takes its line out of faults.txt, the next run
+// goes through. A line for a set the run does not have stays.
+TEST_P(HitBatchSim, BusyOnceHoldsForOneRun)
+{
+    setFaults("# the register is busy for one run\nbusy-once geburt\nbusy-once gebabf.out\nbusy-once todabf\n");
+    const QString calf = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
+    writeBatch("geburt.in",
+               {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB", "IS;" + calf});
+    writeBatch("abfrage.in", {"*", "BNR15;EQ;" + kFarm});
+    writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}});
+    runClient();
+    const QString busy = QStringLiteral("Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)");
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), {{calf, 9100, "busy", 3, busy}});
+    EXPECT_FALSE(exists("gebabf.out"));
+    EXPECT_GE(raw("gebabf.bad").size(), 128);
+    EXPECT_TRUE(lines("gebabf.bad").contains("9100: " + busy));
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+    EXPECT_EQ(env.readFile("Client/register/faults.txt"), "# the register is busy for one run\nbusy-once todabf\n");
+    EXPECT_FALSE(QFileInfo::exists(env.path("Client/register/faults.txt.tmp")));
+
+    runClient();
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), {{calf, 0, "sent again"}});
+    EXPECT_EQ(answer("gebabf.out", false).find("LOM", "276000576609001").size(), 1);
+    EXPECT_EQ(env.readFile("Client/register/faults.txt"), "# the register is busy for one run\nbusy-once todabf\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(hitbatch, HitBatchSim,

@@ -46,6 +46,8 @@ public final class HitBatchMain {
     private static final Set<String> NUMERIC = Collections.unmodifiableSet(new HashSet<>(Arrays.asList("GESCHL_R",
             "LAND_URS", "TIER_EIN", "TIER_AUS", "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB",
             "TIER_END")));
+    private static final String BUSY_TEXT = "Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)";
+    private static final String TIMEOUT_TEXT = "Satz aus Systemgründen nicht verarbeitet (Zeitüberschreitung)";
     /** Columns of a message file without header line, by kind. */
     private static final Map<Movement.Kind, String> DEFAULT_HEADERS = new EnumMap<>(Movement.Kind.class);
 
@@ -177,7 +179,8 @@ public final class HitBatchMain {
         for (int n = first; n <= setCount; ++n) {
             String section = "SET-" + n;
             if (!ini.hasSection(section) || !ini.get(section, "COMMAND").equals("*")
-                    || Movement.Kind.of(ini.get(section, "MELDUNG")) != Movement.Kind.ZUGANG)
+                    || Movement.Kind.of(ini.get(section, "MELDUNG")) != Movement.Kind.ZUGANG
+                    || willNotBeProcessed(ini.get(section, "OUFILE")))
                 continue;
             Path in = paths.resolve(ini.get(section, "INFILE"));
             try {
@@ -202,6 +205,27 @@ public final class HitBatchMain {
             }
         }
         return result;
+    }
+
+    /** Whether a fault keeps the register from taking the lines of the set with this answer file. */
+    private boolean willNotBeProcessed(String answerFile) {
+        for (Faults.Kind kind : new Faults.Kind[] {Faults.Kind.BUSY, Faults.Kind.BUSY_ONCE, Faults.Kind.TIMEOUT,
+                     Faults.Kind.REFUSE})
+            if (faults.appliesTo(kind, answerFile))
+                return true;
+        return false;
+    }
+
+    /**
+     * The answer for every line of a set that the register does not process for a system reason (a fault
+     * on demand), or null. A "busy-once" fault is used up by the set it hits.
+     */
+    private Verdict systemRefusal(SetFiles set) throws IOException {
+        if (faults.appliesTo(Faults.Kind.BUSY, set.outName) || faults.useOnce(Faults.Kind.BUSY_ONCE, set.outName))
+            return Verdict.refused(9100, BUSY_TEXT);
+        if (faults.appliesTo(Faults.Kind.TIMEOUT, set.outName))
+            return Verdict.refused(9101, TIMEOUT_TEXT);
+        return null;
     }
 
     private static Path storeFolder(Path workDir, boolean testSystem) {
@@ -291,6 +315,9 @@ public final class HitBatchMain {
 
     private void messageSet(SetFiles set, String meldung, List<String> input) throws IOException {
         Movement.Kind kind = Movement.Kind.of(meldung);
+        Verdict system = systemRefusal(set);
+        if (system != null)
+            proto("Set-" + set.number + ": " + system.text());
         boolean refuseAll = faults.appliesTo(Faults.Kind.REFUSE, set.outName);
         String[] header = kind != null ? DEFAULT_HEADERS.get(kind).split(";") : new String[] {"*"};
         List<Map<String, String>> answered = new ArrayList<>();
@@ -309,12 +336,14 @@ public final class HitBatchMain {
             for (int i = 1; i < fields.length && i < header.length; ++i)
                 values.put(header[i].trim().toUpperCase(Locale.ROOT), fields[i]);
             Verdict v;
-            if (!command.equalsIgnoreCase("IS"))
+            if (system != null)
+                v = system;
+            else if (!command.equalsIgnoreCase("IS"))
                 v = Verdict.refused(1006, "Unbekanntes Kommando");
             else if (kind == null)
                 v = Verdict.refused(1007, "Unbekannte Meldungsart");
             else if (refuseAll)
-                v = Verdict.refused(9001, "Meldung wegen einer Störung im Register nicht verarbeitet");
+                v = Verdict.refused(9001, "Meldung vom Register abgelehnt");
             else
                 v = register.submit(kind, values, farm, today);
             // Hints and warnings go with the accepted lines, errors with the refused ones; the log lists
@@ -348,7 +377,10 @@ public final class HitBatchMain {
     private void querySet(SetFiles set, String meldung, List<String> input) throws IOException {
         AnswerTable table = null;
         Verdict refusal = null;
-        if (faults.appliesTo(Faults.Kind.REFUSE, set.outName)) {
+        Verdict system = systemRefusal(set);
+        if (system != null) {
+            refusal = system;
+        } else if (faults.appliesTo(Faults.Kind.REFUSE, set.outName)) {
             refusal = Verdict.refused(9002, "Abfrage wegen einer Störung im Register abgelehnt");
         } else {
             try {
