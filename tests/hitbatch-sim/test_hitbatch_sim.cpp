@@ -1,6 +1,10 @@
 // The substitute batch client and its simulated register, run as Bovalo runs them: the real jars in a
-// batch folder with HitBatch.ini and input files, the register's store beside it.
+// batch folder with HitBatch.ini and input files, the register's store beside it. Every case runs in
+// both forms of the client: HitBatch.jar with HitUpros.jar on the class path, and hitbatch-complete.jar
+// started by "java -jar".
 
+#include "exchange/batchfiles.h"
+#include "store/farmrecords.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -81,6 +85,19 @@ const QList<SetDef> kFarmSets = {
 const char *const kStockFields = "LOM_X;GEB_DATR;RASSE;GESCHL_R;LOM_MUTX;LOM_A;LAND_URS;TIER_EIN;DAT_EIN;"
                                  "BNR15_VBX;TIER_AUS;DAT_AUS;BNR15_NBX;GVE";
 
+// How the client is started: the two archives up to client version 58, the single one since 60.
+enum class ClientForm { TwoArchives, Complete };
+
+const char *formName(ClientForm form)
+{
+    return form == ClientForm::TwoArchives ? "TwoArchives" : "Complete";
+}
+
+void PrintTo(ClientForm form, std::ostream *out)
+{
+    *out << formName(form);
+}
+
 QString javaExecutable()
 {
     const QString home = qEnvironmentVariable("JAVA_HOME");
@@ -120,10 +137,11 @@ QString compact(const QString &text)
     return s;
 }
 
-class HitBatchSim : public ::testing::Test
+class HitBatchSim : public ::testing::TestWithParam<ClientForm>
 {
 protected:
     bovalo::test::TestEnv env;
+    QString today = QStringLiteral("15.12.2026"); // the register's today
 
     void SetUp() override
     {
@@ -160,8 +178,8 @@ protected:
         env.writeFile(QStringLiteral("Client/HitBatch/") + name, bytes);
     }
 
-    void writeIni(const QString &user, const QString &pin, const QList<SetDef> &sets,
-                  const QString &port = "2222", const QString &protoFile = "proto.hit")
+    static QStringList iniLines(const QString &user, const QString &pin, const QList<SetDef> &sets,
+                                const QString &port = "2222", const QString &protoFile = "proto.hit")
     {
         QStringList l = {"[GLOBAL]",
                          "USERID=" + user,
@@ -201,7 +219,13 @@ protected:
               << "CSVIN=0"
               << "CSVOUT=0";
         }
-        writeBatch(QStringLiteral("HitBatch.ini"), l);
+        return l;
+    }
+
+    void writeIni(const QString &user, const QString &pin, const QList<SetDef> &sets,
+                  const QString &port = "2222", const QString &protoFile = "proto.hit")
+    {
+        writeBatch(QStringLiteral("HitBatch.ini"), iniLines(user, pin, sets, port, protoFile));
     }
 
     // The input files of a farm's run with no messages to send.
@@ -228,25 +252,42 @@ protected:
         writeInputs(farm);
     }
 
-    void startClient(QProcess &p, const QByteArray &input = {})
+    // The java arguments that start the client with HitBatch.ini, as the register's documentation
+    // shows them for the form; with an archive in front on the class path when one is named (a security
+    // provider, as the register allows).
+    QStringList clientCommand(const QString &inFront = {}) const
+    {
+        QString classPath;
+        if (GetParam() == ClientForm::TwoArchives)
+            classPath = QStringLiteral(HITUPROS_JAR ":" HITBATCH_JAR);
+        else if (inFront.isEmpty())
+            return {"-jar", QStringLiteral(HITBATCH_COMPLETE_JAR), "HitBatch.ini"};
+        else
+            classPath = QStringLiteral(HITBATCH_COMPLETE_JAR);
+        if (!inFront.isEmpty())
+            classPath = inFront + QLatin1Char(':') + classPath;
+        return {"-classpath", classPath, "HitBatch.HitBatchMain", "HitBatch.ini"};
+    }
+
+    void startClient(QProcess &p, const QByteArray &input = {}, const QStringList &arguments = {},
+                     const QString &inFront = {})
     {
         p.setWorkingDirectory(batch());
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("HIT_SIM_TODAY", "15.12.2026");
+        e.insert("HIT_SIM_TODAY", today);
         e.remove("HIT_SIM_REGISTER");
         p.setProcessEnvironment(e);
-        p.start(javaExecutable(), {"-classpath", QStringLiteral(HITUPROS_JAR ":" HITBATCH_JAR),
-                                   "HitBatch.HitBatchMain", "HitBatch.ini"});
+        p.start(javaExecutable(), clientCommand(inFront) + arguments);
         ASSERT_TRUE(p.waitForStarted(20000));
         p.write(input);
         p.closeWriteChannel();
     }
 
-    // Runs the client to its end.
-    void runClient(const QByteArray &input = {})
+    // Runs the client to its end; arguments follow the ini file's name.
+    void runClient(const QByteArray &input = {}, const QStringList &arguments = {}, const QString &inFront = {})
     {
         QProcess p;
-        startClient(p, input);
+        startClient(p, input, arguments, inFront);
         ASSERT_TRUE(p.waitForFinished(120000)) << "client did not finish";
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
     }
@@ -304,37 +345,47 @@ protected:
 
 struct MessageCase {
     QString data; // the line without its command field
-    int code;     // 0: accepted
+    int code;     // 0: accepted without remark
     const char *why;
+    int severity = 3; // of an answer: 1 hint, 2 warning (both count as stored), 3 error
+    QString text = {}; // the answer's text, when the case names it
 };
 
-// Checks the client's verdicts: accepted lines in .god, refused ones in .bad and, in the log, each refused
-// line prefixed by "*" and followed by the register's message "code: text".
-void expectVerdicts(const HitBatchSim &, const QStringList &good, const QStringList &bad,
-                    const QStringList &log, const QList<MessageCase> &cases)
+// Checks the client's verdicts on the lines of one message set, given in file order: lines without
+// answer and those with a hint or warning in .god, errors in .bad; the log is the set's header line, then
+// for each answered line the line prefixed by "*" and "Schwere <n>, <code>: <text>", then the summary.
+void expectVerdicts(const QStringList &good, const QStringList &bad, const QStringList &log,
+                    const QList<MessageCase> &cases)
 {
     QStringList expectedGood, expectedBad;
-    for (const MessageCase &c : cases)
-        (c.code == 0 ? expectedGood : expectedBad) << c.data;
+    QList<const MessageCase *> answered;
+    for (const MessageCase &c : cases) {
+        (c.code == 0 || c.severity < 3 ? expectedGood : expectedBad) << c.data;
+        if (c.code != 0)
+            answered << &c;
+    }
     EXPECT_EQ(good, expectedGood);
     EXPECT_EQ(bad, expectedBad);
-    for (const MessageCase &c : cases) {
-        const qsizetype at = log.indexOf(QLatin1Char('*') + c.data);
-        if (c.code == 0) {
-            EXPECT_EQ(at, -1) << c.why;
-            continue;
-        }
-        ASSERT_GE(at, 0) << c.why;
-        ASSERT_LT(at + 1, log.size()) << c.why;
-        const QString message = log[at + 1];
-        EXPECT_TRUE(message.startsWith(QString::number(c.code) + QStringLiteral(": ")))
-            << c.why << ": " << message.toStdString();
-        EXPECT_GT(message.size(), message.lastIndexOf(QLatin1Char(':')) + 2)
-            << c.why << ": text after the code";
+    ASSERT_EQ(log.size(), 2 + 2 * answered.size()) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set-"))) << log.first().toStdString();
+    EXPECT_EQ(log.last(), QStringLiteral("Verarbeitet %1, angenommen %2, abgelehnt %3")
+                              .arg(cases.size())
+                              .arg(expectedGood.size())
+                              .arg(expectedBad.size()));
+    for (qsizetype i = 0; i < answered.size(); ++i) {
+        const MessageCase &c = *answered[i];
+        EXPECT_EQ(log[1 + 2 * i], QLatin1Char('*') + c.data) << c.why;
+        const QString message = log[2 + 2 * i];
+        const QString prefix = QStringLiteral("Schwere %1, %2: ").arg(c.severity).arg(c.code);
+        EXPECT_TRUE(message.startsWith(prefix)) << c.why << ": " << message.toStdString();
+        if (!c.text.isEmpty())
+            EXPECT_EQ(message, prefix + c.text) << c.why;
+        else
+            EXPECT_GT(message.size(), prefix.size()) << c.why << ": text after the code";
     }
 }
 
-TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
+TEST_P(HitBatchSim, BirthsAreCheckedAndRegistered)
 {
     const QString f = kFarm;
     const QList<MessageCase> cases = {
@@ -358,7 +409,7 @@ TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
     writeIni(f, kPin, {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}});
     runClient();
 
-    expectVerdicts(*this, lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), cases);
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), cases);
     // The register records the birth with today's date; the same run's query already returns it.
     Answer births = answer("gebabf.out", false);
     const QList<int> calf = births.find("LOM", "276000576609001");
@@ -373,7 +424,7 @@ TEST_F(HitBatchSim, BirthsAreCheckedAndRegistered)
     EXPECT_TRUE(QDir(env.path("Client/register")).entryList({"*.tmp"}, QDir::Files).isEmpty());
 }
 
-TEST_F(HitBatchSim, ArrivalsAreChecked)
+TEST_P(HitBatchSim, ArrivalsAreChecked)
 {
     const QString f = kFarm;
     const QList<MessageCase> cases = {
@@ -391,11 +442,11 @@ TEST_F(HitBatchSim, ArrivalsAreChecked)
     writeBatch("zugang.in", input);
     writeIni(f, kPin, {{"ZUGANG", "*", "zugang", "zugang"}});
     runClient();
-    expectVerdicts(*this, lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), cases);
+    expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), cases);
     EXPECT_TRUE(storeLines().contains("ZUGANG;040000123456789;" + f + ";01.12.2026;15.12.2026"));
 }
 
-TEST_F(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
+TEST_P(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
 {
     const QString f = kFarm;
     const QList<MessageCase> departures = {
@@ -421,12 +472,12 @@ TEST_F(HitBatchSim, DeparturesAndDeathsNeedTheAnimalOnTheFarm)
     writeBatch("tod.in", in2);
     writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}, {"TOD", "*", "tod", "tod"}});
     runClient();
-    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
-    expectVerdicts(*this, lines("tod.god"), lines("tod.bad"), lines("tod.log"), deaths);
+    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(lines("tod.god"), lines("tod.bad"), lines("tod.log"), deaths);
     EXPECT_TRUE(storeLines().contains("TOD;" + kDutch + ";" + f + ";10.12.2026;15.12.2026;TOD_ART=2"));
 }
 
-TEST_F(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
+TEST_P(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
 {
     const QString s = kAbattoir;
     const QList<MessageCase> cases = {
@@ -444,7 +495,7 @@ TEST_F(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
              {{"SCHLACHTUN", "*", "schlachtun", "schlachtun"},
               {"SCHLACHTUNG", "RS", "schlachtabf", "schlachtabf"}});
     runClient();
-    expectVerdicts(*this, lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"), cases);
+    expectVerdicts(lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"), cases);
     Answer a = answer("schlachtabf.out", false);
     EXPECT_EQ(a.columns,
               QString("BNR15;LOM;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT;MELD_DAT").split(';'));
@@ -453,7 +504,7 @@ TEST_F(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
     EXPECT_EQ(a.rows[r], QString(s + ";" + kCow + ";4712;10.12.2026;301.5;580.0;6;15.12.2026").split(';'));
 }
 
-TEST_F(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
+TEST_P(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
 {
     // Without a header the kind's usual columns apply; a command other than IS is refused.
     writeBatch("abgang.in",
@@ -461,11 +512,11 @@ TEST_F(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
     writeIni(kFarm, kPin, {{"ABGANG", "*", "abgang", "abgang"}});
     runClient();
     expectVerdicts(
-        *this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
+        lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
         {{kCow + ";" + kFarm + ";01.12.2026", 0, "IS"}, {kDutch + ";" + kFarm + ";01.12.2026", 1006, "XS"}});
 }
 
-TEST_F(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
+TEST_P(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
 {
     // Bought and sold before one send: the departure set runs before the arrival set.
     const QString f = kFarm;
@@ -497,8 +548,8 @@ TEST_F(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
               {"ZUGANG", "*", "zugang", "zugang"},
               {"ZUGANG", "RS", "abfrage", "zugabf"}});
     runClient();
-    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
-    expectVerdicts(*this, lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), arrivals);
+    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), arrivals);
     // Each arrival is registered once.
     const QStringList store = storeLines();
     EXPECT_EQ(store.count("ZUGANG;" + bought + ";" + f + ";10.12.2026;15.12.2026"), 1);
@@ -506,7 +557,7 @@ TEST_F(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
     EXPECT_EQ(answer("zugabf.out", false).find("LOM", bought).size(), 1);
 }
 
-TEST_F(HitBatchSim, MovementsOfTomorrowAreAccepted)
+TEST_P(HitBatchSim, MovementsOfTomorrowAreAccepted)
 {
     const QString f = kFarm;
     const QList<MessageCase> departures = {
@@ -519,12 +570,148 @@ TEST_F(HitBatchSim, MovementsOfTomorrowAreAccepted)
     writeBatch("abgang.in", input);
     writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}});
     runClient();
-    expectVerdicts(*this, lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
+}
+
+// The register answers a message it holds already with the same data with a hint: the line counts as
+// stored and is not registered again. The same key with other data is an error by the rules of its kind.
+TEST_P(HitBatchSim, RepeatsOfRegisteredMessagesGetAHint)
+{
+    const QString f = kFarm;
+    const QString same = QStringLiteral("Meldung liegt bereits identisch vor");
+    struct KindCases {
+        SetDef set;
+        QString header;
+        QList<MessageCase> cases;
+    };
+    const QList<KindCases> farmSets = {
+        {{"GEBURT", "*", "geburt", "geburt"},
+         "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB;TIERNAMENR;TIERNAME",
+         {{kBull + ";" + f + ";10.02.2026;01;1;" + kCow + ";1;4;0;0;0;Max", 1010, "the same birth", 1, same},
+          {kSteer + ";" + f + ";01.01.2025;01;1;" + kCow + ";%--;%--;%--;%--;%--;%--", 1010,
+           "null marks for the values the register does not hold", 1, same},
+          {kBull + ";" + f + ";10.02.2026;01;1;" + kCow + ";1;4;0;0;0;Moritz", 2001, "another name"},
+          {kBull + ";" + f + ";11.02.2026;01;1;" + kCow + ";1;4;0;0;0;Max", 2001, "another day"}}},
+        {{"ABGANG", "*", "abgang", "abgang"},
+         "*;LOM;BNR15;ABGA_DAT",
+         {{kSteer + ";" + f + ";01.06.2025", 1010, "the same departure of the slaughtered steer", 1, same},
+          {kBull + ";" + f + ";05.03.2026", 1010, "the same departure to the second farm", 1, same},
+          {kSteer + ";" + f + ";02.06.2025", 3003, "another day"}}},
+        {{"ZUGANG", "*", "zugang", "zugang"},
+         "*;LOM;BNR15;ZUGA_DAT",
+         {{kCow + ";" + f + ";01.03.2020", 1010, "the same arrival of the cow still on the farm", 1, same},
+          {kDutch + ";" + f + ";02.06.2023", 1010, "the same import", 1, same},
+          {kCow + ";" + f + ";02.03.2020", 3002, "another day"}}},
+        {{"TOD", "*", "tod", "tod"},
+         "*;LOM;BNR15;TOD_DAT;TOD_ART",
+         {{kDead + ";" + f + ";20.03.2025;1", 1010, "the same death", 1, same},
+          {kDead + ";" + f + ";20.03.2025;2", 3004, "another kind of death"},
+          {kDead + ";" + f + ";20.03.2025;%--", 3004, "without the kind of death"}}},
+    };
+    const QList<KindCases> slaughterSets = {
+        {{"SCHLACHTUN", "*", "schlachtun", "schlachtun"},
+         "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT",
+         {{kSteer + ";" + kAbattoir + ";4711;01.06.2025;280.5;460.0;3", 1010, "the same slaughter", 1, same},
+          {kSteer + ";" + kAbattoir + ";4711;01.06.2025;281.0;460.0;3", 3004, "another weight"}}},
+    };
+    auto send = [this](const QString &farm, const QString &pin, const QList<KindCases> &sets) {
+        QList<SetDef> defs;
+        for (const KindCases &k : sets) {
+            QStringList input = {k.header};
+            for (const MessageCase &c : k.cases)
+                input << "IS;" + c.data;
+            writeBatch(QString::fromLatin1(k.set.input) + ".in", input);
+            defs << k.set;
+        }
+        writeIni(farm, pin, defs);
+        runClient();
+        for (const KindCases &k : sets) {
+            SCOPED_TRACE(k.set.meldung);
+            const QString stem = QString::fromLatin1(k.set.stem);
+            expectVerdicts(lines(stem + ".god"), lines(stem + ".bad"), lines(stem + ".log"), k.cases);
+        }
+    };
+    send(f, kPin, farmSets);
+    send(kAbattoir, "475869", slaughterSets);
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n')) << "nothing registered twice";
+
+    // The answer lists a repeated message with the day the register took it first.
+    struct Stored {
+        const char *file;
+        QString lom, reported;
+    } stored[] = {
+        {"zugang.out", kCow, "02.03.2020"},
+        {"zugang.out", kDutch, "03.06.2023"},
+        {"tod.out", kDead, "21.03.2025"},
+        {"schlachtun.out", kSteer, "03.06.2025"},
+    };
+    for (const Stored &e : stored) {
+        const Answer a = answer(e.file, false);
+        const QList<int> rows = a.find("LOM", e.lom);
+        ASSERT_EQ(rows.size(), 1) << e.file;
+        EXPECT_EQ(a.cell(rows[0], "MELD_DAT"), e.reported) << e.file;
+    }
+}
+
+// A farm that lost the answers of a run sends the same lines again: each line is answered with a hint,
+// counts as stored, and the register holds every message once.
+TEST_P(HitBatchSim, ResentRunIsAnsweredWithHints)
+{
+    const QString f = kFarm;
+    struct Sent {
+        SetDef set;
+        QString header;
+        QString data;
+    };
+    const QList<Sent> sent = {
+        {{"GEBURT", "*", "geburt", "geburt"},
+         "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
+         "276000576609001;" + f + ";01.12.2026;01;2;" + kCow + ";1;1;0;0"},
+        {{"ABGANG", "*", "abgang", "abgang"}, "*;LOM;BNR15;ABGA_DAT", kCow + ";" + f + ";01.12.2026"},
+        {{"ZUGANG", "*", "zugang", "zugang"}, "*;LOM;BNR15;ZUGA_DAT", kBull + ";" + f + ";10.12.2026"},
+        {{"TOD", "*", "tod", "tod"}, "*;LOM;BNR15;TOD_DAT;TOD_ART", kDutch + ";" + f + ";10.12.2026;2"},
+    };
+    QList<SetDef> defs;
+    for (const Sent &s : sent) {
+        writeBatch(QString::fromLatin1(s.set.input) + ".in", {s.header, "IS;" + s.data});
+        defs << s.set;
+    }
+    writeIni(f, kPin, defs);
+    runClient();
+    for (const Sent &s : sent) {
+        const QString stem = QString::fromLatin1(s.set.stem);
+        expectVerdicts(lines(stem + ".god"), lines(stem + ".bad"), lines(stem + ".log"),
+                       {{s.data, 0, s.set.meldung}});
+    }
+    // Each message once in the store: kind, animal, farm and date lead its entry.
+    auto expectRegisteredOnce = [this, &sent]() {
+        const QStringList store = storeLines();
+        for (const Sent &s : sent) {
+            const QString key = QString::fromLatin1(s.set.meldung) + ';' + s.data.section(';', 0, 2) + ';';
+            EXPECT_EQ(store.filter(QRegularExpression('^' + QRegularExpression::escape(key))).size(), 1)
+                << key.toStdString();
+        }
+    };
+    expectRegisteredOnce();
+    const QStringList registered = storeLines();
+
+    today = QStringLiteral("16.12.2026"); // sent again the next day
+    runClient();
+    for (const Sent &s : sent) {
+        const QString stem = QString::fromLatin1(s.set.stem);
+        expectVerdicts(lines(stem + ".god"), lines(stem + ".bad"), lines(stem + ".log"),
+                       {{s.data, 1010, s.set.meldung, 1, "Meldung liegt bereits identisch vor"}});
+        const Answer a = answer(stem + ".out", false);
+        ASSERT_EQ(a.rows.size(), 1) << s.set.meldung;
+        EXPECT_EQ(a.cell(0, "MELD_DAT"), "15.12.2026") << s.set.meldung;
+    }
+    expectRegisteredOnce();
+    EXPECT_EQ(storeLines(), registered);
 }
 
 // ---- queries ----
 
-TEST_F(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
+TEST_P(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
 {
     prepareFarmRun();
     runClient();
@@ -558,7 +745,7 @@ TEST_F(HitBatchSim, MovementQueriesAnswerWithTheRegisteredMessagesOfTheFarm)
     }
 }
 
-TEST_F(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
+TEST_P(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
 {
     prepareFarmRun();
     runClient();
@@ -596,7 +783,7 @@ TEST_F(HitBatchSim, StockRegisterFollowsTheFieldListAndDerivesHolders)
     EXPECT_EQ(a.cell(0, "LOM_A"), "%--");
 }
 
-TEST_F(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
+TEST_P(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
 {
     writeBatch("bestand.in", {"#BESTREG(01.01.2026;15.12.2026/LOM;TIER_AUS)", "BNR15;EQ;" + kFarm});
     writeIni(kFarm, kPin, {{"BETRD", "RS", "bestand", "bestand"}});
@@ -606,7 +793,7 @@ TEST_F(HitBatchSim, StockQueryWithOwnFieldsAndPeriod)
               QStringList({"LOM;TIER_AUS", "Ohrmarke;Abgangsart", kCow + ";0", kDutch + ";0", kBull + ";6"}));
 }
 
-TEST_F(HitBatchSim, HolderAndWhereaboutsQueries)
+TEST_P(HitBatchSim, HolderAndWhereaboutsQueries)
 {
     prepareFarmRun();
     runClient();
@@ -662,7 +849,7 @@ TEST_F(HitBatchSim, HolderAndWhereaboutsQueries)
         << "answers are in the Windows code page";
 }
 
-TEST_F(HitBatchSim, RebookingShowsOnBothFarms)
+TEST_P(HitBatchSim, RebookingShowsOnBothFarms)
 {
     // The bull left this farm for the second farm: the second farm sees this farm as previous holder.
     prepareFarmRun(kFarm2, "246801");
@@ -682,7 +869,7 @@ TEST_F(HitBatchSim, RebookingShowsOnBothFarms)
     EXPECT_EQ(lines("zugabf.out").size(), 2);
 }
 
-TEST_F(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
+TEST_P(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
 {
     struct Case {
         QStringList query;
@@ -707,7 +894,7 @@ TEST_F(HitBatchSim, QueriesForAnotherFarmOrWithUnknownFieldsAreRefused)
 
 // ---- log-in, protocol, configuration ----
 
-TEST_F(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
+TEST_P(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
 {
     struct Case {
         QString user, pin;
@@ -730,7 +917,7 @@ TEST_F(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
     }
 }
 
-TEST_F(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
+TEST_P(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
 {
     prepareFarmRun();
     runClient();
@@ -745,7 +932,7 @@ TEST_F(HitBatchSim, GoodRunCarriesTheSuccessMarkAndNoPin)
         EXPECT_FALSE(raw(name).contains(kPin.toLatin1())) << name.toStdString();
 }
 
-TEST_F(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
+TEST_P(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
 {
     prepareFarmRun(kFarm, "?");
     runClient(kPin.toLatin1() + "\n");
@@ -757,7 +944,7 @@ TEST_F(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
     EXPECT_FALSE(succeeded());
 }
 
-TEST_F(HitBatchSim, TestPortUsesTheTestRegister)
+TEST_P(HitBatchSim, TestPortUsesTheTestRegister)
 {
     const QString testFarm = QStringLiteral("276060000000001");
     writeBatch("geburt.in", {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
@@ -779,7 +966,7 @@ TEST_F(HitBatchSim, TestPortUsesTheTestRegister)
     EXPECT_FALSE(succeeded()) << "another PIN for the test farm";
 }
 
-TEST_F(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
+TEST_P(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
 {
     prepareFarmRun();
     QString ini = QString::fromLatin1(raw("HitBatch.ini"));
@@ -806,7 +993,7 @@ TEST_F(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
     EXPECT_FALSE(exists("gebabf.log"));
 }
 
-TEST_F(HitBatchSim, MissingInputFileFailsOnlyItsSet)
+TEST_P(HitBatchSim, MissingInputFileFailsOnlyItsSet)
 {
     prepareFarmRun();
     QFile::remove(batch("verbleib.in"));
@@ -817,7 +1004,7 @@ TEST_F(HitBatchSim, MissingInputFileFailsOnlyItsSet)
     EXPECT_TRUE(exists("betrdat.out"));
 }
 
-TEST_F(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
+TEST_P(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
 {
     seedStore("Client/register",
               QByteArray(kMovements) + "VERKAUF;276000576600200;276057660123456;01.12.2026;\n");
@@ -828,7 +1015,7 @@ TEST_F(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
     EXPECT_TRUE(lines("proto.hit").join('\n').contains("movements.txt"));
 }
 
-TEST_F(HitBatchSim, DemoRegisterServesTheDemoFarm)
+TEST_P(HitBatchSim, DemoRegisterServesTheDemoFarm)
 {
     for (const char *file : {"farms.txt", "animals.txt", "movements.txt"}) {
         QFile source(QStringLiteral(HITSIM_DEMO_DIR "/") + file);
@@ -847,9 +1034,38 @@ TEST_F(HitBatchSim, DemoRegisterServesTheDemoFarm)
     EXPECT_GE(answer("gebabf.out", false).rows.size(), 20);
 }
 
+// The register's client runs on Java 8 or later: the archives hold class files of version 52.
+TEST_P(HitBatchSim, ArchivesHoldJava8ClassFiles)
+{
+    struct Entry {
+        QString archive, classFile;
+    };
+    const QList<Entry> entries =
+        GetParam() == ClientForm::TwoArchives
+            ? QList<Entry>{{HITBATCH_JAR, "HitBatch/HitBatchMain.class"}, {HITUPROS_JAR, "HitUpros/Register.class"}}
+            : QList<Entry>{{HITBATCH_COMPLETE_JAR, "HitBatch/HitBatchMain.class"},
+                           {HITBATCH_COMPLETE_JAR, "HitUpros/Register.class"}};
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.classFile.toStdString());
+        const QString folder = env.path("classes/" + QFileInfo(e.archive).completeBaseName());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QProcess jar;
+        jar.setWorkingDirectory(folder);
+        jar.start(QStringLiteral(JAVA_JAR_TOOL), {"xf", e.archive, e.classFile});
+        ASSERT_TRUE(jar.waitForFinished(60000));
+        ASSERT_EQ(jar.exitCode(), 0) << jar.readAllStandardError().toStdString();
+        QFile file(folder + QLatin1Char('/') + e.classFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(8);
+        ASSERT_EQ(head.size(), 8);
+        EXPECT_EQ(head.left(4), QByteArray("\xCA\xFE\xBA\xBE", 4));
+        EXPECT_EQ((static_cast<uchar>(head[6]) << 8) | static_cast<uchar>(head[7]), 52);
+    }
+}
+
 // ---- faults on demand ----
 
-TEST_F(HitBatchSim, HangFaultNeverFinishes)
+TEST_P(HitBatchSim, HangFaultNeverFinishes)
 {
     setFaults("hang\n");
     prepareFarmRun();
@@ -861,7 +1077,7 @@ TEST_F(HitBatchSim, HangFaultNeverFinishes)
     p.waitForFinished(10000);
 }
 
-TEST_F(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
+TEST_P(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
 {
     setFaults("delay 3\n");
     prepareFarmRun();
@@ -876,7 +1092,7 @@ TEST_F(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
     EXPECT_TRUE(succeeded());
 }
 
-TEST_F(HitBatchSim, LoginFault)
+TEST_P(HitBatchSim, LoginFault)
 {
     setFaults("# the register turns the connection down\nlogin-fail\n");
     prepareFarmRun();
@@ -885,7 +1101,7 @@ TEST_F(HitBatchSim, LoginFault)
     EXPECT_FALSE(compact(lines("proto.hit").join('\n')).contains("BEARBEITESET-"));
 }
 
-TEST_F(HitBatchSim, AnswerFaults)
+TEST_P(HitBatchSim, AnswerFaults)
 {
     prepareFarmRun();
     runClient();
@@ -925,7 +1141,7 @@ TEST_F(HitBatchSim, AnswerFaults)
     EXPECT_NE(raw("nachbes.out"), fullNext);
 }
 
-TEST_F(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
+TEST_P(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
 {
     setFaults("refuse geburt\n");
     const QString line = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
@@ -933,9 +1149,74 @@ TEST_F(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
                              "IS;" + line});
     writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}});
     runClient();
-    expectVerdicts(*this, lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
-                   {{line, 9001, "fault"}});
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
+                   {{line, 9001, "fault", 3, "Meldung vom Register abgelehnt"}});
     EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
 }
+
+// Faults that keep the register from processing a message set: every line goes to .bad with the
+// register's answer, nothing is registered, and the set's arrivals do not help a departure of the run.
+TEST_P(HitBatchSim, SetsTheRegisterDoesNotProcess)
+{
+    const QString f = kFarm;
+    struct Case {
+        QByteArray fault;
+        int code;
+        QString text;
+    } cases[] = {
+        {"busy zugang", 9100, "Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)"},
+        {"timeout ZUGANG.OUT", 9101, "Satz aus Systemgründen nicht verarbeitet (Zeitüberschreitung)"},
+        {"refuse zugang", 9001, "Meldung vom Register abgelehnt"},
+    };
+    const QString departure = kBull + ";" + f + ";12.12.2026"; // needs the arrival of the same run
+    const QString arrival = kBull + ";" + f + ";10.12.2026";
+    const QString second = kCow + ";" + f + ";01.12.2026"; // otherwise refused: on the farm
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault.toStdString());
+        setFaults(c.fault + "\n");
+        writeBatch("abgang.in", {"*;LOM;BNR15;ABGA_DAT", "IS;" + departure});
+        writeBatch("zugang.in", {"*;LOM;BNR15;ZUGA_DAT", "IS;" + arrival, "IS;" + second});
+        writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}, {"ZUGANG", "*", "zugang", "zugang"}});
+        runClient();
+        expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
+                       {{departure, 3003, "its arrival is not processed"}});
+        expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"),
+                       {{arrival, c.code, "would pass", 3, c.text}, {second, c.code, "would be refused", 3, c.text}});
+        EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+        EXPECT_EQ(env.readFile("Client/register/faults.txt"), c.fault + "\n") << "holds for every run";
+    }
+}
+
+// "busy-once" holds for the run that meets it: that run takes its line out of faults.txt, the next run
+// goes through. A line for a set the run does not have stays.
+TEST_P(HitBatchSim, BusyOnceHoldsForOneRun)
+{
+    setFaults("# the register is busy for one run\nbusy-once geburt\nbusy-once gebabf.out\nbusy-once todabf\n");
+    const QString calf = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
+    writeBatch("geburt.in",
+               {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB", "IS;" + calf});
+    writeBatch("abfrage.in", {"*", "BNR15;EQ;" + kFarm});
+    writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}});
+    runClient();
+    const QString busy = QStringLiteral("Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)");
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), {{calf, 9100, "busy", 3, busy}});
+    EXPECT_FALSE(exists("gebabf.out"));
+    EXPECT_GE(raw("gebabf.bad").size(), 128);
+    EXPECT_TRUE(lines("gebabf.bad").contains("9100: " + busy));
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+    EXPECT_EQ(env.readFile("Client/register/faults.txt"), "# the register is busy for one run\nbusy-once todabf\n");
+    EXPECT_FALSE(QFileInfo::exists(env.path("Client/register/faults.txt.tmp")));
+
+    runClient();
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), {{calf, 0, "sent again"}});
+    EXPECT_EQ(answer("gebabf.out", false).find("LOM", "276000576609001").size(), 1);
+    EXPECT_EQ(env.readFile("Client/register/faults.txt"), "# the register is busy for one run\nbusy-once todabf\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(hitbatch, HitBatchSim,
+                         ::testing::Values(ClientForm::TwoArchives, ClientForm::Complete),
+                         [](const ::testing::TestParamInfo<ClientForm> &info) {
+                             return std::string(formName(info.param));
+                         });
 
 } // namespace

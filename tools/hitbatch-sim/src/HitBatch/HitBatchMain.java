@@ -14,13 +14,17 @@ import java.nio.charset.Charset;
 import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.time.LocalDate;
 import java.time.LocalTime;
 import java.time.format.DateTimeFormatter;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collections;
+import java.util.EnumMap;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -39,14 +43,22 @@ public final class HitBatchMain {
     private static final String REFUSAL_NOTE =
             "Die Abfrage wurde vom Register nicht ausgeführt; für diesen Satz wurden keine Daten geliefert.";
     /** Columns that hold numbers; a malformed answer carries garbage there. */
-    private static final Set<String> NUMERIC = Set.of("GESCHL_R", "LAND_URS", "TIER_EIN", "TIER_AUS",
-            "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB", "TIER_END");
+    private static final Set<String> NUMERIC = Collections.unmodifiableSet(new HashSet<>(Arrays.asList("GESCHL_R",
+            "LAND_URS", "TIER_EIN", "TIER_AUS", "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB",
+            "TIER_END")));
+    private static final String BUSY_TEXT = "Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)";
+    private static final String TIMEOUT_TEXT = "Satz aus Systemgründen nicht verarbeitet (Zeitüberschreitung)";
     /** Columns of a message file without header line, by kind. */
-    private static final Map<Movement.Kind, String> DEFAULT_HEADERS = Map.of(
-            Movement.Kind.GEBURT, "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
-            Movement.Kind.ABGANG, "*;LOM;BNR15;ABGA_DAT", Movement.Kind.ZUGANG, "*;LOM;BNR15;ZUGA_DAT",
-            Movement.Kind.TOD, "*;LOM;BNR15;TOD_DAT;TOD_ART",
-            Movement.Kind.SCHLACHTUNG, "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
+    private static final Map<Movement.Kind, String> DEFAULT_HEADERS = new EnumMap<>(Movement.Kind.class);
+
+    static {
+        DEFAULT_HEADERS.put(Movement.Kind.GEBURT,
+                "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB");
+        DEFAULT_HEADERS.put(Movement.Kind.ABGANG, "*;LOM;BNR15;ABGA_DAT");
+        DEFAULT_HEADERS.put(Movement.Kind.ZUGANG, "*;LOM;BNR15;ZUGA_DAT");
+        DEFAULT_HEADERS.put(Movement.Kind.TOD, "*;LOM;BNR15;TOD_DAT;TOD_ART");
+        DEFAULT_HEADERS.put(Movement.Kind.SCHLACHTUNG, "*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
+    }
 
     private final List<String> protocol = new ArrayList<>();
     private SafePaths paths;
@@ -65,7 +77,7 @@ public final class HitBatchMain {
     }
 
     int run(String[] args) {
-        Path workDir = Path.of("").toAbsolutePath();
+        Path workDir = Paths.get("").toAbsolutePath();
         today = Text.today();
         Path protoFile = workDir.resolve("proto.hit");
         boolean append = false;
@@ -167,7 +179,8 @@ public final class HitBatchMain {
         for (int n = first; n <= setCount; ++n) {
             String section = "SET-" + n;
             if (!ini.hasSection(section) || !ini.get(section, "COMMAND").equals("*")
-                    || Movement.Kind.of(ini.get(section, "MELDUNG")) != Movement.Kind.ZUGANG)
+                    || Movement.Kind.of(ini.get(section, "MELDUNG")) != Movement.Kind.ZUGANG
+                    || willNotBeProcessed(ini.get(section, "OUFILE")))
                 continue;
             Path in = paths.resolve(ini.get(section, "INFILE"));
             try {
@@ -194,11 +207,32 @@ public final class HitBatchMain {
         return result;
     }
 
+    /** Whether a fault keeps the register from taking the lines of the set with this answer file. */
+    private boolean willNotBeProcessed(String answerFile) {
+        for (Faults.Kind kind : new Faults.Kind[] {Faults.Kind.BUSY, Faults.Kind.BUSY_ONCE, Faults.Kind.TIMEOUT,
+                     Faults.Kind.REFUSE})
+            if (faults.appliesTo(kind, answerFile))
+                return true;
+        return false;
+    }
+
+    /**
+     * The answer for every line of a set that the register does not process for a system reason (a fault
+     * on demand), or null. A "busy-once" fault is used up by the set it hits.
+     */
+    private Verdict systemRefusal(SetFiles set) throws IOException {
+        if (faults.appliesTo(Faults.Kind.BUSY, set.outName) || faults.useOnce(Faults.Kind.BUSY_ONCE, set.outName))
+            return Verdict.refused(9100, BUSY_TEXT);
+        if (faults.appliesTo(Faults.Kind.TIMEOUT, set.outName))
+            return Verdict.refused(9101, TIMEOUT_TEXT);
+        return null;
+    }
+
     private static Path storeFolder(Path workDir, boolean testSystem) {
         String env = System.getenv("HIT_SIM_REGISTER");
         Path base;
-        if (env != null && !env.isBlank())
-            base = Path.of(env).toAbsolutePath().normalize();
+        if (!Text.isBlank(env))
+            base = Paths.get(env).toAbsolutePath().normalize();
         else
             base = (workDir.getParent() != null ? workDir.getParent() : workDir).resolve("register");
         return testSystem ? base.resolveSibling(base.getFileName() + "-test") : base;
@@ -281,11 +315,14 @@ public final class HitBatchMain {
 
     private void messageSet(SetFiles set, String meldung, List<String> input) throws IOException {
         Movement.Kind kind = Movement.Kind.of(meldung);
+        Verdict system = systemRefusal(set);
+        if (system != null)
+            proto("Set-" + set.number + ": " + system.text());
         boolean refuseAll = faults.appliesTo(Faults.Kind.REFUSE, set.outName);
         String[] header = kind != null ? DEFAULT_HEADERS.get(kind).split(";") : new String[] {"*"};
         List<Map<String, String>> answered = new ArrayList<>();
         for (String line : input) {
-            if (line.isBlank())
+            if (Text.isBlank(line))
                 continue;
             String[] fields = line.split(";", -1);
             String command = fields[0].trim();
@@ -299,22 +336,26 @@ public final class HitBatchMain {
             for (int i = 1; i < fields.length && i < header.length; ++i)
                 values.put(header[i].trim().toUpperCase(Locale.ROOT), fields[i]);
             Verdict v;
-            if (!command.equalsIgnoreCase("IS"))
+            if (system != null)
+                v = system;
+            else if (!command.equalsIgnoreCase("IS"))
                 v = Verdict.refused(1006, "Unbekanntes Kommando");
             else if (kind == null)
                 v = Verdict.refused(1007, "Unbekannte Meldungsart");
             else if (refuseAll)
-                v = Verdict.refused(9001, "Meldung wegen einer Störung im Register nicht verarbeitet");
+                v = Verdict.refused(9001, "Meldung vom Register abgelehnt");
             else
                 v = register.submit(kind, values, farm, today);
-            if (v.accepted()) {
-                set.goodLines.add(data);
-                values.put("MELD_DAT", Text.formatDate(today));
-                answered.add(values);
-            } else {
-                set.badLines.add(data);
+            // Hints and warnings go with the accepted lines, errors with the refused ones; the log lists
+            // every line that got an answer, followed by it.
+            (v.accepted() ? set.goodLines : set.badLines).add(data);
+            if (v.severity() > 0) {
                 set.log.add("*" + data);
-                set.log.add(v.message());
+                set.log.add(v.logLine());
+            }
+            if (v.accepted()) {
+                values.put("MELD_DAT", v.reportDate().isEmpty() ? Text.formatDate(today) : v.reportDate());
+                answered.add(values);
             }
         }
         set.log.add("Verarbeitet " + (set.goodLines.size() + set.badLines.size()) + ", angenommen "
@@ -336,7 +377,10 @@ public final class HitBatchMain {
     private void querySet(SetFiles set, String meldung, List<String> input) throws IOException {
         AnswerTable table = null;
         Verdict refusal = null;
-        if (faults.appliesTo(Faults.Kind.REFUSE, set.outName)) {
+        Verdict system = systemRefusal(set);
+        if (system != null) {
+            refusal = system;
+        } else if (faults.appliesTo(Faults.Kind.REFUSE, set.outName)) {
             refusal = Verdict.refused(9002, "Abfrage wegen einer Störung im Register abgelehnt");
         } else {
             try {
@@ -347,7 +391,7 @@ public final class HitBatchMain {
         }
         if (refusal != null) {
             for (String line : input)
-                if (!line.isBlank())
+                if (!Text.isBlank(line))
                     set.badLines.add(line);
             set.badLines.add(refusal.message());
             set.badLines.add(REFUSAL_NOTE);
@@ -402,8 +446,10 @@ public final class HitBatchMain {
 
     private static byte[] encode(List<String> lines) {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
-        for (String l : lines)
-            out.writeBytes((l + "\r\n").getBytes(WINDOWS));
+        for (String l : lines) {
+            byte[] b = (l + "\r\n").getBytes(WINDOWS);
+            out.write(b, 0, b.length);
+        }
         return out.toByteArray();
     }
 
@@ -416,9 +462,12 @@ public final class HitBatchMain {
         Path temp = file.resolveSibling(file.getFileName() + ".tmp");
         try {
             ByteArrayOutputStream out = new ByteArrayOutputStream();
-            if (append && Files.isRegularFile(file))
-                out.writeBytes(Files.readAllBytes(file));
-            out.writeBytes(encode(protocol));
+            if (append && Files.isRegularFile(file)) {
+                byte[] old = Files.readAllBytes(file);
+                out.write(old, 0, old.length);
+            }
+            byte[] lines = encode(protocol);
+            out.write(lines, 0, lines.length);
             Files.write(temp, out.toByteArray());
             try {
                 Files.move(temp, file, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);

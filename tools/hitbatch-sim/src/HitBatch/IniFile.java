@@ -1,5 +1,6 @@
 package HitBatch;
 
+import HitUpros.Text;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Locale;
@@ -12,7 +13,7 @@ final class IniFile {
     IniFile(List<String> lines) {
         Map<String, String> current = null;
         for (String raw : lines) {
-            String line = raw.strip();
+            String line = Text.strip(raw);
             if (line.isEmpty() || line.startsWith(";"))
                 continue;
             if (line.startsWith("[") && line.endsWith("]")) {

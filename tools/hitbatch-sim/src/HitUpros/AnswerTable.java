@@ -1,6 +1,7 @@
 package HitUpros;
 
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 import java.util.Map;
 
@@ -14,7 +15,7 @@ public final class AnswerTable {
     public final List<String> footnotes = new ArrayList<>();
 
     public AnswerTable(List<String> columns) {
-        this.columns = List.copyOf(columns);
+        this.columns = Collections.unmodifiableList(new ArrayList<>(columns));
     }
 
     /** Adds a row from values by column name; columns without a value get the null mark. */

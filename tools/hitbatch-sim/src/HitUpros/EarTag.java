@@ -1,16 +1,23 @@
 package HitUpros;
 
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.HashSet;
 import java.util.Set;
 
 /** Checks ear tag numbers (LOM) in the register form: a 3-digit country number and 12 characters. */
 public final class EarTag {
-    private static final Set<String> COUNTRIES = Set.of("040", "056", "091", "092", "093", "208", "246", "250",
+    private static final Set<String> COUNTRIES = setOf("040", "056", "091", "092", "093", "208", "246", "250",
             "276", "300", "372", "380", "442", "528", "620", "724", "752", "826");
     /** Member states of the EU: an animal first seen from there arrives by "EU-Einfuhr", others by import. */
-    private static final Set<String> EU = Set.of("040", "056", "091", "093", "208", "246", "250", "276", "300",
+    private static final Set<String> EU = setOf("040", "056", "091", "093", "208", "246", "250", "276", "300",
             "372", "380", "442", "528", "620", "724", "752");
 
     private EarTag() {
+    }
+
+    private static Set<String> setOf(String... values) {
+        return Collections.unmodifiableSet(new HashSet<>(Arrays.asList(values)));
     }
 
     /** Null when the text is a valid register form, else the reason in German. */

@@ -10,25 +10,52 @@ import java.util.Locale;
 
 /**
  * Faults on demand, read from "faults.txt" in the register's folder: one per line, a keyword and, where
- * needed, an argument. Lines starting with "#" are comments.
+ * needed, an argument. Lines starting with "#" are comments. A fault that holds for one run only
+ * ("busy-once") is taken out of the file by the run that meets it.
  */
 public final class Faults {
     public enum Kind {
-        HANG, DELAY, LOGIN_FAIL, REFUSE, OMIT, TRUNCATE, MALFORMED
+        HANG, DELAY, LOGIN_FAIL, REFUSE, OMIT, TRUNCATE, MALFORMED, BUSY, BUSY_ONCE, TIMEOUT
     }
 
-    public record Fault(Kind kind, String argument) {
+    static final String FILE = "faults.txt";
+
+    /** One fault: its kind and its argument (a number of seconds, an answer file; empty when none). */
+    public static final class Fault {
+        private final Kind kind;
+        private final String argument;
+        /** Its line in the file, counted from 0. */
+        private final int line;
+        private boolean used;
+
+        Fault(Kind kind, String argument, int line) {
+            this.kind = kind;
+            this.argument = argument;
+            this.line = line;
+        }
+
+        public Kind kind() {
+            return kind;
+        }
+
+        public String argument() {
+            return argument;
+        }
     }
 
     private final List<Fault> faults = new ArrayList<>();
+    private final List<String> lines = new ArrayList<>();
+    private Path folder;
 
     public static Faults load(Path folder) throws IOException {
         Faults result = new Faults();
-        Path file = folder.resolve("faults.txt");
+        result.folder = folder;
+        Path file = folder.resolve(FILE);
         if (!Files.isRegularFile(file))
             return result;
-        for (String raw : Files.readAllLines(file, StandardCharsets.UTF_8)) {
-            String line = raw.trim();
+        result.lines.addAll(Files.readAllLines(file, StandardCharsets.UTF_8));
+        for (int n = 0; n < result.lines.size(); ++n) {
+            String line = result.lines.get(n).trim();
             if (line.isEmpty() || line.startsWith("#"))
                 continue;
             String[] parts = line.split("\\s+", 2);
@@ -38,7 +65,7 @@ public final class Faults {
             } catch (IllegalArgumentException e) {
                 throw new IOException("faults.txt: unbekannter Fehlerfall \"" + parts[0] + "\"");
             }
-            result.faults.add(new Fault(kind, parts.length > 1 ? parts[1].trim() : ""));
+            result.faults.add(new Fault(kind, parts.length > 1 ? parts[1].trim() : "", n));
         }
         return result;
     }
@@ -62,14 +89,39 @@ public final class Faults {
 
     /** Whether a fault of this kind names the answer file: by its name or its stem, case ignored. */
     public boolean appliesTo(Kind kind, String answerFile) {
+        return find(kind, answerFile, false) != null;
+    }
+
+    /**
+     * Uses up one fault of this kind that names the answer file: its line is taken out of faults.txt (the
+     * file is rewritten through a temporary file), so it holds for this run only. False when there is none.
+     */
+    public boolean useOnce(Kind kind, String answerFile) throws IOException {
+        Fault f = find(kind, answerFile, true);
+        if (f == null)
+            return false;
+        f.used = true;
+        StringBuilder out = new StringBuilder();
+        for (int n = 0; n < lines.size(); ++n) {
+            boolean drop = false;
+            for (Fault g : faults)
+                drop |= g.used && g.line == n;
+            if (!drop)
+                out.append(lines.get(n)).append('\n');
+        }
+        RegisterStore.writeAtomically(folder, FILE, out.toString());
+        return true;
+    }
+
+    private Fault find(Kind kind, String answerFile, boolean unusedOnly) {
         String name = answerFile.toLowerCase(Locale.ROOT);
         int dot = name.lastIndexOf('.');
         String stem = dot > 0 ? name.substring(0, dot) : name;
         for (Fault f : faults) {
             String target = f.argument.toLowerCase(Locale.ROOT);
-            if (f.kind == kind && (target.equals(name) || target.equals(stem)))
-                return true;
+            if (f.kind == kind && (target.equals(name) || target.equals(stem)) && !(unusedOnly && f.used))
+                return f;
         }
-        return false;
+        return null;
     }
 }

@@ -5,7 +5,10 @@ import java.nio.file.Path;
 import java.time.LocalDate;
 import java.time.temporal.ChronoUnit;
 import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Collections;
 import java.util.Comparator;
+import java.util.EnumMap;
 import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -66,28 +69,22 @@ public final class Register implements AutoCloseable {
         }
     }
 
-    private static final Map<Movement.Kind, List<String>> MOVEMENT_COLUMNS = Map.of(
-            Movement.Kind.GEBURT,
-            List.of("BNR15", "LOM", "GEB_DATR", "RASSE", "GESCHL_R", "LOM_MUT", "MEHRLING", "GEB_VERL",
-                    "VERBLEIB", "ET_KALB", "TIERNAMENR", "TIERNAME", "MELD_DAT"),
-            Movement.Kind.ZUGANG, List.of("BNR15", "LOM", "ZUGA_DAT", "MELD_DAT"),
-            Movement.Kind.ABGANG, List.of("BNR15", "LOM", "ABGA_DAT", "MELD_DAT"),
-            Movement.Kind.TOD, List.of("BNR15", "LOM", "TOD_DAT", "TOD_ART", "MELD_DAT"),
-            Movement.Kind.SCHLACHTUNG,
-            List.of("BNR15", "LOM", "SCHL_NR", "SCHL_DAT", "SCHL_GEW", "SCHL_LEB", "SCHL_KAT", "MELD_DAT"));
-    private static final List<String> BIRTH_DETAILS = List.of("RASSE", "GESCHL_R", "LOM_MUT", "MEHRLING",
+    private static final Map<Movement.Kind, List<String>> MOVEMENT_COLUMNS = new EnumMap<>(Movement.Kind.class);
+    private static final List<String> BIRTH_DETAILS = listOf("RASSE", "GESCHL_R", "LOM_MUT", "MEHRLING",
             "GEB_VERL", "VERBLEIB", "ET_KALB", "TIERNAMENR", "TIERNAME");
-    private static final List<String> STOCK_COLUMNS = List.of("LOM_X", "GEB_DATR", "RASSE", "GESCHL_R",
+    private static final List<String> TOD_DETAILS = listOf("TOD_ART");
+    private static final List<String> SLAUGHTER_DETAILS = listOf("SCHL_NR", "SCHL_GEW", "SCHL_LEB", "SCHL_KAT");
+    private static final List<String> STOCK_COLUMNS = listOf("LOM_X", "GEB_DATR", "RASSE", "GESCHL_R",
             "LOM_MUTX", "LOM_A", "LAND_URS", "TIER_EIN", "DAT_EIN", "BNR15_VBX", "TIER_AUS", "DAT_AUS",
             "BNR15_NBX", "GVE");
-    private static final List<String> STOCK_EXTRA = List.of("LOM", "LOM_MUT", "BNR15_VB", "BNR15_NB");
-    private static final List<String> PREVIOUS_COLUMNS = List.of("LOM", "LOM_X", "ZUGA_DAT", "ABGA_DAT",
+    private static final List<String> STOCK_EXTRA = listOf("LOM", "LOM_MUT", "BNR15_VB", "BNR15_NB");
+    private static final List<String> PREVIOUS_COLUMNS = listOf("LOM", "LOM_X", "ZUGA_DAT", "ABGA_DAT",
             "BNR15_VB", "BNR15_VBX", "NAME", "NAME2", "ORTSTEIL", "STR_NR", "PLZ", "ORT");
-    private static final List<String> NEXT_COLUMNS = List.of("LOM", "LOM_X", "ZUGA_DAT", "ABGA_DAT",
+    private static final List<String> NEXT_COLUMNS = listOf("LOM", "LOM_X", "ZUGA_DAT", "ABGA_DAT",
             "BNR15_NB", "BNR15_NBX", "NAME", "NAME2", "ORTSTEIL", "STR_NR", "PLZ", "ORT");
-    private static final List<String> END_COLUMNS = List.of("LOM", "LOM_X", "TIER_END", "TIER_ENDX", "DAT_END",
+    private static final List<String> END_COLUMNS = listOf("LOM", "LOM_X", "TIER_END", "TIER_ENDX", "DAT_END",
             "BNR15_EB", "BNR15_EBX", "SCHL_KAT", "SCHL_KATX", "SCHL_NR", "SCHL_GEW", "SCHL_LEB");
-    private static final List<String> ADDRESS_COLUMNS = List.of("BNR15", "BNR15_X", "NAME", "NAME2",
+    private static final List<String> ADDRESS_COLUMNS = listOf("BNR15", "BNR15_X", "NAME", "NAME2",
             "ORTSTEIL", "STR_NR", "PLZ", "ORT");
     private static final Map<String, String> TITLES = new HashMap<>();
     private static final String[] MEAT_CATEGORIES = {"", "Kalbfleisch", "Jungrindfleisch", "Jungbullenfleisch",
@@ -95,6 +92,13 @@ public final class Register implements AutoCloseable {
     private static final String FOOTNOTE = "*) k.A. = keine Angabe, %-- = kein Wert";
 
     static {
+        MOVEMENT_COLUMNS.put(Movement.Kind.GEBURT, listOf("BNR15", "LOM", "GEB_DATR", "RASSE", "GESCHL_R", "LOM_MUT",
+                "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB", "TIERNAMENR", "TIERNAME", "MELD_DAT"));
+        MOVEMENT_COLUMNS.put(Movement.Kind.ZUGANG, listOf("BNR15", "LOM", "ZUGA_DAT", "MELD_DAT"));
+        MOVEMENT_COLUMNS.put(Movement.Kind.ABGANG, listOf("BNR15", "LOM", "ABGA_DAT", "MELD_DAT"));
+        MOVEMENT_COLUMNS.put(Movement.Kind.TOD, listOf("BNR15", "LOM", "TOD_DAT", "TOD_ART", "MELD_DAT"));
+        MOVEMENT_COLUMNS.put(Movement.Kind.SCHLACHTUNG, listOf("BNR15", "LOM", "SCHL_NR", "SCHL_DAT", "SCHL_GEW",
+                "SCHL_LEB", "SCHL_KAT", "MELD_DAT"));
         String[][] titles = {{"LOM", "Ohrmarke"}, {"LOM_X", "Ohrmarke"}, {"GEB_DATR", "Geburtsdatum"},
                 {"RASSE", "Rasse"}, {"GESCHL_R", "Geschlecht"}, {"LOM_MUTX", "Muttertier"},
                 {"LOM_MUT", "Muttertier"}, {"LOM_A", "alte Ohrmarke"}, {"LAND_URS", "Ursprungsland"},
@@ -110,6 +114,10 @@ public final class Register implements AutoCloseable {
                 {"BNR15_X", "Betrieb"}};
         for (String[] t : titles)
             TITLES.put(t[0], t[1]);
+    }
+
+    private static List<String> listOf(String... values) {
+        return Collections.unmodifiableList(Arrays.asList(values));
     }
 
     private final RegisterStore store;
@@ -182,7 +190,9 @@ public final class Register implements AutoCloseable {
 
     /**
      * Checks one message of the farm and registers it when it passes. The values come by column name;
-     * the null mark counts as empty.
+     * the null mark counts as empty. A message that the register holds already with the same data is
+     * answered with a hint and not registered again; the same key with other data is refused by the
+     * rules of its kind (a known calf, an animal on the farm, one that has left or ended).
      */
     public Verdict submit(Movement.Kind kind, Map<String, String> line, String farm, LocalDate today) {
         String lom = Text.value(line.get("LOM"));
@@ -207,34 +217,75 @@ public final class Register implements AutoCloseable {
             return Verdict.refused(1004, "Datum liegt in der Zukunft");
         if (kind == Movement.Kind.ZUGANG && arrivalsAhead.remove(lom + "|" + Text.formatDate(date)))
             return Verdict.ACCEPTED;
+        Map<String, String> details = details(kind, line);
+        Movement stored = storedAlike(kind, lom, farm, date, details);
+        if (stored != null)
+            return Verdict.hint(1010, "Meldung liegt bereits identisch vor", stored.reportDate);
 
-        Verdict verdict = switch (kind) {
-        case GEBURT -> checkBirth(lom, line, date);
-        case ZUGANG -> checkArrival(lom, farm, date);
-        case ABGANG, TOD -> checkDeparture(kind, lom, farm, date);
-        case SCHLACHTUNG -> checkSlaughter(lom, date);
-        };
+        Verdict verdict;
+        switch (kind) {
+        case GEBURT:
+            verdict = checkBirth(lom, line, date);
+            break;
+        case ZUGANG:
+            verdict = checkArrival(lom, farm, date);
+            break;
+        case ABGANG:
+        case TOD:
+            verdict = checkDeparture(kind, lom, farm, date);
+            break;
+        case SCHLACHTUNG:
+        default:
+            verdict = checkSlaughter(lom, date);
+            break;
+        }
         if (kind == Movement.Kind.ABGANG && (verdict.code() == 3003 || verdict.code() == 3001) && registerArrivalAhead(lom, farm, date, today))
             verdict = checkDeparture(kind, lom, farm, date);
         if (!verdict.accepted())
             return verdict;
-
-        Map<String, String> details = new LinkedHashMap<>();
-        List<String> keep = switch (kind) {
-        case GEBURT -> BIRTH_DETAILS;
-        case TOD -> List.of("TOD_ART");
-        case SCHLACHTUNG -> List.of("SCHL_NR", "SCHL_GEW", "SCHL_LEB", "SCHL_KAT");
-        default -> List.of();
-        };
-        for (String column : keep) {
-            String v = Text.value(line.get(column));
-            if (!v.isEmpty())
-                details.put(column, v);
-        }
         movements.add(new Movement(kind, lom, farm, date, Text.formatDate(today), details, movements.size()));
         movementsChanged = true;
         lives = null;
         return Verdict.ACCEPTED;
+    }
+
+    /** The columns of a message that the register keeps with the movement, besides animal, farm and date. */
+    private static List<String> detailColumns(Movement.Kind kind) {
+        switch (kind) {
+        case GEBURT:
+            return BIRTH_DETAILS;
+        case TOD:
+            return TOD_DETAILS;
+        case SCHLACHTUNG:
+            return SLAUGHTER_DETAILS;
+        default:
+            return Collections.emptyList();
+        }
+    }
+
+    /** The kept values of a message line or a registered movement, without empty ones and null marks. */
+    private static Map<String, String> details(Movement.Kind kind, Map<String, String> values) {
+        Map<String, String> details = new LinkedHashMap<>();
+        for (String column : detailColumns(kind)) {
+            String v = Text.value(values.get(column));
+            if (!v.isEmpty())
+                details.put(column, v);
+        }
+        return details;
+    }
+
+    /**
+     * The registered movement that the message repeats: same kind, animal, reporting farm and date, and
+     * the same values (empty ones and the null mark count as absent); null when there is none.
+     */
+    private Movement storedAlike(Movement.Kind kind, String lom, String farm, LocalDate date,
+            Map<String, String> details) {
+        for (Movement m : movements) {
+            if (m.kind == kind && m.lom.equals(lom) && m.farm.equals(farm) && m.date.equals(date)
+                    && details(kind, m.details).equals(details))
+                return m;
+        }
+        return null;
     }
 
     /**
@@ -365,7 +416,7 @@ public final class Register implements AutoCloseable {
         if (Text.isBlank(country))
             country = EarTag.country(lom);
         else if (Text.isDigits(country) && country.length() < 3)
-            country = "0".repeat(3 - country.length()) + country;
+            country = "000".substring(country.length()) + country;
         return new Animal(lom, birthDate, breed, sex, mother, country, a != null ? a.formerTag() : "");
     }
 
@@ -393,12 +444,13 @@ public final class Register implements AutoCloseable {
 
     private void apply(Life life, String lom, Movement m) {
         switch (m.kind) {
-        case GEBURT -> {
+        case GEBURT: {
             if (life.birth == null)
                 life.birth = m;
             life.periods.add(new Period(m.farm, m.date, 1));
+            break;
         }
-        case ZUGANG -> {
+        case ZUGANG: {
             if (life.open(m.farm) != null)
                 return;
             int kind = 5;
@@ -407,8 +459,11 @@ public final class Register implements AutoCloseable {
             if (life.periods.isEmpty() && life.birth == null && !country.equals("276"))
                 kind = EarTag.isEuCountry(country) ? 4 : 2;
             life.periods.add(new Period(m.farm, m.date, kind));
+            break;
         }
-        case ABGANG, TOD, SCHLACHTUNG -> {
+        case ABGANG:
+        case TOD:
+        case SCHLACHTUNG: {
             Period p = life.open(m.farm);
             if (p == null) {
                 // A slaughterhouse reports the slaughter only; any other end without a stay is contradictory.
@@ -417,23 +472,26 @@ public final class Register implements AutoCloseable {
             }
             p.end = m.date;
             p.endMovement = m;
-            p.endKind = switch (m.kind) {
-            case ABGANG -> 6;
-            case SCHLACHTUNG -> 8;
-            default -> deathKind(m);
-            };
+            if (m.kind == Movement.Kind.ABGANG)
+                p.endKind = 6;
+            else if (m.kind == Movement.Kind.SCHLACHTUNG)
+                p.endKind = 8;
+            else
+                p.endKind = deathKind(m);
             if (m.kind != Movement.Kind.ABGANG && life.end == null)
                 life.end = m;
+            break;
         }
         }
     }
 
     private static int deathKind(Movement m) {
-        return switch (m.detail("TOD_ART")) {
-        case "1" -> 61;
-        case "2" -> 62;
-        default -> 60;
-        };
+        String kind = m.detail("TOD_ART");
+        if (kind.equals("1"))
+            return 61;
+        if (kind.equals("2"))
+            return 62;
+        return 60;
     }
 
     // ---- queries ----
@@ -446,7 +504,7 @@ public final class Register implements AutoCloseable {
     public AnswerTable query(String entity, List<String> lines, String farm, LocalDate today) throws Refusal {
         List<String> content = new ArrayList<>();
         for (String l : lines)
-            if (!l.isBlank())
+            if (!Text.isBlank(l))
                 content.add(l.trim());
         if (content.isEmpty())
             throw new Refusal(4001, "Abfrage ist leer");
@@ -465,14 +523,20 @@ public final class Register implements AutoCloseable {
                 throw new Refusal(4001, "Abfragefunktion unvollständig");
             String function = head.substring(1, open).trim().toUpperCase(Locale.ROOT);
             String args = head.substring(open + 1, close);
-            return switch (function) {
-            case "BESTREG" -> stockRegister(farm, args, today);
-            case "TIEREIN" -> previousHolders(farm);
-            case "TIERAUS" -> nextHolders(farm);
-            case "TIERENDE" -> whereabouts(farm);
-            case "ADDRPOST" -> address(farm);
-            default -> throw new Refusal(4001, "Unbekannte Abfragefunktion");
-            };
+            switch (function) {
+            case "BESTREG":
+                return stockRegister(farm, args, today);
+            case "TIEREIN":
+                return previousHolders(farm);
+            case "TIERAUS":
+                return nextHolders(farm);
+            case "TIERENDE":
+                return whereabouts(farm);
+            case "ADDRPOST":
+                return address(farm);
+            default:
+                throw new Refusal(4001, "Unbekannte Abfragefunktion");
+            }
         }
         String e = entity == null ? "" : entity.trim().toUpperCase(Locale.ROOT);
         if (e.equals("BETRD") && head.equals("*"))
@@ -480,11 +544,11 @@ public final class Register implements AutoCloseable {
         Movement.Kind kind = Movement.Kind.of(e);
         if (kind == null)
             throw new Refusal(4003, "Unbekannte Meldungsart");
-        return movements(kind, farm, fields(head, MOVEMENT_COLUMNS.get(kind), List.of()));
+        return movements(kind, farm, fields(head, MOVEMENT_COLUMNS.get(kind), Collections.<String>emptyList()));
     }
 
     private static List<String> fields(String list, List<String> all, List<String> extra) throws Refusal {
-        if (list.isBlank() || list.equals("*"))
+        if (Text.isBlank(list) || list.equals("*"))
             return all;
         List<String> chosen = new ArrayList<>();
         for (String raw : list.split(";")) {
@@ -543,8 +607,6 @@ public final class Register implements AutoCloseable {
         AnswerTable table = new AnswerTable(fields(list, STOCK_COLUMNS, STOCK_EXTRA));
         titled(table);
 
-        record Row(LocalDate start, String lom, Map<String, String> values) {
-        }
         List<Row> rows = new ArrayList<>();
         for (Map.Entry<String, Life> e : lives().entrySet()) {
             String lom = e.getKey();
@@ -586,6 +648,31 @@ public final class Register implements AutoCloseable {
         for (Row r : rows)
             table.add(r.values());
         return table;
+    }
+
+    /** One row of the stock register with what it is sorted by. */
+    private static final class Row {
+        private final LocalDate start;
+        private final String lom;
+        private final Map<String, String> values;
+
+        Row(LocalDate start, String lom, Map<String, String> values) {
+            this.start = start;
+            this.lom = lom;
+            this.values = values;
+        }
+
+        LocalDate start() {
+            return start;
+        }
+
+        String lom() {
+            return lom;
+        }
+
+        Map<String, String> values() {
+            return values;
+        }
     }
 
     /** Livestock units by age on the given day. */
@@ -713,15 +800,22 @@ public final class Register implements AutoCloseable {
     }
 
     private static String endText(int kind) {
-        return switch (kind) {
-        case 7 -> "Ausf";
-        case 8 -> "Schl";
-        case 60 -> "Tod";
-        case 61 -> "Ver";
-        case 62 -> "HSchl";
-        case 0 -> "unb";
-        default -> "Fehl";
-        };
+        switch (kind) {
+        case 7:
+            return "Ausf";
+        case 8:
+            return "Schl";
+        case 60:
+            return "Tod";
+        case 61:
+            return "Ver";
+        case 62:
+            return "HSchl";
+        case 0:
+            return "unb";
+        default:
+            return "Fehl";
+        }
     }
 
     private AnswerTable address(String farm) {

@@ -68,7 +68,7 @@ final class RegisterStore {
         int number = 0;
         for (String raw : Files.readAllLines(file, StandardCharsets.UTF_8)) {
             ++number;
-            String line = raw.strip();
+            String line = Text.strip(raw);
             if (line.isEmpty() || line.startsWith("#"))
                 continue;
             String[] fields = line.split(";", -1);
@@ -128,7 +128,7 @@ final class RegisterStore {
         for (Farm f : farms)
             out.append(String.join(";", f.number(), f.pin(), f.name(), f.name2(), f.district(), f.street(),
                     f.postcode(), f.town())).append('\n');
-        writeAtomically(FARMS, out.toString());
+        writeAtomically(folder, FARMS, out.toString());
     }
 
     void writeMovements(List<Movement> movements) throws IOException {
@@ -140,10 +140,11 @@ final class RegisterStore {
                 out.append(';').append(e.getKey()).append('=').append(e.getValue());
             out.append('\n');
         }
-        writeAtomically(MOVEMENTS, out.toString());
+        writeAtomically(folder, MOVEMENTS, out.toString());
     }
 
-    private void writeAtomically(String name, String content) throws IOException {
+    /** Writes a file of the store folder through "<name>.tmp", flushed to disk and renamed over the old file. */
+    static void writeAtomically(Path folder, String name, String content) throws IOException {
         Files.createDirectories(folder);
         Path target = folder.resolve(name);
         Path temp = folder.resolve(name + ".tmp");

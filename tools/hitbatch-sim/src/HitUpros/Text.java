@@ -31,8 +31,25 @@ public final class Text {
         return s == null ? "" : s.replace(" ", "").replace("\t", "");
     }
 
+    /** Whether the text is missing or holds white space only (in the sense of Character.isWhitespace). */
     public static boolean isBlank(String s) {
-        return s == null || s.isBlank();
+        if (s == null)
+            return true;
+        for (int i = 0; i < s.length(); ++i)
+            if (!Character.isWhitespace(s.charAt(i)))
+                return false;
+        return true;
+    }
+
+    /** The text without leading and trailing white space (in the sense of Character.isWhitespace). */
+    public static String strip(String s) {
+        int start = 0;
+        int end = s.length();
+        while (start < end && Character.isWhitespace(s.charAt(start)))
+            ++start;
+        while (end > start && Character.isWhitespace(s.charAt(end - 1)))
+            --end;
+        return s.substring(start, end);
     }
 
     /** A field value as the register reads it: trimmed, and the null mark "%--" as empty. */
