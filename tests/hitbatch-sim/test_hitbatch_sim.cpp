@@ -902,7 +902,6 @@ TEST_P(HitBatchSim, FailedLoginLeavesAProtocolWithoutSets)
     } cases[] = {
         {"276099999999999", kPin, "unknown farm"},
         {kFarm, "999999", "wrong PIN"},
-        {kFarm, "", "no PIN"},
     };
     for (const Case &c : cases) {
         QDir(batch()).removeRecursively();
@@ -1032,6 +1031,162 @@ TEST_P(HitBatchSim, DemoRegisterServesTheDemoFarm)
     EXPECT_FALSE(end.find("TIER_END", "8").isEmpty());
     EXPECT_FALSE(end.find("TIER_END", "61").isEmpty());
     EXPECT_GE(answer("gebabf.out", false).rows.size(), 20);
+}
+
+TEST_P(HitBatchSim, MissingRequiredParameterStopsTheRunBeforeTheLogIn)
+{
+    struct Case {
+        const char *key;
+        const char *value; // null: the line is left out
+        const char *why;
+    } cases[] = {
+        {"USERID", nullptr, "no farm"},
+        {"USERID", "   ", "blanks only"},
+        {"PIN", "", "empty PIN"},
+        {"MELDEWEG", nullptr, "no way of reporting"},
+        {"PRIMARYPORT", nullptr, "no port"},
+        {"BACKUPPORT", "", "no backup port"},
+        {"PRIMARYSERVER", nullptr, "no server"},
+        {"BACKUPSERVER", "", "no backup server"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir(batch()).removeRecursively();
+        QDir().mkpath(batch());
+        writeInputs(kFarm);
+        QStringList ini = iniLines(kFarm, kPin, kFarmSets);
+        const qsizetype at = ini.indexOf(QRegularExpression(QStringLiteral("%1=.*").arg(c.key)));
+        ASSERT_GE(at, 0);
+        if (c.value)
+            ini[at] = QStringLiteral("%1=%2").arg(c.key, c.value);
+        else
+            ini.removeAt(at);
+        writeBatch("HitBatch.ini", ini);
+        runClient();
+        ASSERT_TRUE(exists("proto.hit"));
+        const QStringList proto = lines("proto.hit");
+        const QStringList errors = proto.filter("Pflichtparameter");
+        ASSERT_EQ(errors.size(), 1) << proto.join('\n').toStdString();
+        EXPECT_TRUE(errors[0].endsWith(QStringLiteral("FEHLER: Pflichtparameter %1 fehlt in [GLOBAL]").arg(c.key)))
+            << errors[0].toStdString();
+        EXPECT_TRUE(proto.filter("Anmeldung").isEmpty()) << "no log-in";
+        EXPECT_FALSE(compact(proto.join('\n')).contains("BEARBEITESET-"));
+        EXPECT_TRUE(QDir(batch()).entryList({"*.out", "*.god", "*.bad", "*.log"}, QDir::Files).isEmpty());
+    }
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
+}
+
+TEST_P(HitBatchSim, NumberedServerStandsInForTheServerPair)
+{
+    QStringList ini = iniLines(kFarm, kPin, kFarmSets);
+    ini.removeAll("PRIMARYSERVER=hitserver.example");
+    ini.removeAll("BACKUPSERVER=10.0.0.1");
+    ini.insert(1, "HitServer.1=hitserver.example:2222");
+    writeBatch("HitBatch.ini", ini);
+    writeInputs(kFarm);
+    runClient();
+    EXPECT_TRUE(succeeded());
+    const QString proto = lines("proto.hit").join('\n');
+    EXPECT_FALSE(proto.contains("FEHLER")) << proto.toStdString();
+    EXPECT_FALSE(proto.contains("unbekannt")) << proto.toStdString();
+}
+
+TEST_P(HitBatchSim, UnknownParametersAreNotedAndIgnored)
+{
+    QStringList ini = iniLines(kFarm, kPin, kFarmSets);
+    ini.insert(1, "FARBE=blau");
+    ini.insert(1, "HITSERVER.2=hitbackup.example:2222");
+    ini.insert(ini.indexOf("[SET-2]") + 1, "Zusatz=1");
+    writeBatch("HitBatch.ini", ini);
+    writeInputs(kFarm);
+    runClient();
+    ASSERT_TRUE(succeeded());
+    const QStringList notes = lines("proto.hit").filter("unbekannt");
+    ASSERT_EQ(notes.size(), 2) << notes.join('\n').toStdString();
+    EXPECT_TRUE(notes[0].endsWith("Hinweis: unbekannter Parameter FARBE ignoriert")) << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].endsWith("Hinweis: unbekannter Parameter ZUSATZ in [SET-2] ignoriert"))
+        << notes[1].toStdString();
+    EXPECT_TRUE(exists("gebabf.out")) << "the set runs as usual";
+}
+
+// What Bovalo writes into HitBatch.ini passes the check without a note, for a farm and a slaughterhouse.
+TEST_P(HitBatchSim, TheIniBovaloWritesPassesTheCheck)
+{
+    struct Case {
+        int farmKind;
+        QString farm, pin;
+    } cases[] = {{0, kFarm, kPin}, {2, kAbattoir, "475869"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.farmKind);
+        QDir(batch()).removeRecursively();
+        QDir().mkpath(batch());
+        writeBatch("HitBatch.ini",
+                   bovalo::hitBatchIniLines(c.farm.mid(3), bovalo::SetupRecord::defaults(), false, c.farmKind));
+        writeInputs(c.farm);
+        writeBatch("schlachtun.in", {"*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT"});
+        writeBatch("schlachtabf.in", {"*", "BNR15;EQ;" + c.farm});
+        runClient(c.pin.toLatin1() + "\n");
+        ASSERT_TRUE(succeeded());
+        const QString proto = lines("proto.hit").join('\n');
+        EXPECT_FALSE(proto.contains("unbekannt", Qt::CaseInsensitive)) << proto.toStdString();
+        EXPECT_FALSE(proto.contains("FEHLER")) << proto.toStdString();
+    }
+}
+
+// "Set/Key=Value" after the ini file's name hold for this run: they replace the file's values or add
+// new ones, the file stays as it is, and an argument of another form is noted and ignored.
+TEST_P(HitBatchSim, SetKeyValueArgumentsHoldForThisRunOnly)
+{
+    const QString header = "*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB";
+    const QString inFile = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
+    const QString inArgument = "276000576609002;" + kFarm + ";02.12.2026;01;1;" + kCow + ";1;1;0;0";
+    writeBatch("geburt.in", {header, "IS;" + inFile});
+    writeBatch("nachtrag.in", {header, "IS;" + inArgument});
+    writeBatch("betrdat.in", {"#ADDRPOST()", "BNR15;EQ;" + kFarm});
+    writeIni(kFarm, "999999", {{"GEBURT", "*", "geburt", "geburt"}});
+    const QByteArray iniBefore = raw("HitBatch.ini");
+    runClient({}, {"SET-1/INFILE=nachtrag.in", "global/pin=" + kPin, "GLOBAL/PROTOFILE=lauf.hit",
+                   "SET-2/MELDUNG=BETRD", "SET-2/COMMAND=RS", "SET-2/INFILE=betrdat.in", "SET-2/OUFILE=betrdat.out",
+                   "SET-2/LOGFILE=betrdat.log", "SET-2/GOODFILE=betrdat.god", "SET-2/BADFILE=betrdat.bad",
+                   "PROTOLEVEL=3", "GLOBAL/=1"});
+    EXPECT_EQ(raw("HitBatch.ini"), iniBefore);
+    EXPECT_FALSE(exists("proto.hit"));
+    const QStringList proto = lines("lauf.hit");
+    const QString text = proto.join('\n');
+    EXPECT_TRUE(compact(text).contains("BEARBEITESET-2(")) << "the set the arguments add";
+    EXPECT_EQ(lines("geburt.god"), QStringList{inArgument});
+    EXPECT_EQ(answer("betrdat.out", true).cell(0, "NAME"), "Hof Sonnenwiese");
+    EXPECT_FALSE(text.contains(kPin)) << "the PIN is never written";
+    EXPECT_FALSE(text.contains("unbekannt")) << text.toStdString();
+    const QStringList ignored = proto.filter("nicht in der Form");
+    ASSERT_EQ(ignored.size(), 2) << text.toStdString();
+    EXPECT_TRUE(ignored[0].contains("PROTOLEVEL=3"));
+    EXPECT_TRUE(ignored[1].contains("GLOBAL/=1"));
+
+    // Without the arguments the file counts again: its PIN is wrong.
+    runClient();
+    ASSERT_TRUE(exists("proto.hit"));
+    EXPECT_FALSE(succeeded());
+}
+
+// The first protocol line names the form of the client. An archive put in front on the class path (the
+// register allows a Bouncy Castle provider there) changes nothing.
+TEST_P(HitBatchSim, ProtocolNamesTheFormOfTheClient)
+{
+    const QString form = GetParam() == ClientForm::TwoArchives ? QStringLiteral(" als HitBatch (zwei Archive), ")
+                                                                 : QStringLiteral(" als hitbatch-complete, ");
+    prepareFarmRun();
+    runClient();
+    ASSERT_TRUE(succeeded());
+    EXPECT_TRUE(lines("proto.hit").first().contains(form)) << lines("proto.hit").first().toStdString();
+
+    // The provider is not shipped here: an empty archive of its name stands in for it.
+    const QString provider =
+        env.writeFile("Client/bcprov-jdk18on-176.jar", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    QFile::remove(batch("proto.hit"));
+    runClient({}, {}, provider);
+    ASSERT_TRUE(succeeded());
+    EXPECT_TRUE(lines("proto.hit").first().contains(form)) << lines("proto.hit").first().toStdString();
 }
 
 // The register's client runs on Java 8 or later: the archives hold class files of version 52.

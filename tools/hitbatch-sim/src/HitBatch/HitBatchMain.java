@@ -16,6 +16,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
+import java.security.CodeSource;
 import java.time.LocalDate;
 import java.time.LocalTime;
 import java.time.format.DateTimeFormatter;
@@ -32,12 +33,13 @@ import java.util.Set;
 
 /**
  * A batch client for the simulated register. Started like the register's own client, with the batch
- * directory as working directory and the configuration file as argument; it logs in, runs the sets from
- * STARTSET to SETCOUNT and leaves per set the answer, log, accepted and refused files. The protocol file
- * appears only when the run is over: it is written under another name and renamed at the end.
+ * directory as working directory and the configuration file as argument, optionally followed by
+ * "Set/Key=Value" arguments that set values for this run; it checks the configuration, logs in, runs the
+ * sets from STARTSET to SETCOUNT and leaves per set the answer, log, accepted and refused files. The
+ * protocol file appears only when the run is over: it is written under another name and renamed at the end.
  */
 public final class HitBatchMain {
-    private static final String VERSION = "1.0";
+    private static final String VERSION = "1.1";
     private static final Charset WINDOWS = Charset.forName("windows-1252");
     private static final long MAX_INPUT = 64L * 1024 * 1024;
     private static final String REFUSAL_NOTE =
@@ -46,6 +48,21 @@ public final class HitBatchMain {
     private static final Set<String> NUMERIC = Collections.unmodifiableSet(new HashSet<>(Arrays.asList("GESCHL_R",
             "LAND_URS", "TIER_EIN", "TIER_AUS", "SCHL_KAT", "TOD_ART", "MEHRLING", "GEB_VERL", "VERBLEIB", "ET_KALB",
             "TIER_END")));
+    /** Keys of [GLOBAL] that the client knows besides HITSERVER.n. */
+    private static final Set<String> GLOBAL_KEYS = Collections.unmodifiableSet(new HashSet<>(Arrays.asList("USERID",
+            "PIN", "MBN", "MANDANT", "MELDEWEG", "PRIMARYSERVER", "PRIMARYPORT", "BACKUPSERVER", "BACKUPPORT",
+            "LOOPBACKTEST", "LOOPBACKMIN", "LOOPBACKMAX", "LOOPBACKSCHWERE", "PROTOLEVEL", "PROTOFILE",
+            "PROTOAPPEND", "SATZINTERVALL", "ANTWORTVERBOSE", "SCHWERE", "BLOCKMAX", "BLOCKRESTLOG", "SETCOUNT",
+            "STARTSET")));
+    /** Keys of a [SET-n] section that the client knows. */
+    private static final Set<String> SET_KEYS = Collections.unmodifiableSet(new HashSet<>(Arrays.asList("MELDUNG",
+            "COMMAND", "DATALINESSOFAR", "INPUTAFTERSUCCESS", "TESTDOPPELTEHEADER", "INFILE", "OUFILE", "LOGFILE",
+            "GOODFILE", "BADFILE", "CSVIN", "CSVOUT")));
+    /** Keys of [GLOBAL] without which the client does not start; the servers unless HITSERVER.1 names one. */
+    private static final List<String> REQUIRED_KEYS =
+            Collections.unmodifiableList(Arrays.asList("USERID", "PIN", "MELDEWEG", "PRIMARYPORT", "BACKUPPORT"));
+    private static final List<String> SERVER_KEYS =
+            Collections.unmodifiableList(Arrays.asList("PRIMARYSERVER", "BACKUPSERVER"));
     private static final String BUSY_TEXT = "Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)";
     private static final String TIMEOUT_TEXT = "Satz aus Systemgründen nicht verarbeitet (Zeitüberschreitung)";
     /** Columns of a message file without header line, by kind. */
@@ -84,7 +101,8 @@ public final class HitBatchMain {
         int exit = 1;
         try {
             paths = new SafePaths(workDir);
-            proto("HitBatch " + VERSION + " (Simulation des HIT-Registers), Lauf vom " + Text.formatDate(today));
+            proto("HitBatch " + VERSION + " (Simulation des HIT-Registers) als " + form() + ", Lauf vom "
+                    + Text.formatDate(today));
             String iniName = args.length > 0 ? args[0] : "HitBatch.ini";
             Path iniPath = paths.resolve(iniName);
             if (iniPath == null || !Files.isRegularFile(iniPath)) {
@@ -92,6 +110,8 @@ public final class HitBatchMain {
                 return 2;
             }
             ini = new IniFile(readLines(iniPath));
+            for (int i = 1; i < args.length; ++i)
+                setForThisRun(args[i]);
             String protoName = ini.get("GLOBAL", "PROTOFILE");
             if (!protoName.isEmpty()) {
                 Path p = paths.resolve(protoName);
@@ -101,6 +121,8 @@ public final class HitBatchMain {
                     proto("FEHLER: Protokolldatei " + protoName + " nicht zulässig, es gilt proto.hit");
             }
             append = ini.get("GLOBAL", "PROTOAPPEND").equals("1");
+            if (!checkIni())
+                return 2;
             exit = session(workDir);
         } catch (IOException | RuntimeException e) {
             proto("FEHLER: " + e.getMessage());
@@ -111,6 +133,73 @@ public final class HitBatchMain {
             writeProtocol(protoFile, append);
         }
         return exit;
+    }
+
+    /**
+     * The form the client runs in: one archive with the register's classes inside (hitbatch-complete.jar,
+     * whatever it is called), or the client beside the register's own archive (HitBatch.jar, HitUpros.jar).
+     */
+    private static String form() {
+        String client = codeSource(HitBatchMain.class);
+        return client != null && client.equals(codeSource(Register.class)) ? "hitbatch-complete"
+                                                                             : "HitBatch (zwei Archive)";
+    }
+
+    private static String codeSource(Class<?> c) {
+        CodeSource source = c.getProtectionDomain().getCodeSource();
+        return source == null || source.getLocation() == null ? null : source.getLocation().toString();
+    }
+
+    /**
+     * Takes a "Set/Key=Value" argument: the value holds for this run instead of the file's, or is added
+     * (the file itself stays as it is). Anything else is noted and ignored.
+     */
+    private void setForThisRun(String argument) {
+        int slash = argument.indexOf('/');
+        int eq = argument.indexOf('=');
+        String section = slash > 0 && eq > slash ? argument.substring(0, slash).trim() : "";
+        String key = slash > 0 && eq > slash ? argument.substring(slash + 1, eq).trim() : "";
+        if (section.isEmpty() || key.isEmpty()) {
+            proto("Hinweis: Aufrufparameter " + argument + " nicht in der Form Set/Key=Wert, ignoriert");
+            return;
+        }
+        ini.set(section, key, argument.substring(eq + 1));
+        String name = section.toUpperCase(Locale.ROOT) + "/" + key.toUpperCase(Locale.ROOT);
+        // The PIN is never written anywhere.
+        boolean secret = key.equalsIgnoreCase("PIN");
+        proto("Aufrufparameter " + name + (secret ? "" : "=" + argument.substring(eq + 1).trim())
+                + " gilt für diesen Lauf");
+    }
+
+    /**
+     * Checks the configuration as the register's client does: unknown keys of [GLOBAL] and the [SET-n]
+     * sections are noted and ignored; a missing or empty required key of [GLOBAL] stops the run before
+     * the log-in. False when the run cannot start.
+     */
+    private boolean checkIni() {
+        for (String section : ini.sections()) {
+            boolean global = section.equals("GLOBAL");
+            if (!global && !section.matches("SET-\\d+"))
+                continue;
+            for (String key : ini.keys(section)) {
+                boolean known = global ? GLOBAL_KEYS.contains(key) || key.matches("HITSERVER\\.\\d+")
+                                       : SET_KEYS.contains(key);
+                if (!known)
+                    proto("Hinweis: unbekannter Parameter " + key + (global ? "" : " in [" + section + "]")
+                            + " ignoriert");
+            }
+        }
+        List<String> required = new ArrayList<>(REQUIRED_KEYS);
+        if (ini.get("GLOBAL", "HITSERVER.1").isEmpty())
+            required.addAll(SERVER_KEYS);
+        boolean complete = true;
+        for (String key : required) {
+            if (ini.get("GLOBAL", key).isEmpty()) {
+                proto("FEHLER: Pflichtparameter " + key + " fehlt in [GLOBAL]");
+                complete = false;
+            }
+        }
+        return complete;
     }
 
     private int session(Path workDir) throws IOException {

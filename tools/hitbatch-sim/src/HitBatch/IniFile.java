@@ -1,14 +1,18 @@
 package HitBatch;
 
 import HitUpros.Text;
-import java.util.HashMap;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 
-/** The client's configuration: "[SECTION]" lines and "KEY=value" lines; names without regard to case. */
+/**
+ * The client's configuration: "[SECTION]" lines and "KEY=value" lines; names without regard to case, kept
+ * in the order of the file. The first value of a key counts; a value set for the run replaces it.
+ */
 final class IniFile {
-    private final Map<String, Map<String, String>> sections = new HashMap<>();
+    private final Map<String, Map<String, String>> sections = new LinkedHashMap<>();
 
     IniFile(List<String> lines) {
         Map<String, String> current = null;
@@ -18,7 +22,7 @@ final class IniFile {
                 continue;
             if (line.startsWith("[") && line.endsWith("]")) {
                 String name = line.substring(1, line.length() - 1).trim().toUpperCase(Locale.ROOT);
-                current = sections.computeIfAbsent(name, k -> new HashMap<>());
+                current = sections.computeIfAbsent(name, k -> new LinkedHashMap<>());
                 continue;
             }
             int eq = line.indexOf('=');
@@ -44,5 +48,22 @@ final class IniFile {
         } catch (NumberFormatException e) {
             return fallback;
         }
+    }
+
+    /** Sets a value for this run (the file is not changed); the section is added when it is missing. */
+    void set(String section, String key, String value) {
+        sections.computeIfAbsent(section.trim().toUpperCase(Locale.ROOT), k -> new LinkedHashMap<>())
+                .put(key.trim().toUpperCase(Locale.ROOT), value.trim());
+    }
+
+    /** The section names, upper case, in the order they first appear. */
+    List<String> sections() {
+        return new ArrayList<>(sections.keySet());
+    }
+
+    /** The keys of a section, upper case, in the order they first appear; empty for a missing section. */
+    List<String> keys(String section) {
+        Map<String, String> s = sections.get(section.toUpperCase(Locale.ROOT));
+        return s == null ? new ArrayList<String>() : new ArrayList<>(s.keySet());
     }
 }
