@@ -60,6 +60,10 @@ inline const char *const kRegisterMovements =
 
 class ExchangeFixture : public ::testing::Test
 {
+public:
+    // The two forms of the register's batch client.
+    enum class ClientForm { TwoArchives, Complete };
+
 protected:
     TestEnv env;
     AppState state;
@@ -112,8 +116,6 @@ protected:
             env.writeFile(QStringLiteral("inst/Client/hitbatch-complete.jar"), "jar");
     }
 
-    // The two forms of the register's batch client.
-    enum class ClientForm { TwoArchives, Complete };
 
     // The real substitute client in the given form (the other form's archives removed) and its
     // register.

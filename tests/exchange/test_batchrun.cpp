@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 
 using namespace bovalo;
@@ -326,7 +327,7 @@ TEST_F(RealClient, RefusedMessageSetKeepsEveryMessageWithItsText)
     ASSERT_EQ(open.size(), 2);
     for (const GeburtRecord &r : open) {
         EXPECT_EQ(r.status, StatusRejected);
-        EXPECT_EQ(r.errorText, QStringLiteral(" Meldung wegen einer Störung im Register nicht verarbeitet"));
+        EXPECT_EQ(r.errorText, QStringLiteral(" Meldung vom Register abgelehnt"));
     }
 }
 
@@ -383,6 +384,124 @@ TEST_F(RealClient, WithoutJavaTheRunStops)
     EXPECT_EQ(batchRun.failureMessage(),
               QStringLiteral("Die Java Laufzeit-Komponente konnte nicht gefunden werden."));
 }
+
+// ---- today's register, with both forms of the client ----
+
+class RegisterAnswers : public RealClient, public ::testing::WithParamInterface<ExchangeFixture::ClientForm>
+{
+protected:
+    void SetUp() override
+    {
+        RealClient::SetUp();
+        installClient(GetParam());
+    }
+    BatchRun::Acceptance sendAndAccept(int expectedSent)
+    {
+        auto batchRun = run();
+        EXPECT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
+        EXPECT_EQ(batchRun->client().form, GetParam() == ClientForm::Complete
+                                               ? BatchClient::Form::Complete
+                                               : BatchClient::Form::TwoArchives);
+        EXPECT_EQ(batchRun->sentCount(), expectedSent);
+        BatchRun::Acceptance done = batchRun->accept();
+        EXPECT_TRUE(done.error.isEmpty()) << done.error.toStdString();
+        EXPECT_TRUE(done.notices.isEmpty()) << done.notices.join('\n').toStdString();
+        return done;
+    }
+    qsizetype registered(const QString &prefix) const
+    {
+        const QStringList lines = registerMovements();
+        return std::count_if(lines.cbegin(), lines.cend(),
+                             [&](const QString &l) { return l.startsWith(prefix); });
+    }
+};
+
+TEST_P(RegisterAnswers, AnIdenticalRepeatIsStoredOnceWithAHintAndOtherDataIsRefused)
+{
+    const QString calf = QStringLiteral("276000576609001");
+    const GeburtRecord first = birth(calf, kCow, QStringLiteral("01.12.2026"), QStringLiteral("Anna"));
+    add(FarmFile::Geburt14, first);
+    EXPECT_EQ(sendAndAccept(1).report.accepted,
+              QStringList{QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")});
+    EXPECT_EQ(registered(QStringLiteral("GEBURT;") + calf), 1);
+
+    // The same message again, as after an answer that was lost: the register holds it already.
+    add(FarmFile::Geburt14, first);
+    const BatchRun::Acceptance repeat = sendAndAccept(1);
+    ASSERT_EQ(repeat.report.accepted.size(), 1) << repeat.report.refused.join('\n').toStdString();
+    EXPECT_TRUE(repeat.report.accepted.at(0).startsWith(
+        QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026 (Hinweis: ")))
+        << repeat.report.accepted.at(0).toStdString();
+    EXPECT_TRUE(repeat.report.refused.isEmpty());
+    EXPECT_EQ(registered(QStringLiteral("GEBURT;") + calf), 1) << "stored once";
+    EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+    // The archive, rebuilt from the register's answer, keeps the hint for the card.
+    const QList<GeburtRecord> archive = records<GeburtRecord>(FarmFile::Geburt15);
+    const auto it = std::find_if(archive.cbegin(), archive.cend(), [&](const GeburtRecord &r) {
+        return r.LOM.contains(QStringLiteral("09001"));
+    });
+    ASSERT_NE(it, archive.cend());
+    EXPECT_TRUE(it->errorText.startsWith(QStringLiteral("Hinweis: "))) << it->errorText.toStdString();
+
+    // The same animal with other data is an error: it stays open, refused, for the user to correct.
+    add(FarmFile::Geburt14, birth(calf, kCow, QStringLiteral("02.12.2026"), QStringLiteral("Anna")));
+    const BatchRun::Acceptance other = sendAndAccept(1);
+    EXPECT_TRUE(other.report.accepted.isEmpty());
+    ASSERT_EQ(other.report.refused.size(), 1);
+    const QList<GeburtRecord> open = records<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.at(0).status, StatusRejected);
+    EXPECT_FALSE(open.at(0).errorText.trimmed().isEmpty());
+    EXPECT_EQ(registered(QStringLiteral("GEBURT;") + calf), 1);
+}
+
+TEST_P(RegisterAnswers, ALineTheRegisterDidNotProcessIsSentAgainByTheNextRun)
+{
+    setFaults("busy-once abgang\n");
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
+    const BatchRun::Acceptance busy = sendAndAccept(1);
+    EXPECT_TRUE(busy.report.accepted.isEmpty());
+    EXPECT_TRUE(busy.report.refused.isEmpty());
+    ASSERT_EQ(busy.report.resend.size(), 1);
+    EXPECT_TRUE(busy.report.resend.at(0).startsWith(
+        QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026 (nicht verarbeitet, wird erneut gesendet:")))
+        << busy.report.resend.at(0).toStdString();
+    QList<AbgangRecord> open = records<AbgangRecord>(FarmFile::Abgang14);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.at(0).status, StatusPending);
+    EXPECT_EQ(registered(QStringLiteral("ABGANG;") + kCow + QStringLiteral(";") + kFarmRegister +
+                         QStringLiteral(";12.12.2026")),
+              0);
+
+    const BatchRun::Acceptance again = sendAndAccept(1);
+    EXPECT_EQ(again.report.accepted, QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026")});
+    EXPECT_TRUE(again.report.resend.isEmpty());
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+    EXPECT_EQ(registered(QStringLiteral("ABGANG;") + kCow + QStringLiteral(";") + kFarmRegister +
+                         QStringLiteral(";12.12.2026")),
+              1);
+}
+
+// The ini the run writes is one today's client takes without a remark.
+TEST_P(RegisterAnswers, TheClientTakesTheIniWithoutARemark)
+{
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
+    const QString protocol =
+        QString::fromLatin1(env.readFile(QStringLiteral("inst/Client/HitBatch/proto.hit")));
+    EXPECT_FALSE(protocol.contains(QStringLiteral("unbekannt"), Qt::CaseInsensitive))
+        << protocol.toStdString();
+    EXPECT_FALSE(protocol.contains(QStringLiteral("FEHLER"))) << protocol.toStdString();
+    batchRun->accept();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RegisterAnswers,
+                         ::testing::Values(ExchangeFixture::ClientForm::TwoArchives,
+                                           ExchangeFixture::ClientForm::Complete),
+                         [](const auto &info) {
+                             return info.param == ExchangeFixture::ClientForm::Complete ? "SingleArchive"
+                                                                                        : "TwoArchives";
+                         });
 
 // ---- the run's own logic, over a fake process ----
 
