@@ -385,6 +385,23 @@ TEST_F(RealClient, WithoutJavaTheRunStops)
               QStringLiteral("Die Java Laufzeit-Komponente konnte nicht gefunden werden."));
 }
 
+// A message refused earlier that the register holds by now (reported another way) is settled by
+// the register's archive, not sent again.
+TEST_F(RealClient, ARefusedMessageTheRegisterHoldsIsSettledByItsArchive)
+{
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026"), StatusRejected));
+    env.writeFile(QStringLiteral("inst/Client/register/movements.txt"),
+                  QByteArray(kRegisterMovements) + "ABGANG;" + kCow.toLatin1() + ";" +
+                      kFarmRegister.toLatin1() + ";12.12.2026;13.12.2026\n");
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
+    EXPECT_EQ(batchRun->sentCount(), 0);
+    const BatchRun::Acceptance done = batchRun->accept();
+    EXPECT_EQ(done.report.accepted,
+              QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026 (bereits im Register)")});
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+}
+
 // ---- today's register, with both forms of the client ----
 
 class RegisterAnswers : public RealClient, public ::testing::WithParamInterface<ExchangeFixture::ClientForm>

@@ -256,15 +256,16 @@ TEST_F(ExactlyOnce, AnswersLostAfterTheRegisterRecordedHealWithoutDuplicates)
     ASSERT_EQ(tool({QStringLiteral("sync")}).exitCode, 1);
     copyTree(farm, state.files.farmFolder());
 
+    // Sent again, the register answers each with a hint: it holds them identically already.
     const ToolRun again = tool({QStringLiteral("sync")});
     EXPECT_EQ(again.exitCode, 1) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(
-        QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026 (bereits im Register)")))
+    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Geburt von DE 05 766 09001 am 01.12.2026 "
+                                                  "(Hinweis: Meldung liegt bereits identisch vor)")))
         << again.out.toStdString();
-    EXPECT_TRUE(again.out.contains(
-        QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026 (bereits im Register)")));
-    EXPECT_TRUE(again.out.contains(
-        QStringLiteral("akzeptiert: Zugang von DE 05 766 00300 am 10.12.2026 (bereits im Register)")));
+    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026 "
+                                                  "(Hinweis: Meldung liegt bereits identisch vor)")));
+    EXPECT_TRUE(again.out.contains(QStringLiteral("akzeptiert: Zugang von DE 05 766 00300 am 10.12.2026 "
+                                                  "(Hinweis: Meldung liegt bereits identisch vor)")));
     expectExactlyOnce("after the lost answers");
 }
 
