@@ -1,6 +1,7 @@
 #include "app/tmainform.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
+#include "platform/language.h"
 #include "reports/printactions.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Bovalo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Bovalo"));
     QApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    bovalo::platform::useGerman(app);
 
     bovalo::QtPrompter prompter;
     bovalo::Prompter::install(&prompter);

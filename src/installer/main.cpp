@@ -1,6 +1,7 @@
 #include "common/qtprompter.h"
 #include "installer/silentinstall.h"
 #include "installer/tinstall.h"
+#include "platform/language.h"
 #include "platform/locations.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    bovalo::platform::useGerman(app);
     QApplication::setApplicationName(QStringLiteral("Install"));
     QApplication::setApplicationDisplayName(QStringLiteral("Bovalo Installation"));
     bovalo::QtPrompter prompter;

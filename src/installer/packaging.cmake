@@ -61,7 +61,7 @@ function(bovalo_install_rules)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The platform plugins are not linked but loaded; the batch client needs a Java 17 runtime.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, openjdk-17-jre-headless | java17-runtime-headless")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, openjdk-17-jre-headless | java17-runtime-headless")
   set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
   include(CPack)
 endfunction()

@@ -1,14 +1,23 @@
 #include "platform/javaruntime.h"
+#include "platform/language.h"
 #include "platform/locations.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "testenv.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace bovalo;
 using bovalo::test::TestEnv;
@@ -82,4 +91,32 @@ TEST(Shell, MailGoesThroughTheInstalledOpener)
     EXPECT_EQ(opened, QStringList{"mailto:info@example.org"});
     platform::installDocumentOpener({});
     EXPECT_FALSE(platform::openDocument("x.html"));
+}
+
+// Qt's own dialogs and every locale text speak German, whatever the system's language says.
+TEST(Language, QtSpeaksGermanWhateverTheSystemSays)
+{
+    const QLocale before;
+    qputenv("LANG", "C");
+    ASSERT_TRUE(platform::useGerman(*qApp)) << "qtbase_de.qm is installed with qt6-translations-l10n";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Ja"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nein"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Close);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Schließen"));
+    // The text fields' context menu.
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList actions;
+    for (const QAction *action : menu->actions())
+        actions << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(actions.contains(QStringLiteral("Rückgängig"))) << actions.join(' ').toStdString();
+    EXPECT_TRUE(actions.contains(QStringLiteral("Einfügen"))) << actions.join(' ').toStdString();
+    // Month and day names of the calendar pop-up.
+    EXPECT_EQ(QLocale().monthName(10), QStringLiteral("Oktober"));
+    EXPECT_EQ(QLocale().dayName(1, QLocale::ShortFormat), QStringLiteral("Mo."));
+    QLocale::setDefault(before);
 }
