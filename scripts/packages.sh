@@ -1,4 +1,5 @@
-# Debian 12 packages the build, the program and the tests need. Sourced by scripts/run and scripts/test.
+# Debian 12 packages the build, the program and the tests need. Sourced by scripts/run, scripts/test
+# and scripts/fuzz.
 BOVALO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
@@ -9,10 +10,16 @@ BOVALO_PACKAGES=(
   fonts-dejavu-core fonts-liberation
 )
 
-# Installs whatever of BOVALO_PACKAGES is missing (with sudo when not root).
+# What scripts/fuzz needs beside them: clang and its libFuzzer and sanitizer runtimes.
+BOVALO_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
+# Installs whatever of the given packages (default: BOVALO_PACKAGES) is missing (with sudo when not
+# root).
 bovalo_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${BOVALO_PACKAGES[@]}")
   local missing=()
-  for p in "${BOVALO_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

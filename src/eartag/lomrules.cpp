@@ -339,7 +339,9 @@ void oldUk(const National &n, encoderesult &r)
         }
         display << "UK " << mark << ' ' << n.mid(5, 8) << ' ' << n.mid(9, 13);
         r.regionName = england();
-    } else if (n.at(1) == '1' || n.at(1) == '2') {
+    } else if ((n.at(1) == '1' && n.number(2, 4) == 0) || n.at(1) == '2') {
+        // The short Northern Irish number stands behind three zeros; other digits there would be
+        // lost from its display, which would then name another register form.
         const int value = n.number(12, 13);
         if (value > 35) { // no character has this value
             r.errorCode = kFormatError;

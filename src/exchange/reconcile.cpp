@@ -1,7 +1,9 @@
 #include "exchange/reconcile.h"
 
+#include "common/cp1252.h"
 #include "common/durable.h"
 #include "common/ioerror.h"
+#include "common/linereader.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/batchfiles.h"
@@ -11,6 +13,7 @@
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,16 +21,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <optional>
 
 namespace bovalo
 {
 namespace
 {
-
-// No farm's answer comes near this; a bigger file is refused before it is read.
-constexpr qint64 maxAnswerBytes = qint64(256) * 1024 * 1024;
 
 QString tag(const QString &value)
 {
@@ -62,20 +60,12 @@ int rowsNamedInLog(const QString &answerPath)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// Why an answer file cannot be taken whole, or empty text when it can: every line the client writes
+// Why an answer cannot be taken whole, or empty text when it can: every line the client writes
 // ends with its line end, so a file that stops inside a line was cut off; the header must name the
 // columns the kind cannot do without; a data line without a single separator is no row; and when
 // the client's log says how many rows it delivered, they must all be there.
-QString answerDamage(const QString &path, const QStringList &required, int headerLines)
+QString answerDamage(const QByteArray &bytes, const QStringList &required, int headerLines, int namedRows)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return systemErrorText(EACCES);
-    if (file.size() > maxAnswerBytes)
-        return QStringLiteral("zu groß");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return systemErrorText(EIO);
     if (bytes.isEmpty())
         return QStringLiteral("leer");
     if (!bytes.endsWith('\n'))
@@ -98,23 +88,15 @@ QString answerDamage(const QString &path, const QStringList &required, int heade
         if (i >= headerLines)
             ++rows;
     }
-    const int named = rowsNamedInLog(path);
-    if (named >= 0 && rows < named)
-        return QStringLiteral("unvollständig: %1 von %2 Zeilen").arg(rows).arg(named);
+    if (namedRows >= 0 && rows < namedRows)
+        return QStringLiteral("unvollständig: %1 von %2 Zeilen").arg(rows).arg(namedRows);
     return {};
 }
 
-struct Kind {
-    const char *answer;  // answer file as the program names it
-    const char *refusal; // refusal file of the query
-    const char *refusedText;
-    const char *plural;
-};
-
-QString refusalMessage(const char *what)
+QString refusalMessage(const QString &what)
 {
     return QStringLiteral("Beim Abgleich der %1 liegt ein Fehler vor. Der Abgleich wurde abgebrochen !")
-        .arg(QString::fromUtf8(what));
+        .arg(what);
 }
 
 QString missingMessage(const QString &answer, const QString &what, const QString &why)
@@ -124,32 +106,20 @@ QString missingMessage(const QString &answer, const QString &what, const QString
         .arg(answer, why, what);
 }
 
-// The answer of one registered-movements query turned into archive records; nullopt (with a
-// message) when the kind keeps its old archive.
-template <class R>
-std::optional<QByteArray> movementAnswer(const QString &batchDir, const char *answer, const char *refusal,
-                                         const char *plural, const QStringList &required,
-                                         QStringList &messages,
-                                         const std::function<R(const CsvTable &, int)> &fill)
+// An answer beyond the limits of a farm's answers: no farm's register sent it.
+QString oversizedMessage(const QString &answer, const QString &why)
 {
-    const QString refusalPath = findFileIgnoringCase(batchDir, QString::fromLatin1(refusal));
-    if (!refusalPath.isEmpty() && QFileInfo(refusalPath).size() >= 128) {
-        messages << refusalMessage(plural);
-        return std::nullopt;
-    }
-    const QString path = findFileIgnoringCase(batchDir, QString::fromLatin1(answer));
-    const QString what = QString::fromUtf8(plural);
-    if (path.isEmpty()) {
-        messages << missingMessage(QString::fromLatin1(answer), what, QStringLiteral("nicht vorhanden"));
-        return std::nullopt;
-    }
-    const QString damage = answerDamage(path, required, 1);
-    if (!damage.isEmpty()) {
-        messages << missingMessage(QString::fromLatin1(answer), what, damage);
-        return std::nullopt;
-    }
+    return QStringLiteral("%1: %2 – die Antwort wird nicht übernommen.").arg(answer, why);
+}
+
+// The rows of a registered-movements answer as archive records.
+template <class R> QByteArray movementRecords(const QByteArray &content, R (*fill)(const CsvTable &, int))
+{
     CsvTable table;
-    table.loadTable(path);
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    table.loadTable(buffer, QString());
     QList<R> records;
     for (int row = 0; row <= table.lastRowIndex(); ++row) {
         R record = fill(table, row);
@@ -246,10 +216,16 @@ private:
 // The common reader of the download answers: header, one skipped line, rows; footnotes ("*)")
 // skipped in all files but the stock register, whose values lose every blank.
 template <class R>
-QByteArray readDownload(const QString &path, bool stockRegister,
-                        const std::function<R(const DownloadRow &)> &fill)
+QByteArray readDownload(const QByteArray &content, bool stockRegister, R (*fill)(const DownloadRow &))
 {
-    const QStringList lines = readTextLines(path);
+    QStringList lines;
+    for (QByteArray line : content.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(cp1252::decode(line));
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     QList<R> records;
     if (lines.isEmpty())
         return {};
@@ -357,6 +333,154 @@ LomSerieRecord seriesRow(const DownloadRow &v)
     return r;
 }
 
+// What the run does with each answer, in the order the answers are taken.
+struct AnswerKind {
+    RegisterAnswer answer;
+    const char *file; // answer file as the program names it; its refusal file has the stem + ".bad"
+    FarmFile target;
+    const char *what;        // what keeps its old file, for the notices (UTF-8)
+    bool movements;          // registered movements: one header line; else a download with two
+    bool asked;              // the run asks for it, so it must come
+    const char *required[2]; // the columns it cannot do without
+    QByteArray (*convert)(const QByteArray &content);
+};
+
+const AnswerKind answerKinds[] = {
+    {RegisterAnswer::Births,
+     "GebAbf.Out",
+     FarmFile::Geburt15,
+     "Geburten",
+     true,
+     true,
+     {"LOM", "GEB_DATR"},
+     [](const QByteArray &c) { return movementRecords<GeburtRecord>(c, birthRow); }},
+    {RegisterAnswer::Slaughters,
+     "SchlachtAbf.Out",
+     FarmFile::Schlachtung15,
+     "Schlachtungen",
+     true,
+     true,
+     {"LOM", "SCHL_DAT"},
+     [](const QByteArray &c) { return movementRecords<SchlachtungRecord>(c, slaughterRow); }},
+    {RegisterAnswer::Departures,
+     "AbgAbf.Out",
+     FarmFile::Abgang15,
+     "Abgänge",
+     true,
+     true,
+     {"LOM", "ABGA_DAT"},
+     [](const QByteArray &c) { return movementRecords<AbgangRecord>(c, departureRow); }},
+    {RegisterAnswer::Arrivals,
+     "ZugAbf.Out",
+     FarmFile::Zugang15,
+     "Zugänge",
+     true,
+     true,
+     {"LOM", "ZUGA_DAT"},
+     [](const QByteArray &c) { return movementRecords<ZugangRecord>(c, arrivalRow); }},
+    {RegisterAnswer::Deaths,
+     "TodAbf.Out",
+     FarmFile::Tod15,
+     "Verendungen",
+     true,
+     true,
+     {"LOM", "TOD_DAT"},
+     [](const QByteArray &c) { return movementRecords<TodRecord>(c, deathRow); }},
+    {RegisterAnswer::Stock,
+     "BESTAND.OUT",
+     FarmFile::Bestand14,
+     "Die Bestandsdaten",
+     false,
+     true,
+     {"LOM_X"},
+     [](const QByteArray &c) { return readDownload<BestandRecord>(c, true, stockRow); }},
+    {RegisterAnswer::NextHolders,
+     "NACHBES.OUT",
+     FarmFile::Nbs14,
+     "Die Nachbesitzer",
+     false,
+     true,
+     {"LOM_X"},
+     [](const QByteArray &c) { return readDownload<NachbesitzerRecord>(c, false, nextHolderRow); }},
+    {RegisterAnswer::PreviousHolders,
+     "VORBES.OUT",
+     FarmFile::Vbs14,
+     "Die Vorbesitzer",
+     false,
+     true,
+     {"LOM_X"},
+     [](const QByteArray &c) { return readDownload<VorbesitzerRecord>(c, false, previousHolderRow); }},
+    {RegisterAnswer::Whereabouts,
+     "VERBLEIB.OUT",
+     FarmFile::Ende14,
+     "Die Verbleibsdaten",
+     false,
+     true,
+     {"LOM_X"},
+     [](const QByteArray &c) { return readDownload<VerbleibRecord>(c, false, whereaboutsRow); }},
+    // The ear tag series is taken when it is there.
+    {RegisterAnswer::Series,
+     "LOMS.OUT",
+     FarmFile::LomSerie14,
+     "Die Ohrmarkenserien",
+     false,
+     false,
+     {"LOMS_UG", "LOMS_OG"},
+     [](const QByteArray &c) { return readDownload<LomSerieRecord>(c, false, seriesRow); }},
+};
+
+const AnswerKind &kindOf(RegisterAnswer answer)
+{
+    for (const AnswerKind &kind : answerKinds) {
+        if (kind.answer == answer)
+            return kind;
+    }
+    Q_UNREACHABLE();
+}
+
+// Takes one answer of the batch folder into copies, or says why its file stays.
+void takeAnswer(const QString &batchDir, const AnswerKind &kind, RegisterCopies &copies)
+{
+    const QString answer = QString::fromLatin1(kind.file);
+    const QString what = QString::fromUtf8(kind.what);
+    auto keep = [&copies](const QString &notice) {
+        copies.notices << notice;
+        copies.complete = false;
+    };
+    const QString refusal =
+        findFileIgnoringCase(batchDir, QFileInfo(answer).completeBaseName() + QStringLiteral(".bad"));
+    // A refusal shorter than 128 bytes counts as empty.
+    if (!refusal.isEmpty() && QFileInfo(refusal).size() >= 128) {
+        keep(kind.movements ? refusalMessage(what)
+                            : missingMessage(answer, what, QStringLiteral("vom Register abgelehnt")));
+        return;
+    }
+    const QString path = findFileIgnoringCase(batchDir, answer);
+    if (path.isEmpty()) {
+        if (kind.asked)
+            keep(missingMessage(answer, what, QStringLiteral("nicht vorhanden")));
+        return;
+    }
+    LimitedText content;
+    try {
+        content = readLimitedFile(path);
+    } catch (const IoError &) {
+        keep(missingMessage(answer, what, systemErrorText(EACCES)));
+        return;
+    }
+    if (content.refused()) {
+        keep(oversizedMessage(answer, content.refusal) + QLatin1Char(' ') +
+             QStringLiteral("%1 wurden nicht abgeglichen und bleiben, wie sie waren.").arg(what));
+        return;
+    }
+    const ConvertedAnswer converted = convertAnswer(kind.answer, content.bytes, rowsNamedInLog(path));
+    if (!converted.damage.isEmpty()) {
+        keep(missingMessage(answer, what, converted.damage));
+        return;
+    }
+    copies.files.append({kind.target, converted.records});
+}
+
 } // namespace
 
 int toInteger(const QString &text)
@@ -382,104 +506,60 @@ int digitsValue(const QString &value)
     return isDigits(compact) ? compact.toInt() : 0;
 }
 
+ConvertedAnswer convertAnswer(RegisterAnswer answer, const QByteArray &content, int namedRows)
+{
+    const AnswerKind &kind = kindOf(answer);
+    QStringList required;
+    for (const char *column : kind.required) {
+        if (column)
+            required << QString::fromLatin1(column);
+    }
+    ConvertedAnswer converted;
+    converted.damage = answerDamage(content, required, kind.movements ? 1 : 2, namedRows);
+    if (!converted.damage.isEmpty())
+        return converted;
+    try {
+        converted.records = kind.convert(content);
+    } catch (const NumberConversionError &error) {
+        converted.damage = error.message();
+    }
+    return converted;
+}
+
+QStringList oversizedVerdicts(const QString &batchDir, int farmKind)
+{
+    QStringList notices;
+    for (SentKind kind : sentKinds) {
+        if ((kind == SentKind::Birth && farmKind == 2) || (kind == SentKind::Slaughter && farmKind != 2))
+            continue;
+        for (const char *suffix : {".god", ".bad", ".log"}) {
+            const QString path = findFileIgnoringCase(batchDir, messageStem(kind) + QLatin1String(suffix));
+            if (path.isEmpty())
+                continue;
+            try {
+                const LimitedText content = readLimitedFile(path);
+                if (content.refused())
+                    notices << oversizedMessage(QFileInfo(path).fileName(), content.refusal);
+            } catch (const IoError &) {
+                // Unreadable verdicts are the takeover's to report.
+            }
+        }
+    }
+    return notices;
+}
+
 RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind)
 {
     RegisterCopies copies;
-    QStringList &messages = copies.notices;
-    auto take = [&copies](FarmFile target, const std::optional<QByteArray> &bytes) {
-        if (bytes) {
-            copies.files.append({target, *bytes});
-        } else {
-            copies.complete = false;
-        }
-    };
-    auto columns = [](const char *date) {
-        return QStringList{QStringLiteral("LOM"), QString::fromLatin1(date)};
-    };
-
-    if (farmKind != 2) {
-        take(FarmFile::Geburt15,
-             movementAnswer<GeburtRecord>(batchDir, "GebAbf.Out", "GebAbf.bad", "Geburten",
-                                          columns("GEB_DATR"), messages, birthRow));
-    } else {
-        take(FarmFile::Schlachtung15,
-             movementAnswer<SchlachtungRecord>(batchDir, "SchlachtAbf.Out", "SchlachtAbf.bad",
-                                               "Schlachtungen", columns("SCHL_DAT"), messages, slaughterRow));
-    }
-    take(FarmFile::Abgang15, movementAnswer<AbgangRecord>(batchDir, "AbgAbf.Out", "AbgAbf.bad", "Abgänge",
-                                                          columns("ABGA_DAT"), messages, departureRow));
-    take(FarmFile::Zugang15, movementAnswer<ZugangRecord>(batchDir, "ZugAbf.Out", "ZugAbf.bad", "Zugänge",
-                                                          columns("ZUGA_DAT"), messages, arrivalRow));
-    take(FarmFile::Tod15, movementAnswer<TodRecord>(batchDir, "TodAbf.Out", "TodAbf.bad", "Verendungen",
-                                                    columns("TOD_DAT"), messages, deathRow));
-
-    // The downloads the run asks for must all come; the ear tag series is read when it is there.
-    struct Download {
-        const char *answer;
-        FarmFile target;
-        const char *what;
-        bool asked;
-        QStringList required;
-        std::function<QByteArray(const QString &)> read;
-    };
-    const Download downloads[] = {
-        {"BESTAND.OUT",
-         FarmFile::Bestand14,
-         "Die Bestandsdaten",
-         true,
-         {QStringLiteral("LOM_X")},
-         [](const QString &p) { return readDownload<BestandRecord>(p, true, stockRow); }},
-        {"NACHBES.OUT",
-         FarmFile::Nbs14,
-         "Die Nachbesitzer",
-         true,
-         {QStringLiteral("LOM_X")},
-         [](const QString &p) { return readDownload<NachbesitzerRecord>(p, false, nextHolderRow); }},
-        {"VORBES.OUT",
-         FarmFile::Vbs14,
-         "Die Vorbesitzer",
-         true,
-         {QStringLiteral("LOM_X")},
-         [](const QString &p) { return readDownload<VorbesitzerRecord>(p, false, previousHolderRow); }},
-        {"VERBLEIB.OUT",
-         FarmFile::Ende14,
-         "Die Verbleibsdaten",
-         true,
-         {QStringLiteral("LOM_X")},
-         [](const QString &p) { return readDownload<VerbleibRecord>(p, false, whereaboutsRow); }},
-        {"LOMS.OUT",
-         FarmFile::LomSerie14,
-         "Die Ohrmarkenserien",
-         false,
-         {QStringLiteral("LOMS_UG"), QStringLiteral("LOMS_OG")},
-         [](const QString &p) { return readDownload<LomSerieRecord>(p, false, seriesRow); }},
-    };
-    for (const Download &d : downloads) {
-        const QString answer = QString::fromLatin1(d.answer);
-        const QString what = QString::fromUtf8(d.what);
-        const QString refusal =
-            findFileIgnoringCase(batchDir, QFileInfo(answer).completeBaseName() + QStringLiteral(".bad"));
-        const QString path = findFileIgnoringCase(batchDir, answer);
-        QString damage;
-        if (!refusal.isEmpty() && QFileInfo(refusal).size() >= 128)
-            damage = QStringLiteral("vom Register abgelehnt");
-        else if (path.isEmpty())
-            damage = d.asked ? QStringLiteral("nicht vorhanden") : QString();
-        else
-            damage = answerDamage(path, d.required, 2);
-        if (path.isEmpty() && damage.isEmpty())
+    for (const AnswerKind &kind : answerKinds) {
+        if ((kind.answer == RegisterAnswer::Births && farmKind == 2) ||
+            (kind.answer == RegisterAnswer::Slaughters && farmKind != 2))
             continue;
-        if (damage.isEmpty()) {
-            try {
-                copies.files.append({d.target, d.read(path)});
-                continue;
-            } catch (const NumberConversionError &error) {
-                damage = error.message();
-            }
-        }
-        messages << missingMessage(answer, what, damage);
-        copies.complete = false;
+        takeAnswer(batchDir, kind, copies);
     }
+    const QStringList verdicts = oversizedVerdicts(batchDir, farmKind);
+    copies.notices << verdicts;
+    copies.complete = copies.complete && verdicts.isEmpty();
     return copies;
 }
 

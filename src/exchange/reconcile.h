@@ -2,6 +2,7 @@
 
 #include "store/farmfiles.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -33,17 +34,48 @@ int checkedValue(const QString &value, const QString &allowed);
 // The *digits* conversion: the value without blanks when it is all digits, else 0.
 int digitsValue(const QString &value);
 
+// The answers a run reads into the farm's files, in the order they are taken.
+enum class RegisterAnswer {
+    Births,          // GebAbf.Out, GEBURT15.DAT
+    Slaughters,      // SchlachtAbf.Out, SCHLACHTUN15.DAT
+    Departures,      // AbgAbf.Out, ABGANG15.DAT
+    Arrivals,        // ZugAbf.Out, ZUGANG15.DAT
+    Deaths,          // TodAbf.Out, TOD15.DAT
+    Stock,           // BESTAND.OUT, BESTAND14.DAT
+    NextHolders,     // NACHBES.OUT, NBS14.DAT
+    PreviousHolders, // VORBES.OUT, VBS14.DAT
+    Whereabouts,     // VERBLEIB.OUT, ENDE14.DAT
+    Series,          // LOMS.OUT, LOMSERIE14.DAT
+};
+inline constexpr int registerAnswerCount = 10;
+
+// The content of one answer file turned into the content of its farm file, or why it cannot be
+// taken (no records then): it is empty, cut off inside a line, lacks a column it must have, holds a
+// line that is no row, fewer rows than the client's log names (namedRows; -1 when the log names
+// none) or a value that is no number where a number belongs.
+struct ConvertedAnswer {
+    QByteArray records;
+    QString damage;
+};
+ConvertedAnswer convertAnswer(RegisterAnswer answer, const QByteArray &content, int namedRows = -1);
+
 // The farm's new copy of the register read from the answers of a run, not yet written: the archive
 // files of registered movements and the stock, holder, whereabouts and ear tag series files. A kind
-// whose query the register refused, whose answer is missing, cut off, lacks the columns it must
-// have or holds a value that is no number where a number belongs keeps its old file; notices says
-// so for each, in order.
+// whose query the register refused, whose answer is missing, cut off, beyond the limits of any
+// farm's answer (common/linereader.h), lacks the columns it must have or holds a value that is no
+// number where a number belongs keeps its old file; notices says so for each, in order. The
+// verdict files of the sent messages (.god, .bad, .log) beyond those limits are named last: the
+// takeover reads them as answers that did not come.
 struct RegisterCopies {
     QList<std::pair<FarmFile, QByteArray>> files;
     QStringList notices;
     bool complete = true; // every answer the run asked for was taken
 };
 RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind);
+
+// A notice for every verdict file of the farm's kinds of message beyond the limits of any farm's
+// answer ("abgang.god: mehr als 200000 Zeilen – die Antwort wird nicht übernommen.").
+QStringList oversizedVerdicts(const QString &batchDir, int farmKind);
 
 // meldungenabgleichen and the downloads on their own: the copies written in one commit. Returns the
 // notices. Throws IoError.

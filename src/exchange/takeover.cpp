@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/durable.h"
 #include "common/ioerror.h"
+#include "common/linereader.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/reconcile.h"
@@ -25,24 +26,17 @@ const QLatin1String noteHead("BOVALO-SENDUNG 1");
 const QLatin1String noteEnd("ENDE");
 
 // The lines of an answer the client finished writing: a last line without its line end was cut
-// off and counts as not written.
+// off and counts as not written. A file beyond the limits of any farm's answer counts as not come
+// (readRegisterCopies names it).
 QStringList completeLines(const QString &batchDir, const QString &name)
 {
     const QString path = findFileIgnoringCase(batchDir, name);
     if (path.isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwFileError(path, EACCES);
-    QByteArray bytes = file.readAll();
-    bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    const LimitedText content = readLimitedFile(path);
     QStringList lines;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines.append(cp1252::decode(line));
-    }
+    for (const QByteArray &line : finishedLines(content.bytes))
+        lines.append(cp1252::decode(line));
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/dates.h"
 #include "common/ioerror.h"
+#include "common/linereader.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/birth.h"
@@ -149,15 +150,18 @@ QByteArray remainingContent(const RawLines &lines, const QList<int> &rows)
     return content;
 }
 
-QByteArray readImportFile(const QString &path)
+// The content of an import file, or an empty content and why it is not read: another herd
+// program writes a few rows per file, so a file beyond the limits of any farm's file is no message
+// file of a farm.
+QByteArray readImportFile(const QString &path, QString &refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-    return content;
+    const LimitedText content = readLimitedFile(path);
+    if (content.refused()) {
+        const QFileInfo info(path);
+        refusal = QStringLiteral("Die Importdatei %1/%2 wird nicht eingelesen: %3.")
+                      .arg(QFileInfo(info.absolutePath()).fileName(), info.fileName(), content.refusal);
+    }
+    return content.bytes;
 }
 
 // Why an import file is not read, or an empty text: a symbolic link could make the import read and
@@ -182,9 +186,9 @@ enum class SourceAnswer { NotAsked, Import, DoNotImport };
 // Imports one file: its stored rows and its rewrite or removal are committed together. Returns
 // false when the user declined the source.
 bool importFile(const AppState &state, const ImportSource &source, ImportKind kind, const QString &path,
-                SourceAnswer &answer, ImportHandler &handler, ImportSummary &summary)
+                const QByteArray &content, SourceAnswer &answer, ImportHandler &handler,
+                ImportSummary &summary)
 {
-    const QByteArray content = readImportFile(path);
     CsvTable table;
     {
         QBuffer buffer;
@@ -283,6 +287,11 @@ bool importRowBelongsTo(const QString &bnr15, const QString &farmNumber)
     return number == QLatin1String("276") + delspaces(farmNumber);
 }
 
+QByteArray remainingImportContent(const QByteArray &content, const QList<int> &rows)
+{
+    return remainingContent(rawLines(content), rows);
+}
+
 ImportRecord importRecord(ImportKind kind, const CsvTable &table, int row)
 {
     switch (kind) {
@@ -332,7 +341,13 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
                 summary.refused.append(refusal);
                 continue;
             }
-            if (!importFile(state, source, kind, path, answer, handler, summary))
+            QString refusal;
+            const QByteArray content = readImportFile(path, refusal);
+            if (!refusal.isEmpty()) {
+                summary.refused.append(refusal);
+                continue;
+            }
+            if (!importFile(state, source, kind, path, content, answer, handler, summary))
                 continue; // declined: this file and the source's other files stay
         }
     }

@@ -44,6 +44,11 @@ int importCode(const QString &value, const QString &allowed);
 // with it, equals "276" + the farm number without blanks.
 bool importRowBelongsTo(const QString &bnr15, const QString &farmNumber);
 
+// What stays of an import file's content when only these data rows (from 0, in file order) stay:
+// the column names, then each row with every cell it has (also cells beyond the header's columns,
+// a short row filled up to the columns), every cell followed by ";" and every line by CR LF.
+QByteArray remainingImportContent(const QByteArray &content, const QList<int> &rows);
+
 using ImportRecord = std::variant<GeburtRecord, AbgangRecord, ZugangRecord, TodRecord>;
 // The new open message of one data row: status 0, today as MELD_DAT, ear tags in their register
 // form (kept as written when they are none), dates and texts as read and cut to their field.
@@ -88,8 +93,8 @@ struct ImportSummary {
     int stored = 0;
     int dropped = 0;
     int kept = 0;
-    // Import files that were not read because they are symbolic links or lie outside the
-    // installation, one German message each.
+    // Import files that were not taken because they are symbolic links, lie outside the
+    // installation or are beyond the limits of any farm's file, one German message each.
     QStringList refused;
 };
 
@@ -98,8 +103,9 @@ struct ImportSummary {
 // are committed together: after its last row it is deleted, or, while it still holds rows of other
 // farms or kept rows, replaced by a file of those rows (header and every cell of a row, also cells
 // beyond the header's columns, each followed by ";"). A file without a row of the current farm,
-// and every file of a source the user declined, stay as they are; a file that is a symbolic link
-// or lies outside the installation is never read or rewritten. Throws IoError; the file whose
+// and every file of a source the user declined, stay as they are; a file that is a symbolic link,
+// lies outside the installation or is beyond the limits of any farm's file (common/linereader.h)
+// is never taken or rewritten. Throws IoError; the file whose
 // import failed, and the open files, stay as they were before that file.
 ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler);
 

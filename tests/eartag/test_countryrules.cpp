@@ -370,6 +370,8 @@ TEST(CountryRules, UnitedKingdom)
         {"920000123456789", 5}, // herd mark 0
         {"920311123456789", 5}, // herd mark 311
         {"921000123456736", 5}, // no character for 36
+        {"921010023456735", 5}, // digits where the short number has its three zeros
+        {"921000023456735", 0, "921000023456735", "UK 0234 567-Z", "Nordirland"},
         {"923000123456789", 5}, // neither 0, 1 nor 2 after 92
         {"929000123456789", 5},
         {"92000212345678", 4},

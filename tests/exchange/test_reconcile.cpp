@@ -275,3 +275,54 @@ TEST_F(Reconcile, AConversionErrorKeepsOnlyThatDownloadsFile)
     EXPECT_EQ(records<GeburtRecord>(FarmFile::Geburt15).at(0).LOM, QStringLiteral("276000576609001"));
     EXPECT_TRUE(QDir(state.files.farmFolder()).entryList({QStringLiteral("*.NEW")}).isEmpty());
 }
+
+// Answers no farm's register could send (a line of a megabyte, a million lines, a file bigger than
+// any farm's) keep the file of their kind and say so; the other answers are taken all the same.
+TEST_F(Reconcile, AnswersBeyondTheLimitsOfAnyFarmKeepTheirFile)
+{
+    const QByteArray megabyteLine = "LOM_X;NAME\r\nOhrmarke;Name\r\n" + QByteArray(1024 * 1024, 'x') + "\r\n";
+    QByteArray millionLines = "BNR15;LOM;ZUGA_DAT;MELD_DAT\r\n";
+    for (int i = 0; i < 1000000; ++i)
+        millionLines += "276057660123456;276000576600200;01.12.2026;15.12.2026\r\n";
+    struct Case {
+        const char *file;
+        QByteArray content; // empty: a file of 64 MB and one byte
+        FarmFile kept;
+        const char *notice;
+    } cases[] = {
+        {"vorbes.out", megabyteLine, FarmFile::Vbs14,
+         "VORBES.OUT: Zeile 3 ist länger als 64 KB – die Antwort wird nicht übernommen. Die Vorbesitzer "
+         "wurden nicht abgeglichen und bleiben, wie sie waren."},
+        {"zugabf.out", millionLines, FarmFile::Zugang15,
+         "ZugAbf.Out: mehr als 200000 Zeilen – die Antwort wird nicht übernommen. Zugänge wurden nicht "
+         "abgeglichen und bleiben, wie sie waren."},
+        {"bestand.out",
+         {},
+         FarmFile::Bestand14,
+         "BESTAND.OUT: größer als 64 MB – die Antwort wird nicht übernommen. Die Bestandsdaten wurden "
+         "nicht abgeglichen und bleiben, wie sie waren."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(batch()).removeRecursively();
+        QDir().mkpath(batch());
+        seedArchives();
+        add(FarmFile::Vbs14, VorbesitzerRecord{});
+        const QByteArray before = bytesOf(c.kept);
+        writeBatchFile(QStringLiteral("gebabf.out"),
+                       {QStringLiteral("LOM;GEB_DATR"), QStringLiteral("276000576609001;01.12.2026")});
+        writeEmptyMovementAnswers();
+        const QString path = env.writeFile(QStringLiteral("inst/Client/HitBatch/") + c.file, c.content);
+        if (c.content.isEmpty())
+            ASSERT_TRUE(QFile(path).resize(qint64(64) * 1024 * 1024 + 1)); // sparse
+
+        const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.notice)});
+        EXPECT_EQ(bytesOf(c.kept), before);
+        // The births were taken: the fresh archive holds the register's one birth only.
+        const QList<GeburtRecord> births = records<GeburtRecord>(FarmFile::Geburt15);
+        ASSERT_EQ(births.size(), 1);
+        EXPECT_EQ(births.at(0).LOM, QStringLiteral("276000576609001"));
+        EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
+    }
+}

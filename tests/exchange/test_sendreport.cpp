@@ -240,3 +240,77 @@ TEST_F(SendReportFiles, HintsAreKeptAndSystemRefusalsStayOpen)
     EXPECT_EQ(archive.at(0).status, StatusKnown);
     EXPECT_EQ(archive.at(0).errorText, QStringLiteral("Hinweis: Meldung liegt bereits identisch vor"));
 }
+
+// A verdict file no farm's run could produce (a line of a megabyte, a million lines) counts as an
+// answer that did not come: its messages stay as they were, the takeover says so and is not
+// complete, and the other kinds are settled all the same.
+TEST_F(SendReportFiles, VerdictFilesBeyondTheLimitsCountAsNotCome)
+{
+    const QString sold = line(kCow, QStringLiteral("01.12.2026"));
+    const QByteArray megabyte(1024 * 1024, 'x');
+    QByteArray millionLines = cp1252::encode(sold) + "\r\n";
+    for (int i = 0; i < 1000000; ++i)
+        millionLines += "276000576600999;276057660123456;01.01.2020\r\n";
+    struct Case {
+        const char *file;
+        QByteArray content;
+        int status;            // of the departure afterwards
+        const char *errorText; // of the departure afterwards
+        const char *notice;
+    } cases[] = {
+        {"abgang.god", millionLines, StatusPending, "",
+         "abgang.god: mehr als 200000 Zeilen – die Antwort wird nicht übernommen."},
+        {"abgang.bad", cp1252::encode(sold) + "\r\n" + megabyte + "\r\n", StatusPending, "",
+         "abgang.bad: Zeile 2 ist länger als 64 KB – die Antwort wird nicht übernommen."},
+        // The refusal stands; its text came in the log, which did not come.
+        {"abgang.log", "*" + cp1252::encode(sold) + "\r\n3003: Tier nicht im Bestand" + megabyte + "\r\n",
+         StatusRejected, "", "abgang.log: Zeile 2 ist länger als 64 KB – die Antwort wird nicht übernommen."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(batch()).removeRecursively();
+        QDir().mkpath(batch());
+        RecordFile<AbgangRecord>(state.files.path(FarmFile::Abgang14))
+            .rebuild({departure(StatusPending, kCow, QStringLiteral("01.12.2026"))});
+        GeburtRecord b;
+        b.LOM = QStringLiteral("276000576609001");
+        b.GEB_DATR = QStringLiteral("01.12.2026");
+        RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).rebuild({b});
+        const QString birth = birthLine(b, kFarmRegister, 0);
+        writeBatchFile(QStringLiteral("geburt.god"), {birth.mid(3)});
+        if (QByteArray(c.file) == "abgang.log")
+            writeBatchFile(QStringLiteral("abgang.bad"), {sold});
+        env.writeFile(QStringLiteral("inst/Client/HitBatch/") + c.file, c.content);
+        // The register's archive holds the birth; every other query is answered without rows.
+        writeBatchFile(QStringLiteral("gebabf.out"),
+                       {QStringLiteral("LOM;GEB_DATR"), QStringLiteral("276000576609001;01.12.2026")});
+        for (const char *header :
+             {"abgabf.out|LOM;ABGA_DAT", "zugabf.out|LOM;ZUGA_DAT", "todabf.out|LOM;TOD_DAT"}) {
+            const QStringList parts = QString::fromLatin1(header).split('|');
+            writeBatchFile(parts.at(0), {parts.at(1)});
+        }
+        for (const char *name : {"bestand.out", "nachbes.out", "vorbes.out", "verbleib.out"})
+            writeBatchFile(QString::fromLatin1(name),
+                           {QStringLiteral("LOM_X;X"), QStringLiteral("Ohrmarke;X")});
+
+        PendingRun run;
+        run.folderId = state.folderId;
+        run.farmNumber = kFarm;
+        run.sent.of(SentKind::Departure) = {sentLineEntry(0, QStringLiteral("IS;") + sold)};
+        run.sent.of(SentKind::Birth) = {sentLineEntry(0, birth)};
+        notePendingTakeover(state.files, run);
+        const TakeoverResult result = takeOver(batch(), state.files, run, true);
+
+        EXPECT_EQ(result.notices, QStringList{QString::fromUtf8(c.notice)});
+        EXPECT_FALSE(result.complete);
+        const QList<AbgangRecord> open = records<AbgangRecord>(FarmFile::Abgang14);
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(open.at(0).status, c.status);
+        EXPECT_EQ(open.at(0).errorText, QString::fromUtf8(c.errorText));
+        EXPECT_EQ(result.report.accepted,
+                  QStringList{QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")});
+        EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+        ASSERT_EQ(records<GeburtRecord>(FarmFile::Geburt15).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(pendingTakeoverPath(state.files)));
+    }
+}

@@ -313,3 +313,34 @@ TEST_F(ImportFilesTest, SymbolicLinksAreRefused)
     EXPECT_TRUE(QFileInfo(folder() + "/Import/Weidlon/Zugang.in").isSymLink());
     EXPECT_FALSE(importFileExists("Weidlon/Abgang.in"));
 }
+
+// A file no herd program writes for a farm (a line of a megabyte, a million lines) is refused with
+// its name and what is wrong, stays as it was, and the other files are imported all the same.
+TEST_F(ImportFilesTest, FilesBeyondTheLimitsOfAnyFarmAreRefusedAndStay)
+{
+    const QByteArray row = cp1252::encode(ours) + ";DE 05 612 34567;02.12.2026\r\n";
+    QByteArray millionLines = "BNR15;LOM;ZUGA_DAT\r\n";
+    for (int i = 0; i < 1000000; ++i)
+        millionLines += row;
+    struct Case {
+        QByteArray content;
+        const char *refusal;
+    } cases[] = {
+        {"BNR15;LOM;ZUGA_DAT\r\n" + row + QByteArray(1024 * 1024, ';') + "\r\n",
+         "Die Importdatei Weidlon/Zugang.in wird nicht eingelesen: Zeile 3 ist länger als 64 KB."},
+        {millionLines, "Die Importdatei Weidlon/Zugang.in wird nicht eingelesen: mehr als 200000 Zeilen."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const QString path = env.writeFile("inst/Import/Weidlon/Zugang.in", c.content);
+        dropFile("Holdi/Abgang.in", rowsOf("BNR15;LOM;ABGA_DAT", {ours}));
+        RecordingHandler handler;
+        const ImportSummary summary = importMessageFiles(state, handler);
+        EXPECT_EQ(summary.refused, QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(summary.stored, 1);
+        ASSERT_EQ(handler.rows.size(), 1);
+        EXPECT_EQ(handler.rows.first().kind, ImportKind::Departures);
+        EXPECT_FALSE(importFileExists("Holdi/Abgang.in"));
+        EXPECT_EQ(readAll(path), c.content);
+    }
+}
