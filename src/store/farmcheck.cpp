@@ -280,7 +280,6 @@ void checkRecordFileInto(FarmCheckResult &result, const QString &path, const Rec
                            .arg(size);
         finding.referenceList = referenceList;
         finding.inFarmFolder = inFarmFolder;
-        finding.recordSize = type.recordSize;
         finding.wholeBytes = whole * size;
         finding.bytesToCut = rest;
         qsizetype at = result.findings.size();

@@ -31,7 +31,6 @@ struct Finding {
     qsizetype record = -1; // a bad value: the number of its record, counted from 0
     bool referenceList = false; // rassen.dat, laender.dat, namen.dat: program files, not farm data
     bool inFarmFolder = false;  // one of the farm folder's record files
-    int recordSize = 0;         // of a record file
     qint64 wholeBytes = 0;      // a partial record: the size up to the end of the last whole record
     qint64 bytesToCut = 0;      // a partial record: the bytes behind the last whole record
     // Of the bad values of one file only the first few are kept with their texts; the last one
