@@ -1,12 +1,15 @@
 #include "app/farmlists.h"
 
 #include "common/dates.h"
+#include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 
 #include <QSet>
+
+#include <functional>
 
 namespace bovalo
 {
@@ -304,11 +307,27 @@ void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recor
     }
 }
 
-void reloadFarmLists(const AppState &state, FarmLists &lists)
+void reloadFarmLists(const AppState &state, FarmLists &lists, QList<ReadFailure> *failures)
 {
     const FarmFiles &files = state.files;
+    // One file after the other; without a failure list the first failure ends the reload, with
+    // one the failing file's list is left empty and the others are read.
+    auto reading = [failures](const QString &path, const std::function<void()> &read,
+                              const std::function<void()> &empty) {
+        try {
+            read();
+        } catch (const IoError &error) {
+            if (!failures)
+                throw;
+            empty();
+            failures->append({path, error.message()});
+        }
+    };
 
-    lists.farms = RecordFile<BetriebRecord>(files.farmListPath()).readAll();
+    reading(
+        files.farmListPath(),
+        [&] { lists.farms = RecordFile<BetriebRecord>(files.farmListPath()).readAll(); },
+        [&] { lists.farms.clear(); });
     lists.currentFarm = -1;
     lists.header.clear();
     for (qsizetype i = 0; i < lists.farms.size(); ++i) {
@@ -322,47 +341,75 @@ void reloadFarmLists(const AppState &state, FarmLists &lists)
 
     for (int k = 0; k < messageKindCount; ++k) {
         const auto kind = static_cast<MessageKind>(k);
-        QStringList open = readMessages(kind, files.path(openFiles[k]), false);
-        sortEntries(open);
-        lists.open[k] = std::move(open);
-        QStringList archive = readMessages(kind, files.path(archiveFiles[k]), true);
-        sortEntries(archive);
-        lists.archive[k] = std::move(archive);
+        const QString openPath = files.path(openFiles[k]);
+        reading(
+            openPath,
+            [&] {
+                QStringList open = readMessages(kind, openPath, false);
+                sortEntries(open);
+                lists.open[k] = std::move(open);
+            },
+            [&] { lists.open[k].clear(); });
+        const QString archivePath = files.path(archiveFiles[k]);
+        reading(
+            archivePath,
+            [&] {
+                QStringList archive = readMessages(kind, archivePath, true);
+                sortEntries(archive);
+                lists.archive[k] = std::move(archive);
+            },
+            [&] { lists.archive[k].clear(); });
     }
 
-    const QList<SetupRecord> setup = RecordFile<SetupRecord>(files.setupPath()).readAll();
-    lists.presentOnly = !setup.isEmpty() && setup.first().hideDeparted == 1;
+    reading(
+        files.setupPath(),
+        [&] {
+            const QList<SetupRecord> setup = RecordFile<SetupRecord>(files.setupPath()).readAll();
+            lists.presentOnly = !setup.isEmpty() && setup.first().hideDeparted == 1;
+        },
+        [&] { lists.presentOnly = false; });
 
     const QDate today = todayDate();
-    const QList<Field<BestandRecord>> stockFields =
-        fieldsNamed<BestandRecord>({"LOM", "GEB_DATR", "DAT_AUS"});
-    const QList<QByteArray> stock =
-        RawRecordFile(files.path(FarmFile::Bestand14), BestandRecord::recordSize).readAll();
-    QStringList animals;
-    animals.reserve(stock.size());
-    BestandRecord animal;
-    for (qsizetype i = 0; i < stock.size(); ++i) {
-        decodeFields<BestandRecord>(animal, stockFields, stock.at(i).constData());
-        if (lists.presentOnly && !delspaces(animal.DAT_AUS).isEmpty()) {
-            const QDate out = parseDateText(animal.DAT_AUS.trimmed());
-            if (out.isValid() && out <= today)
-                continue;
-        }
-        animals.append(animalEntry(animal, i));
-    }
-    sortEntries(animals);
-    lists.animals = std::move(animals);
+    const QString stockPath = files.path(FarmFile::Bestand14);
+    reading(
+        stockPath,
+        [&] {
+            const QList<Field<BestandRecord>> stockFields =
+                fieldsNamed<BestandRecord>({"LOM", "GEB_DATR", "DAT_AUS"});
+            const QList<QByteArray> stock = RawRecordFile(stockPath, BestandRecord::recordSize).readAll();
+            QStringList animals;
+            animals.reserve(stock.size());
+            BestandRecord animal;
+            for (qsizetype i = 0; i < stock.size(); ++i) {
+                decodeFields<BestandRecord>(animal, stockFields, stock.at(i).constData());
+                if (lists.presentOnly && !delspaces(animal.DAT_AUS).isEmpty()) {
+                    const QDate out = parseDateText(animal.DAT_AUS.trimmed());
+                    if (out.isValid() && out <= today)
+                        continue;
+                }
+                animals.append(animalEntry(animal, i));
+            }
+            sortEntries(animals);
+            lists.animals = std::move(animals);
+        },
+        [&] { lists.animals.clear(); });
 
-    QStringList groups;
-    QSet<QString> seen;
-    for (const GruppeRecord &member : RecordFile<GruppeRecord>(files.path(FarmFile::Gruppen14)).readAll()) {
-        if (!seen.contains(member.groupName)) {
-            seen.insert(member.groupName);
-            groups.append(member.groupName);
-        }
-    }
-    sortEntries(groups);
-    lists.groupNames = std::move(groups);
+    const QString groupPath = files.path(FarmFile::Gruppen14);
+    reading(
+        groupPath,
+        [&] {
+            QStringList groups;
+            QSet<QString> seen;
+            for (const GruppeRecord &member : RecordFile<GruppeRecord>(groupPath).readAll()) {
+                if (!seen.contains(member.groupName)) {
+                    seen.insert(member.groupName);
+                    groups.append(member.groupName);
+                }
+            }
+            sortEntries(groups);
+            lists.groupNames = std::move(groups);
+        },
+        [&] { lists.groupNames.clear(); });
 }
 
 NodeColumns nodeColumns(TreeNode node)

@@ -94,9 +94,17 @@ struct FarmLists {
 // Throws IoError; the file is then as it was.
 void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber);
 
-// Rebuilds the lists from the current farm's files, one file after the other. A failing file
-// throws IoError; the lists read before it keep their new content, the rest their old.
-void reloadFarmLists(const AppState &state, FarmLists &lists);
+// A file the reload could not read, and the message saying why.
+struct ReadFailure {
+    QString path;
+    QString message;
+};
+
+// Rebuilds the lists from the current farm's files, one file after the other. Without failures, a
+// failing file throws IoError; the lists read before it keep their new content, the rest their
+// old. With failures, a failing file is noted there, its list is left empty, and the other files
+// are read all the same, so a damaged farm shows what can be read of it.
+void reloadFarmLists(const AppState &state, FarmLists &lists, QList<ReadFailure> *failures = nullptr);
 
 // What a node's list shows: its columns and, per entry, the texts of those columns.
 struct NodeColumns {

@@ -124,6 +124,22 @@ void TMainForm::buildWindow()
 
     layout->addWidget(header);
 
+    // Names damaged files for as long as the farm is shown; the link repeats the details.
+    m_damageNotice = new QLabel(central);
+    m_damageNotice->setObjectName(QStringLiteral("damageNotice"));
+    m_damageNotice->setWordWrap(true);
+    m_damageNotice->setTextFormat(Qt::RichText);
+    m_damageNotice->setAutoFillBackground(true);
+    m_damageNotice->setContentsMargins(12, 4, 12, 4);
+    QPalette noticePalette = m_damageNotice->palette();
+    noticePalette.setColor(QPalette::Window, QColor(0xff, 0xe8, 0x9c));
+    noticePalette.setColor(QPalette::WindowText, Qt::black);
+    m_damageNotice->setPalette(noticePalette);
+    m_damageNotice->setVisible(false);
+    connect(m_damageNotice, &QLabel::linkActivated, this,
+            [this] { showWarning(damageReport(m_damage, static_cast<int>(m_damage.findings.size()))); });
+    layout->addWidget(m_damageNotice);
+
     auto *splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setObjectName(QStringLiteral("MainSplitter"));
     auto *left = new QWidget(splitter);
@@ -259,10 +275,14 @@ void TMainForm::FormActivate()
         return;
     m_activated = true;
     TreeView1->setCurrentItem(m_nodes[static_cast<int>(TreeNode::Ausgang)]);
+    checkFarmFiles();
     reloadFarm();
+    // A damaged farm is shown, not written: no import until the damage is repaired.
+    const bool sound = reportDamage();
     for (const QString &warning : batchClientWarnings(m_state.programFolder, m_state.batchDir))
         showWarning(warning);
-    importMessageFiles();
+    if (sound)
+        importMessageFiles();
 }
 
 void TMainForm::importMessageFiles()
@@ -280,12 +300,20 @@ void TMainForm::importMessageFiles()
 void TMainForm::reloadFarm()
 {
     bool read = true;
+    QList<ReadFailure> failures;
     try {
         m_state.openFarmFiles();
-        reloadFarmLists(m_state, m_lists);
+        reloadFarmLists(m_state, m_lists, &failures);
     } catch (const IoError &error) {
         showError(error.message());
         read = false;
+    }
+    // A file the check named has been told of already; of the others the first is shown.
+    for (const ReadFailure &failure : std::as_const(failures)) {
+        if (!m_damage.covers(failure.path)) {
+            showError(failure.message);
+            break;
+        }
     }
     refreshFarmSelector();
     m_farm->setText(m_lists.header);
@@ -293,9 +321,10 @@ void TMainForm::reloadFarm()
     m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
     updateNodeIcons();
     showPage(QStringLiteral("Main"));
-    // A farm whose files could not be read has been reported once already.
+    // A farm whose files could not be read has been reported once already; a damaged farm is
+    // not written to by opening it.
     try {
-        if (read)
+        if (read && failures.isEmpty() && m_damage.farmIsSound())
             writeStockExport(m_state.files);
     } catch (const IoError &error) {
         showError(error.message());
@@ -332,11 +361,22 @@ void TMainForm::ComboBox1Change(int index)
         showError(error.message());
         return;
     }
-    importMessageFiles();
+    showSwitchedFarm();
+}
+
+void TMainForm::showSwitchedFarm()
+{
+    checkFarmFiles();
+    const bool sound = m_damage.farmIsSound();
+    if (sound)
+        importMessageFiles();
     selectNode(TreeNode::Ausgang);
     TreeView1->collapseAll();
     listefuellen(TreeNode::Ausgang);
     reloadFarm();
+    // The damage is told over the new farm's lists; once repaired, the import follows.
+    if (!sound && reportDamage())
+        importMessageFiles();
 }
 
 void TMainForm::selectNode(TreeNode node)

@@ -4,6 +4,7 @@
 #include "entry/entrycommands.h"
 #include "reports/mainwindowhooks.h"
 #include "store/appstate.h"
+#include "store/farmcheck.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -57,9 +58,17 @@ public:
     AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
     const FarmLists &lists() const { return m_lists; }
+    // What the check of the current farm's files found when the farm was last opened or reloaded.
+    const FarmCheckResult &damage() const { return m_damage; }
 
     // Rebuilds the farm selector, the header and every list from the current farm's files.
     void reloadFarm();
+    // Checks the current farm's files and the reference lists, and names what is damaged in the
+    // notice above the lists; shows no message.
+    void checkFarmFiles();
+    // Tells what the last check found in the farm's files and offers to cut off each partial
+    // record; true when the farm's files are sound afterwards.
+    bool reportDamage();
     // Imports waiting message files of other herd programs for the current farm, silently when
     // there are none; once messages were imported, the lists are rebuilt.
     void importMessageFiles();
@@ -160,6 +169,12 @@ protected:
 
 private:
     void FormCreate();
+    // After the current farm changed: checked, imported (when sound), shown.
+    void showSwitchedFarm();
+    void updateDamageNotice();
+    // Asks whether to cut off the partial record and does it; true when the user agreed (a cut that
+    // failed may have changed the files as well).
+    bool offerCut(const Finding &finding);
     void buildWindow();
     void buildMenu();
     void buildDetailPane();
@@ -185,6 +200,7 @@ private:
     StartOptions m_options;
     AppState m_state;
     FarmLists m_lists;
+    FarmCheckResult m_damage;
     bool m_startupFailed = false;
     bool m_activated = false;
     bool m_fillingSelector = false;
@@ -200,6 +216,7 @@ private:
     QLabel *m_version = nullptr;  // Label1
     QLabel *m_farm = nullptr;     // Label2
     QLabel *m_testMode = nullptr; // Label74
+    QLabel *m_damageNotice = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     std::array<QTreeWidgetItem *, treeNodeCount> m_nodes{};

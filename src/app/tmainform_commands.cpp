@@ -443,8 +443,13 @@ void TMainForm::ZugangsAbgangsKombi1Click()
 
 void TMainForm::reloadAndImport()
 {
+    checkFarmFiles();
     reloadFarm();
-    importMessageFiles();
+    reportDamage();
+    // Asked for by the user, the import runs on a farm with bad values, but not where it would cut
+    // off a partial record without a backup or fail on a file it cannot read.
+    if (m_damage.farmIsWritable())
+        importMessageFiles();
     selectNode(TreeNode::Ausgang);
 }
 
@@ -465,6 +470,8 @@ void TMainForm::HitContact()
     if (m_state.testMode && m_testModeInfo && m_testModeInfo->exec() != QDialog::Accepted)
         return;
     bovalo::HitContact(m_state, this);
+    // The run rebuilt the register's copies: what the notice names may be gone.
+    checkFarmFiles();
     reloadFarm();
     selectNode(TreeNode::Ausgang);
 }
@@ -507,11 +514,7 @@ void TMainForm::openFarmAdministration()
     if (!runAsWriter(m_state, [&] { runFarmAdministration(m_state, this); }))
         return;
     m_state.openFarmFiles();
-    importMessageFiles();
-    selectNode(TreeNode::Ausgang);
-    TreeView1->collapseAll();
-    listefuellen(TreeNode::Ausgang);
-    reloadFarm();
+    showSwitchedFarm();
 }
 
 void TMainForm::openHelpContents()

@@ -1,6 +1,7 @@
 #include "layouttable.h"
 #include "testenv.h"
 
+#include "store/farmcheck.h"
 #include "store/farmrecords.h"
 #include "store/movementrecords.h"
 #include "store/recordtypes.h"
@@ -79,8 +80,12 @@ TEST(Dump, PartialRecordWarnsAndShowsTheWholeRecords)
     const QString path =
         env.writeFile(QStringLiteral("ZUGANG14.DAT"), encodeRecord(zugang) + QByteArray(100, 'x'));
     const DumpResult result = dump({path});
-    EXPECT_EQ(result.exitCode, 0);
+    // The damage is told as the main window tells it, and the exit status says the data is damaged.
+    EXPECT_EQ(result.exitCode, damagedDataExitCode);
     EXPECT_TRUE(result.err.contains(QStringLiteral("file size is not a multiple of 316 bytes")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(path + QStringLiteral(": endet mit einem unvollständigen Satz: 100 Byte "
+                                                          "hinter dem letzten vollständigen Satz")))
         << result.err.toStdString();
     EXPECT_EQ(result.out, QStringLiteral("status;MELD_DAT;LOM;ZUGA_DAT;sendDate;errorText\n0;;DE0101;;;\n"));
 }

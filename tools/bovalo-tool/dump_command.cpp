@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "common/ioerror.h"
+#include "store/farmcheck.h"
 #include "store/recordfile.h"
 #include "store/recordtypes.h"
 
@@ -23,7 +24,9 @@ static QString dumpField(const QString &text)
 }
 
 // bovalo-tool dump FILE: the records of a record file as ";"-separated text, one header line of
-// field names, then one line per whole record. The record type follows from the file's name.
+// field names, then one line per whole record. The record type follows from the file's name. The
+// records are shown as stored, impossible values included; a file that ends inside a record is
+// told as the window tells it, and the exit status says so.
 static int runDump(const QStringList &args, Streams streams)
 {
     if (args.size() != 1) {
@@ -47,8 +50,15 @@ static int runDump(const QStringList &args, Streams streams)
         streams.err << error.message() << "\n";
         return 1;
     }
+    FarmCheckResult partial;
     if (QFileInfo(path).size() % type->recordSize != 0) {
         streams.err << "warning: file size is not a multiple of " << type->recordSize << " bytes\n";
+        for (const Finding &finding : checkRecordFile(path, *type, path).findings) {
+            if (finding.kind == Finding::Kind::PartialRecord)
+                partial.findings.append(finding);
+        }
+        if (!partial.isEmpty())
+            streams.err << damageReport(partial) << "\n";
         streams.err.flush();
     }
 
@@ -60,7 +70,7 @@ static int runDump(const QStringList &args, Streams streams)
         streams.out << texts.join(QLatin1Char(';')) << "\n";
     }
     streams.out.flush();
-    return 0;
+    return partial.isEmpty() ? 0 : damagedDataExitCode;
 }
 
 BOVALO_TOOL_COMMAND("dump", "dump FILE                     decode a record file into ';'-separated text",

@@ -2,6 +2,7 @@
 
 #include "app/farmlists.h"
 #include "common/ioerror.h"
+#include "store/farmcheck.h"
 
 #include <QTextStream>
 
@@ -9,7 +10,8 @@ namespace bovalo::tool
 {
 
 // bovalo-tool list [--farm NUMBER] NODE: the rows of a tree node's list as the main window shows
-// them, built by the same reload and row code.
+// them, built by the same reload and row code. A damaged farm is checked and told as the window
+// tells it; the rows that can be read are printed all the same, and the exit status says it.
 static int runList(const QStringList &arguments, Streams streams)
 {
     QStringList args = arguments;
@@ -32,17 +34,27 @@ static int runList(const QStringList &arguments, Streams streams)
         streams.err << "\n";
         return 2;
     }
+    const FarmCheckResult damage = checkInstallation(*state);
+    if (!damage.isEmpty()) {
+        streams.err << damageReport(damage, static_cast<int>(damage.findings.size())) << "\n";
+        streams.err.flush();
+    }
     FarmLists lists;
-    try {
-        reloadFarmLists(*state, lists);
-    } catch (const IoError &error) {
-        streams.err << error.message() << "\n";
-        return 1;
+    QList<ReadFailure> failures;
+    reloadFarmLists(*state, lists, &failures);
+    bool unexplained = false;
+    for (const ReadFailure &failure : std::as_const(failures)) {
+        if (!damage.covers(failure.path)) {
+            streams.err << failure.message << "\n";
+            unexplained = true;
+        }
     }
     for (const QString &entry : lists.entries(*node))
         streams.out << nodeRow(*node, entry).join(QLatin1Char('\t')) << "\n";
     streams.out.flush();
-    return 0;
+    if (unexplained)
+        return 1;
+    return damage.isEmpty() ? 0 : damagedDataExitCode;
 }
 
 BOVALO_TOOL_COMMAND("list", "list [--farm NUMBER] NODE      the rows of a tree node's list, tab-separated",
