@@ -1,6 +1,7 @@
 #include "app/farmlists.h"
 #include "app/recordlistmodel.h"
 #include "bigfarm.h"
+#include "store/farmcheck.h"
 #include "store/farmfiles.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
@@ -40,6 +41,17 @@ void BM_ReloadFarm(benchmark::State &run)
     run.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_ReloadFarm)->Unit(benchmark::kMillisecond);
+
+// The check of the farm's files that opening a farm runs before the lists are read.
+void BM_CheckFarm(benchmark::State &run)
+{
+    const AppState &state = bigFarm();
+    for (auto _ : run) {
+        const FarmCheckResult result = checkFarm(state);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_CheckFarm)->Unit(benchmark::kMillisecond);
 
 // The floor to compare with: the same files read into memory, and as many entry texts of the
 // same length sorted the same way.

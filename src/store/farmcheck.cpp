@@ -196,9 +196,50 @@ private:
     qsizetype m_lastKept = -1;
 };
 
-void checkRecord(FileCheck &check, const RecordType &type, const char *data, qsizetype number)
+// What to check of each field of a layout, worked out once per file rather than once per record.
+struct FieldCheck {
+    const FieldInfo *field;
+    bool date = false;
+    const NumberRule *rule = nullptr;
+};
+
+QList<FieldCheck> fieldChecks(const RecordType &type)
 {
+    QList<FieldCheck> checks;
+    checks.reserve(type.fields.size());
     for (const FieldInfo &field : type.fields) {
+        FieldCheck check{&field};
+        if (field.kind == FieldKind::Text || field.kind == FieldKind::RawText)
+            check.date = dateFields().contains(field.name);
+        else
+            check.rule = ruleFor(type.recordName, field.name);
+        checks.append(check);
+    }
+    return checks;
+}
+
+// The usual stored date, "dd.mm.yyyy" in digits, checked on its bytes; anything else goes the way
+// of the text.
+bool validDateBytes(const char *text, int length, bool &decided)
+{
+    decided = length == 10 && text[2] == '.' && text[5] == '.';
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        decided = decided && text[i] >= '0' && text[i] <= '9';
+    if (!decided)
+        return false;
+    auto number = [text](int at, int digits) {
+        int value = 0;
+        for (int i = 0; i < digits; ++i)
+            value = value * 10 + (text[at + i] - '0');
+        return value;
+    };
+    return QDate::isValid(number(6, 4), number(3, 2), number(0, 2));
+}
+
+void checkRecord(FileCheck &check, const QList<FieldCheck> &checks, const char *data, qsizetype number)
+{
+    for (const FieldCheck &fieldCheck : checks) {
+        const FieldInfo &field = *fieldCheck.field;
         const char *at = data + field.offset;
         if (field.kind == FieldKind::Text || field.kind == FieldKind::RawText) {
             const int capacity = field.size - 1;
@@ -218,7 +259,10 @@ void checkRecord(FileCheck &check, const RecordType &type, const char *data, qsi
                 check.badValue(QStringLiteral("%1 enthält Steuerzeichen").arg(field.name), number);
                 continue;
             }
-            if (dateFields().contains(field.name)) {
+            if (fieldCheck.date) {
+                bool decided = false;
+                if (validDateBytes(at + 1, length, decided) && decided)
+                    continue;
                 const QString text = cp1252::decode(at + 1, length).trimmed();
                 if (!text.isEmpty() && !parseDateText(text).isValid())
                     check.badValue(QStringLiteral("%1 „%2“ ist kein gültiges Datum").arg(field.name, text),
@@ -226,9 +270,8 @@ void checkRecord(FileCheck &check, const RecordType &type, const char *data, qsi
             }
             continue;
         }
-        const NumberRule *rule = ruleFor(type.recordName, field.name);
         const int value = numberAt(at, field.kind);
-        if (rule && !allowed(*rule, value)) {
+        if (fieldCheck.rule && !allowed(*fieldCheck.rule, value)) {
             const QString what =
                 field.name == QLatin1String("status")
                     ? QStringLiteral("Status %1 gibt es nicht").arg(value)
@@ -265,8 +308,9 @@ void checkRecordFileInto(FarmCheckResult &result, const QString &path, const Rec
     }
     const qsizetype size = type.recordSize;
     const qsizetype whole = bytes.size() / size;
+    const QList<FieldCheck> checks = fieldChecks(type);
     for (qsizetype n = 0; n < whole; ++n)
-        checkRecord(check, type, bytes.constData() + n * size, n);
+        checkRecord(check, checks, bytes.constData() + n * size, n);
     const qsizetype rest = bytes.size() - whole * size;
     if (rest > 0) {
         // Told before the bad values, which are only counted beyond a few.
