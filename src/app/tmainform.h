@@ -37,6 +37,9 @@ struct StartOptions {
     QSize screenSize;
     // Lets the user create the first farm; true when a farm was saved and made current in state.
     std::function<bool(AppState &state, QWidget *parent)> createFirstFarm;
+    // Whether the start and the close of the window ask to send open messages past the reporting
+    // deadline. The program does; a window made for one job (a test of that job) does not.
+    bool remindOfLateMessages = false;
 
     static StartOptions fromEnvironment();
 };
@@ -152,9 +155,13 @@ public:
 
     // The checks of the first activation; later activations do nothing.
     void FormActivate();
+    // Asks whether to send the open messages past the reporting deadline, when there are any;
+    // "Jetzt senden" opens the send window as "HIT" does.
+    void remindOfLateMessages();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -165,6 +172,8 @@ private:
     void buildDetailPane();
     void refreshFarmSelector();
     void updateNodeIcons();
+    // The status bar's note of the open messages past the reporting deadline.
+    void showLateMessages();
     void showPage(const QString &name);
     void afterDeletion(TreeNode node);
     void deleteShownMessage(MessageKind kind);
@@ -200,6 +209,7 @@ private:
     QLabel *m_version = nullptr;  // Label1
     QLabel *m_farm = nullptr;     // Label2
     QLabel *m_testMode = nullptr; // Label74
+    QLabel *m_lateMessages = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     std::array<QTreeWidgetItem *, treeNodeCount> m_nodes{};

@@ -458,6 +458,8 @@ void TMainForm::openSettings()
 {
     TEinstellungen dialog(m_state.files.setupPath(), this);
     dialog.exec();
+    // The reporting deadline may have changed.
+    showLateMessages();
 }
 
 void TMainForm::HitContact()
