@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/settings.h"
 
 #include <QEvent>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace bovalo
@@ -49,6 +51,15 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Port:"), this), 1, 2);
     grid->addWidget(Edit4, 1, 3);
 
+    deadlineDays = new QSpinBox(this);
+    deadlineDays->setObjectName(QStringLiteral("deadlineDays"));
+    deadlineDays->setRange(platform::shortestReportingDeadline, platform::longestReportingDeadline);
+    deadlineDays->setSuffix(QStringLiteral(" Tage"));
+    auto *deadlineLabel = new QLabel(QStringLiteral("Hinweis auf ungesendete Meldungen nach:"), this);
+    deadlineLabel->setBuddy(deadlineDays);
+    grid->addWidget(deadlineLabel, 2, 0);
+    grid->addWidget(deadlineDays, 2, 1, Qt::AlignLeft);
+
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -71,7 +82,8 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     setTabOrder(Edit1, Edit3);
     setTabOrder(Edit3, Edit2);
     setTabOrder(Edit2, Edit4);
-    setTabOrder(Edit4, BitBtn1);
+    setTabOrder(Edit4, deadlineDays);
+    setTabOrder(deadlineDays, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 }
 
@@ -103,6 +115,7 @@ void TEinstellungen::showEvent(QShowEvent *event)
 
 void TEinstellungen::FormActivate()
 {
+    deadlineDays->setValue(platform::reportingDeadlineDays());
     try {
         setInput(readConnection(m_setupPath));
     } catch (const IoError &error) {
@@ -139,12 +152,19 @@ void TEinstellungen::BitBtn1Click()
         showError(error.message());
         return;
     }
+    if (deadlineDays->value() != platform::reportingDeadlineDays() &&
+        !platform::setReportingDeadlineDays(deadlineDays->value())) {
+        showError(QStringLiteral("Die Meldefrist konnte nicht in den Einstellungen der Installation "
+                                 "gespeichert werden."));
+        return;
+    }
     accept();
 }
 
 void TEinstellungen::BitBtn2Click()
 {
     setInput(defaultConnection());
+    deadlineDays->setValue(platform::defaultReportingDeadline);
 }
 
 } // namespace bovalo

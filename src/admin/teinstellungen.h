@@ -6,12 +6,14 @@
 
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace bovalo
 {
 
-// The connection settings of SETUP.DAT. The fields show the stored values whenever the dialog
-// becomes active (also after its own message box), so a failed "OK" shows what is stored.
+// The connection settings of SETUP.DAT and the installation's reporting deadline. The fields show
+// the stored values whenever the dialog becomes active (also after its own message box), so a
+// failed "OK" shows what is stored.
 class TEinstellungen : public QDialog
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ private:
     QLineEdit *Edit2;
     QLineEdit *Edit3;
     QLineEdit *Edit4;
+    QSpinBox *deadlineDays; // "Meldefrist": days after which an unsent message is pointed out
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 };

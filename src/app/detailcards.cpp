@@ -81,40 +81,6 @@ QString weightText(const QString &weight)
     return weight + QStringLiteral(" KG");
 }
 
-QString arrivalKindText(int value)
-{
-    switch (value) {
-    case 0:
-        return {};
-    case 99:
-        return QStringLiteral("FEHLER");
-    default:
-        return fromTable(value, {u"", u"Geburt", u"Import", u"Ersterfassung", u"EU-Einfuhr", u"Zugang"});
-    }
-}
-
-QString departureKindText(int value)
-{
-    switch (value) {
-    case 6:
-        return QStringLiteral("Abgang");
-    case 7:
-        return QStringLiteral("Export");
-    case 8:
-        return QStringLiteral("Schlachtung");
-    case 60:
-        return QStringLiteral("Tod");
-    case 61:
-        return QStringLiteral("Verendung");
-    case 62:
-        return QStringLiteral("Hausschlachtung");
-    case 99:
-        return QStringLiteral("FEHLER");
-    default:
-        return {};
-    }
-}
-
 QString breedText(const QStringList &breeds, const QString &code)
 {
     const QString digits = code.trimmed();

@@ -21,8 +21,7 @@ QString embryoTransferText(int value);
 QString deathKindText(int value);
 QString slaughterCategoryText(int value);
 QString weightText(const QString &weight);
-QString arrivalKindText(int value);
-QString departureKindText(int value);
+// arrivalKindText and departureKindText: store/stockrecords.h.
 // The breed with this code ("01" to "99"); empty for an empty, non-numeric or out-of-range code.
 QString breedText(const QStringList &breeds, const QString &code);
 // The display form of an ear tag; the stored text when it is not a valid ear tag.

@@ -5,18 +5,22 @@
 #include "app/nodeicons.h"
 #include "app/recordlistmodel.h"
 #include "app/startup.h"
+#include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/entrycommands.h"
+#include "exchange/deadlines.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
+#include "platform/settings.h"
 #include "store/recordfile.h"
 #include "transfer/export.h"
 #include "transfer/importwindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -31,6 +35,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -54,6 +59,7 @@ StartOptions StartOptions::fromEnvironment()
     options.programFolder = platform::executableFolder();
     options.screenSize = platform::primaryScreenSize();
     options.createFirstFarm = createFirstFarmWithDialog;
+    options.remindOfLateMessages = true;
     return options;
 }
 
@@ -225,6 +231,14 @@ void TMainForm::buildWindow()
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
+    m_lateMessages = new QLabel(this);
+    m_lateMessages->setObjectName(QStringLiteral("lateMessagesLabel"));
+    QPalette latePalette = m_lateMessages->palette();
+    latePalette.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
+    m_lateMessages->setPalette(latePalette);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(m_lateMessages, 1);
+
     buildDetailPane();
     resize(752, 514 + 60);
 }
@@ -283,6 +297,44 @@ void TMainForm::FormActivate()
         showWarning(warning);
     if (sound)
         importMessageFiles();
+    if (m_options.remindOfLateMessages)
+        remindOfLateMessages();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_activated && !m_startupFailed && m_options.remindOfLateMessages)
+        remindOfLateMessages();
+    event->accept();
+}
+
+void TMainForm::remindOfLateMessages()
+{
+    LateMessages late;
+    try {
+        late = lateMessages(m_state.files, Clock::instance().today(), platform::reportingDeadlineDays());
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    if (late.isEmpty())
+        return;
+    const Prompter::Button answer = Prompter::instance().ask(
+        Prompter::Kind::Confirmation, sendLateMessagesQuestion(late), Prompter::Buttons::SendNowLater);
+    if (answer == Prompter::Button::SendNow)
+        HitContact();
+}
+
+void TMainForm::showLateMessages()
+{
+    // A file that cannot be read has been reported by the reload already.
+    QString text;
+    try {
+        text = lateMessagesText(
+            lateMessages(m_state.files, Clock::instance().today(), platform::reportingDeadlineDays()));
+    } catch (const IoError &) {
+    }
+    m_lateMessages->setText(text);
 }
 
 void TMainForm::importMessageFiles()
@@ -320,6 +372,7 @@ void TMainForm::reloadFarm()
     // The shown list follows the files at once; nothing is selected until the list is shown anew.
     m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
     updateNodeIcons();
+    showLateMessages();
     showPage(QStringLiteral("Main"));
     // A farm whose files could not be read has been reported once already; a damaged farm is
     // not written to by opening it.

@@ -38,6 +38,9 @@ struct StartOptions {
     QSize screenSize;
     // Lets the user create the first farm; true when a farm was saved and made current in state.
     std::function<bool(AppState &state, QWidget *parent)> createFirstFarm;
+    // Whether the start and the close of the window ask to send open messages past the reporting
+    // deadline. The program does; a window made for one job (a test of that job) does not.
+    bool remindOfLateMessages = false;
 
     static StartOptions fromEnvironment();
 };
@@ -148,6 +151,7 @@ public:
     void openFirstRegistrations(); // "&Ersterfassung"
     void openSeriesList();         // "&Ohrmarkenserien"
     void openGroupReport();        // "Bericht" on the "Gruppen" page
+    void openConsistencyReport();  // "Abgleich mit dem &Register"
     // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
     void openOrigin(const QString &earTag);
     void openWhereabouts(const QString &earTag);
@@ -161,9 +165,13 @@ public:
 
     // The checks of the first activation; later activations do nothing.
     void FormActivate();
+    // Asks whether to send the open messages past the reporting deadline, when there are any;
+    // "Jetzt senden" opens the send window as "HIT" does.
+    void remindOfLateMessages();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -180,6 +188,8 @@ private:
     void buildDetailPane();
     void refreshFarmSelector();
     void updateNodeIcons();
+    // The status bar's note of the open messages past the reporting deadline.
+    void showLateMessages();
     void showPage(const QString &name);
     void afterDeletion(TreeNode node);
     void deleteShownMessage(MessageKind kind);
@@ -217,6 +227,7 @@ private:
     QLabel *m_farm = nullptr;     // Label2
     QLabel *m_testMode = nullptr; // Label74
     QLabel *m_damageNotice = nullptr;
+    QLabel *m_lateMessages = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     std::array<QTreeWidgetItem *, treeNodeCount> m_nodes{};

@@ -124,6 +124,10 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
+    evaluation->addSeparator();
+    QAction *consistency =
+        entry(evaluation, "AbgleichRegister1", QStringLiteral("Abgleich mit dem &Register"));
+    connect(consistency, &QAction::triggered, this, &TMainForm::openConsistencyReport);
     connect(firstRegistrations, &QAction::triggered, this, &TMainForm::openFirstRegistrations);
     connect(messageReport, &QAction::triggered, this, &TMainForm::openMessageReport);
     connect(series, &QAction::triggered, this, &TMainForm::openSeriesList);
@@ -463,6 +467,8 @@ void TMainForm::openSettings()
 {
     TEinstellungen dialog(m_state.files.setupPath(), this);
     dialog.exec();
+    // The reporting deadline may have changed.
+    showLateMessages();
 }
 
 void TMainForm::HitContact()

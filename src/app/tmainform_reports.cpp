@@ -105,6 +105,11 @@ void TMainForm::openSeriesList()
     reportWindow().ErstelleOhrmarkenSerienListe();
 }
 
+void TMainForm::openConsistencyReport()
+{
+    reportWindow().ErstelleAbgleichsbericht();
+}
+
 void TMainForm::openGroupReport()
 {
     const QList<int> rows = selectedRows();

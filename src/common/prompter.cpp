@@ -29,6 +29,8 @@ Prompter::Button safeAnswer(Prompter::Buttons buttons)
         return Prompter::Button::No;
     case Prompter::Buttons::OkCancel:
         return Prompter::Button::Cancel;
+    case Prompter::Buttons::SendNowLater:
+        return Prompter::Button::Later;
     default:
         return Prompter::Button::Ok;
     }
@@ -88,6 +90,8 @@ QString buttonsName(Prompter::Buttons buttons)
         return QStringLiteral("yes+no");
     case Prompter::Buttons::OkCancel:
         return QStringLiteral("ok+cancel");
+    case Prompter::Buttons::SendNowLater:
+        return QStringLiteral("send-now+later");
     }
     return {};
 }
@@ -107,6 +111,10 @@ QString buttonName(Prompter::Button button)
         return QStringLiteral("Nein");
     case Prompter::Button::Cancel:
         return QStringLiteral("Abbrechen");
+    case Prompter::Button::SendNow:
+        return QStringLiteral("Jetzt senden");
+    case Prompter::Button::Later:
+        return QStringLiteral("Später");
     }
     return {};
 }

@@ -10,8 +10,8 @@ class Prompter
 {
 public:
     enum class Kind { Error, Information, Warning, Confirmation };
-    enum class Buttons { Ok, OkHelp, OkIgnore, YesNo, OkCancel };
-    enum class Button { Ok, Help, Ignore, Yes, No, Cancel };
+    enum class Buttons { Ok, OkHelp, OkIgnore, YesNo, OkCancel, SendNowLater };
+    enum class Button { Ok, Help, Ignore, Yes, No, Cancel, SendNow, Later };
 
     virtual ~Prompter() = default;
     // Shows one message and returns the button pressed. helpContext names the help page of OkHelp.
@@ -34,7 +34,7 @@ QString kindName(Prompter::Kind kind);
 // The caption of a message box of this kind: "Fehler", "Information", "Warnung", "Bestätigen".
 QString messageTitle(Prompter::Kind kind);
 // The answer of a box closed without a choice (Escape, close box): OK on OK/Ignore and OK/Help,
-// No on Yes/No, Cancel on OK/Cancel.
+// No on Yes/No, Cancel on OK/Cancel, "Später" on "Jetzt senden"/"Später".
 Prompter::Button safeAnswer(Prompter::Buttons buttons);
 QString buttonsName(Prompter::Buttons buttons);
 QString buttonName(Prompter::Button button);

@@ -48,6 +48,9 @@ Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons
     case Buttons::OkCancel:
         choices = {{Button::Ok, QMessageBox::AcceptRole}, {Button::Cancel, QMessageBox::RejectRole}};
         break;
+    case Buttons::SendNowLater:
+        choices = {{Button::SendNow, QMessageBox::AcceptRole}, {Button::Later, QMessageBox::RejectRole}};
+        break;
     }
 
     QList<QPair<QAbstractButton *, Button>> made;

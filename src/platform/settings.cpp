@@ -74,6 +74,22 @@ QByteArray pinKey()
     return QByteArray(defaultPinKey);
 }
 
+int reportingDeadlineDays()
+{
+    bool ok = false;
+    const int days = readInstallationValue(QStringLiteral("Meldefrist")).trimmed().toInt(&ok);
+    if (!ok || days < shortestReportingDeadline || days > longestReportingDeadline)
+        return defaultReportingDeadline;
+    return days;
+}
+
+bool setReportingDeadlineDays(int days)
+{
+    if (days < shortestReportingDeadline || days > longestReportingDeadline)
+        return false;
+    return writeInstallationValue(QStringLiteral("Meldefrist"), QString::number(days));
+}
+
 QString shortPath(const QString &path)
 {
     return path;

@@ -21,6 +21,15 @@ QString readSharedIniValue(const QString &section, const QString &key);
 // write and read them; the installation setting "PinKey" overrides the built-in default.
 QByteArray pinKey();
 
+// The reporting deadline in days (setting "Meldefrist"): open messages whose event lies longer ago
+// are pointed out. The default when the setting is missing or out of range.
+inline constexpr int defaultReportingDeadline = 7;
+inline constexpr int shortestReportingDeadline = 1;
+inline constexpr int longestReportingDeadline = 99;
+int reportingDeadlineDays();
+// Stores it; false when the value is out of range or the settings cannot be written.
+bool setReportingDeadlineDays(int days);
+
 // The short (8.3) form of a path; paths have only one form here.
 QString shortPath(const QString &path);
 

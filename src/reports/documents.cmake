@@ -4,6 +4,7 @@ target_sources(bovalo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/htmlreport.cpp ${CMAKE_CURRENT_LIST_DIR}/htmlreport.h
   ${CMAKE_CURRENT_LIST_DIR}/reportdocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/reportdocuments.h
   ${CMAKE_CURRENT_LIST_DIR}/animaldocuments.cpp ${CMAKE_CURRENT_LIST_DIR}/animaldocuments.h
+  ${CMAKE_CURRENT_LIST_DIR}/consistency.cpp ${CMAKE_CURRENT_LIST_DIR}/consistency.h
   ${CMAKE_CURRENT_LIST_DIR}/search.cpp ${CMAKE_CURRENT_LIST_DIR}/search.h
   ${CMAKE_CURRENT_LIST_DIR}/searchhitmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/searchhitmodel.h
   ${CMAKE_CURRENT_LIST_DIR}/mainwindowhooks.h)

@@ -1,7 +1,9 @@
 #include "reports/tmeldungsliste.h"
 
+#include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "reports/consistency.h"
 #include "reports/htmlprinting.h"
 #include "reports/htmlreport.h"
 #include "store/referencelists.h"
@@ -138,6 +140,12 @@ bool TMeldungsliste::ErstelleErsterfassungsListe()
     return buildAndShow(QString::fromUtf8(firstRegistrationTitle), [this] {
         return firstRegistrationReport(m_state.files, BreedList::fromEntries(m_state.breeds));
     });
+}
+
+bool TMeldungsliste::ErstelleAbgleichsbericht()
+{
+    return buildAndShow(QString::fromUtf8(consistencyReportTitle),
+                        [this] { return consistencyReport(m_state.files, Clock::instance().today()); });
 }
 
 void TMeldungsliste::HTMLViewer1HotSpotClick(const QString &href)

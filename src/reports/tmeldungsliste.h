@@ -34,6 +34,8 @@ public:
     bool ErstelleGruppenBericht(const QString &groupName);
     bool ErstelleOhrmarkenSerienListe();
     bool ErstelleErsterfassungsListe();
+    // The farm's messages set against the register's copies (consistency.h).
+    bool ErstelleAbgleichsbericht();
 
     void HTMLViewer1HotSpotClick(const QString &href);
     void BitBtn7Click();

@@ -91,6 +91,11 @@ struct LomSerieRecord {
     int LOMS_IMP = 0; // 0 births, 1 import marks, 2 old series, 3 re-import
 };
 
+// The kind of arrival (TIER_EIN) and of departure (TIER_AUS) as the animal's card names them:
+// "Geburt", "Zugang", ..., "FEHLER"; empty for 0 and for codes outside the tables.
+QString arrivalKindText(int TIER_EIN);
+QString departureKindText(int TIER_AUS);
+
 // One membership of one animal in one group (GRUPPEN14.DAT).
 struct GruppeRecord {
     static constexpr int recordSize = 42;

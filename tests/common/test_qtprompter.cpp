@@ -1,5 +1,6 @@
 #include "common/qtprompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -23,6 +24,8 @@ TEST(QtPrompter, EscapeGivesTheSafeAnswerAndTheTitleNamesTheKind)
         {Prompter::Kind::Warning, Prompter::Buttons::OkCancel, Prompter::Button::Cancel, "Warnung"},
         {Prompter::Kind::Information, Prompter::Buttons::Ok, Prompter::Button::Ok, "Information"},
         {Prompter::Kind::Error, Prompter::Buttons::OkHelp, Prompter::Button::Ok, "Fehler"},
+        {Prompter::Kind::Confirmation, Prompter::Buttons::SendNowLater, Prompter::Button::Later,
+         "Bestätigen"},
     };
     QtPrompter prompter;
     for (const Case &c : cases) {
@@ -35,5 +38,31 @@ TEST(QtPrompter, EscapeGivesTheSafeAnswerAndTheTitleNamesTheKind)
         });
         EXPECT_EQ(prompter.ask(c.kind, QStringLiteral("Text"), c.buttons), c.expected) << c.title;
         EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
+}
+
+// The question about late messages offers "Jetzt senden" and "Später" and answers with the one clicked.
+TEST(QtPrompter, SendNowOrLaterShowsBothButtonsAndAnswersTheOneClicked)
+{
+    QtPrompter prompter;
+    for (const char *clicked : {"Jetzt senden", "Später"}) {
+        QStringList captions;
+        QTimer::singleShot(0, [&captions, clicked] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons())
+                captions << button->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QString::fromUtf8(clicked))
+                    button->click();
+            }
+        });
+        const Prompter::Button answer = prompter.ask(Prompter::Kind::Confirmation, QStringLiteral("Text"),
+                                                     Prompter::Buttons::SendNowLater);
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Jetzt senden"), QStringLiteral("Später")}));
+        EXPECT_EQ(answer,
+                  qstrcmp(clicked, "Später") == 0 ? Prompter::Button::Later : Prompter::Button::SendNow);
+        EXPECT_EQ(buttonName(answer), QString::fromUtf8(clicked));
     }
 }

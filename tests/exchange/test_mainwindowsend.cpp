@@ -4,11 +4,13 @@
 #include "exchangefixture.h"
 
 #include "app/tmainform.h"
+#include "scriptedprompter.h"
 #include "store/movementrecords.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -133,4 +135,70 @@ TEST_F(MainWindowSend, TestModeWarningCanStopTheSend)
     driver.stop();
     EXPECT_EQ(seen, QStringList({QStringLiteral("Testmodeinfo"), QStringLiteral("Testmodeinfo")}));
     EXPECT_FALSE(QFile::exists(batch(QStringLiteral("geburt.in")))) << "nothing was prepared";
+}
+
+// "Jetzt senden" on the question about late messages, at the start or at the close of the window,
+// runs the same send as "HIT"; afterwards nothing is late and nothing more is asked.
+class LateMessagesSend : public MainWindowSend
+{
+protected:
+    void sendFromQuestion(Prompter::Button atStart)
+    {
+        GeburtRecord calf;
+        calf.LOM = QStringLiteral("276000576609001");
+        calf.LOM_MUT = kCow;
+        calf.GEB_DATR = QStringLiteral("01.12.2026"); // 14 days before 15.12.2026
+        calf.RASSE = QStringLiteral("01");
+        calf.GESCHL_R = 2;
+        add(FarmFile::Geburt14, calf);
+
+        ScriptedPrompter prompter;
+        const QString question = QStringLiteral(
+            "Eine Meldung ist noch nicht an HIT gemeldet, obwohl ihr Ereignis mehr als 7 Tage zurückliegt "
+            "(vom 01.12.2026).\nBewegungen sind innerhalb von 7 Tagen nach dem Ereignis zu melden. Sollen "
+            "die "
+            "Meldungen jetzt gesendet werden?");
+        prompter.answer(atStart, question);
+        StartOptions reminding = options();
+        reminding.remindOfLateMessages = true;
+        TMainForm form(reminding);
+        ASSERT_FALSE(form.startupFailed());
+        form.show();
+        QTimer driver;
+        drive(driver);
+        form.FormActivate();
+        auto *status = form.findChild<QLabel *>(QStringLiteral("lateMessagesLabel"));
+        ASSERT_NE(status, nullptr);
+        if (atStart == Prompter::Button::SendNow) {
+            EXPECT_EQ(seen, QStringList({QStringLiteral("TSenden"), QStringLiteral("TSendebericht")}));
+            EXPECT_TRUE(status->text().isEmpty());
+        } else {
+            EXPECT_TRUE(seen.isEmpty());
+            EXPECT_EQ(status->text(), QStringLiteral("1 Meldung älter als 7 Tage, vom 01.12.2026"));
+            prompter.answer(Prompter::Button::SendNow, question);
+        }
+        EXPECT_TRUE(form.close());
+        driver.stop();
+        EXPECT_EQ(prompter.pending(), 0);
+        // Sent at the start, nothing is late at the close: one question in all.
+        EXPECT_EQ(prompter.messages().size(), atStart == Prompter::Button::SendNow ? 1 : 2);
+        EXPECT_EQ(seen, QStringList({QStringLiteral("TSenden"), QStringLiteral("TSendebericht")}));
+        EXPECT_EQ(reportLines, QStringList{QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")});
+        EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+        const QList<GeburtRecord> archive = records<GeburtRecord>(FarmFile::Geburt15);
+        EXPECT_EQ(
+            std::count_if(archive.begin(), archive.end(),
+                          [](const GeburtRecord &r) { return r.LOM == QLatin1String("276000576609001"); }),
+            1);
+    }
+};
+
+TEST_F(LateMessagesSend, JetztSendenAtTheStart)
+{
+    sendFromQuestion(Prompter::Button::SendNow);
+}
+
+TEST_F(LateMessagesSend, SpaeterAtTheStartThenJetztSendenAtTheClose)
+{
+    sendFromQuestion(Prompter::Button::Later);
 }

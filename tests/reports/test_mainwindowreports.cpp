@@ -4,6 +4,7 @@
 #include "reportfixture.h"
 #include "scriptedprompter.h"
 
+#include "reports/printseam.h"
 #include "reports/searchhitmodel.h"
 #include "reports/terfassung.h"
 #include "reports/tmeldungen.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -271,4 +273,43 @@ TEST(MainWindowReports, GroupReportNeedsAGroup)
     w.form.openGroupReport();
     EXPECT_TRUE(document.isEmpty());
     EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST(MainWindowReports, ConsistencyReportPrintsAsPdfAndItsLinksSelectTheAnimal)
+{
+    Farm farm;
+    ScriptedPrompter prompter;
+    Window w(farm.inst);
+    const QString pdf = farm.env.path(QStringLiteral("abgleich.pdf"));
+    PdfPrintSeam seam(pdf);
+    ScopedPrintSeam scoped(seam);
+
+    bool shown = false;
+    w.form.reportWindow().setShowModal([&](QDialog &dialog) {
+        shown = true;
+        auto &window = static_cast<TMeldungsliste &>(dialog);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Abgleich mit dem Register"));
+        window.BitBtn7->click();
+        EXPECT_TRUE(window.isVisible());
+        // The open birth of the calf links to the calf.
+        clickLink(*window.HTMLViewer1, QStringLiteral("DE 05 766 01234"));
+        EXPECT_FALSE(window.isVisible());
+    });
+    menuAction(w.form, "AbgleichRegister1")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.form.currentNode(), TreeNode::Tierdaten);
+    EXPECT_EQ(w.form.selectedStockLom(), calf);
+
+    ASSERT_EQ(seam.jobs(), 1);
+    EXPECT_EQ(seam.lastRequest().title, QStringLiteral("Abgleich mit dem Register"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Abgleich mit dem Register am 15.12.2026")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Keine Abweichungen, 1 offene Meldung")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Offene Meldungen")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("986 Tage")));
 }

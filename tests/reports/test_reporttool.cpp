@@ -3,6 +3,7 @@
 #include "common/cp1252.h"
 #include "common/dates.h"
 #include "reports/animaldocuments.h"
+#include "reports/consistency.h"
 #include "reports/htmlreport.h"
 #include "reports/reportdocuments.h"
 #include "reports/search.h"
@@ -258,4 +259,37 @@ TEST_F(ReportTool, WrongCommandLinesAndFailures)
     EXPECT_EQ(conversion.exitCode, 1);
     EXPECT_EQ(conversion.out, "");
     EXPECT_EQ(conversion.err, "'x' ist kein g\xc3\xbcltiger Integerwert\n");
+}
+
+TEST_F(ReportTool, ConsistencyReportIsTheWindowsDocument)
+{
+    writeMessages();
+    ZugangRecord open;
+    open.LOM = tagA;
+    open.ZUGA_DAT = QStringLiteral("01.12.2026");
+    write<ZugangRecord>(current, FarmFile::Zugang14, {open});
+    const ToolRun run1 = run({QStringLiteral("report"), QStringLiteral("consistency")});
+    ASSERT_EQ(run1.exitCode, 0) << run1.err.toStdString();
+    AppState state;
+    state.files = current;
+    state.breeds = breeds.entries();
+    TMeldungsliste window(state, {});
+    window.setShowModal([](QDialog &) {});
+    ASSERT_TRUE(window.ErstelleAbgleichsbericht());
+    EXPECT_EQ(window.title(), QStringLiteral("Abgleich mit dem Register"));
+    EXPECT_EQ(QString::fromUtf8(run1.out), html::documentText(window.reportLines()));
+    // The births and the arrival in the archive have no stays in the stock register; the open
+    // arrival is 14 days old.
+    EXPECT_TRUE(run1.out.contains("14 Tage"));
+    EXPECT_TRUE(run1.out.contains("<a href=\"TIER 276000123456789\">DE 01 234 56789</a>"));
+
+    // Another farm's report; no arguments after the report's name.
+    const ToolRun run2 = run({QStringLiteral("report"), QStringLiteral("--farm"),
+                              QStringLiteral("01 234 567 8901"), QStringLiteral("consistency")});
+    ASSERT_EQ(run2.exitCode, 0) << run2.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run2.out), html::documentText(consistencyReport(other, QDate(2026, 12, 15))));
+    EXPECT_TRUE(run2.out.contains("Keine Abweichungen, keine offenen Meldungen"));
+    const ToolRun wrong = run({QStringLiteral("report"), QStringLiteral("consistency"), QStringLiteral("x")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
 }

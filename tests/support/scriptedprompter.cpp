@@ -27,7 +27,7 @@ Prompter::Button ScriptedPrompter::ask(Kind kind, const QString &text, Buttons b
     m_messages.append({kind, text, buttons});
     if (m_answers.isEmpty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind).toStdString() << " message: " << text.toStdString();
-        return buttons == Buttons::YesNo ? Button::No : Button::Ok;
+        return safeAnswer(buttons);
     }
     const Answer next = m_answers.takeFirst();
     if (!next.expected.isEmpty()) {

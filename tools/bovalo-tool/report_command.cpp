@@ -1,8 +1,10 @@
 #include "commands.h"
 
+#include "common/clock.h"
 #include "common/dates.h"
 #include "common/ioerror.h"
 #include "reports/animaldocuments.h"
+#include "reports/consistency.h"
 #include "reports/htmlreport.h"
 #include "reports/reportdocuments.h"
 #include "store/appstate.h"
@@ -23,7 +25,8 @@ const char *const reportUsage =
     "       bovalo-tool report [--farm NUMBER] series\n"
     "       bovalo-tool report [--farm NUMBER] first-registrations\n"
     "       bovalo-tool report [--farm NUMBER] origin EARTAG\n"
-    "       bovalo-tool report [--farm NUMBER] whereabouts EARTAG\n";
+    "       bovalo-tool report [--farm NUMBER] whereabouts EARTAG\n"
+    "       bovalo-tool report [--farm NUMBER] consistency\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -110,6 +113,12 @@ static int runReport(const QStringList &arguments, Streams streams)
             return usageError(streams.err, QStringLiteral("group needs one group name"));
         const QString name = args.first();
         build = [name](const AppState &state) { return groupReport(state.files, name); };
+    } else if (report == QLatin1String("consistency")) {
+        if (!args.isEmpty())
+            return usageError(streams.err, report + QStringLiteral(" takes no arguments"));
+        build = [](const AppState &state) {
+            return consistencyReport(state.files, Clock::instance().today());
+        };
     } else if (report == QLatin1String("series") || report == QLatin1String("first-registrations")) {
         if (!args.isEmpty())
             return usageError(streams.err, report + QStringLiteral(" takes no arguments"));
@@ -155,7 +164,8 @@ BOVALO_TOOL_COMMAND(
     "report",
     "report messages [--from DD.MM.YYYY] [--to DD.MM.YYYY] [KIND...]    message report (HTML)\n"
     "report group NAME | series | first-registrations    group, ear tag series, first registrations\n"
-    "report origin EARTAG | whereabouts EARTAG    origin or whereabouts of an animal (HTML)",
+    "report origin EARTAG | whereabouts EARTAG    origin or whereabouts of an animal (HTML)\n"
+    "report consistency    the farm's messages against the register's copies (HTML)",
     runReport);
 
 } // namespace bovalo::tool

@@ -1,0 +1,71 @@
+#include "exchange/deadlines.h"
+
+#include "common/dates.h"
+
+#include <algorithm>
+
+namespace bovalo
+{
+namespace
+{
+
+QString daysText(int days)
+{
+    return days == 1 ? QStringLiteral("1 Tag") : QStringLiteral("%1 Tage").arg(days);
+}
+
+} // namespace
+
+QDate LateMessages::oldest() const
+{
+    return messages.isEmpty() ? QDate() : messages.first().message.eventDay();
+}
+
+LateMessages lateMessages(const QList<OpenMessage> &open, QDate today, int deadlineDays)
+{
+    LateMessages late;
+    late.deadlineDays = deadlineDays;
+    for (const OpenMessage &message : open) {
+        const QDate day = message.eventDay();
+        if (!day.isValid())
+            continue;
+        const qint64 age = day.daysTo(today);
+        if (age > deadlineDays)
+            late.messages.append({message, static_cast<int>(age)});
+    }
+    std::stable_sort(late.messages.begin(), late.messages.end(),
+                     [](const LateMessage &a, const LateMessage &b) { return a.ageDays > b.ageDays; });
+    return late;
+}
+
+LateMessages lateMessages(const FarmFiles &files, QDate today, int deadlineDays)
+{
+    return lateMessages(readOpenMessages(files), today, deadlineDays);
+}
+
+QString lateMessagesText(const LateMessages &late)
+{
+    if (late.isEmpty())
+        return {};
+    const QString oldest = dateText(late.oldest());
+    if (late.count() == 1)
+        return QStringLiteral("1 Meldung älter als %1, vom %2").arg(daysText(late.deadlineDays), oldest);
+    return QStringLiteral("%1 Meldungen älter als %2, die älteste vom %3")
+        .arg(QString::number(late.count()), daysText(late.deadlineDays), oldest);
+}
+
+QString sendLateMessagesQuestion(const LateMessages &late)
+{
+    const QString what =
+        late.count() == 1
+            ? QStringLiteral("Eine Meldung ist noch nicht an HIT gemeldet, obwohl ihr Ereignis "
+                             "mehr als %1 zurückliegt (vom %2).")
+                  .arg(daysText(late.deadlineDays), dateText(late.oldest()))
+            : QStringLiteral("%1 Meldungen sind noch nicht an HIT gemeldet, obwohl ihr Ereignis "
+                             "mehr als %2 zurückliegt (die älteste vom %3).")
+                  .arg(QString::number(late.count()), daysText(late.deadlineDays), dateText(late.oldest()));
+    return what + QStringLiteral("\nBewegungen sind innerhalb von 7 Tagen nach dem Ereignis zu melden. "
+                                 "Sollen die Meldungen jetzt gesendet werden?");
+}
+
+} // namespace bovalo

@@ -1,0 +1,84 @@
+#include "store/openmessages.h"
+
+#include "common/dates.h"
+#include "store/movementrecords.h"
+#include "store/recordfile.h"
+
+namespace bovalo
+{
+namespace
+{
+
+bool isOpen(int status)
+{
+    return status == StatusPending || status == StatusRejected;
+}
+
+template <class R, class DateOf>
+void collect(const FarmFiles &files, FarmFile file, DateOf dateOf, QList<OpenMessage> &messages)
+{
+    const QList<R> records = RecordFile<R>(files.path(file)).readAll();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const R &record = records.at(i);
+        if (!isOpen(record.status))
+            continue;
+        OpenMessage message;
+        message.file = file;
+        message.recordNumber = i;
+        message.status = record.status;
+        message.LOM = record.LOM;
+        message.eventDate = dateOf(record);
+        message.errorText = record.errorText;
+        if constexpr (std::is_same_v<R, TodRecord>)
+            message.deathKind = record.TOD_ART;
+        messages.append(message);
+    }
+}
+
+} // namespace
+
+QDate OpenMessage::eventDay() const
+{
+    return parseDateText(eventDate.trimmed());
+}
+
+QString OpenMessage::kindName() const
+{
+    switch (file) {
+    case FarmFile::Geburt14:
+        return QStringLiteral("Geburt");
+    case FarmFile::Zugang14:
+        return QStringLiteral("Zugang");
+    case FarmFile::Abgang14:
+        return QStringLiteral("Abgang");
+    case FarmFile::Tod14:
+        return deathKind == 2 ? QStringLiteral("Hausschlachtung") : QStringLiteral("Verendung");
+    case FarmFile::Schlachtung14:
+        return QStringLiteral("Schlachtung");
+    default:
+        return {};
+    }
+}
+
+QList<OpenMessage> readOpenMessages(const FarmFiles &files)
+{
+    QList<OpenMessage> messages;
+    collect<GeburtRecord>(
+        files, FarmFile::Geburt14, [](const GeburtRecord &r) { return r.GEB_DATR; }, messages);
+    collect<ZugangRecord>(
+        files, FarmFile::Zugang14, [](const ZugangRecord &r) { return r.ZUGA_DAT; }, messages);
+    collect<AbgangRecord>(
+        files, FarmFile::Abgang14, [](const AbgangRecord &r) { return r.ABGA_DAT; }, messages);
+    collect<TodRecord>(
+        files, FarmFile::Tod14, [](const TodRecord &r) { return r.TOD_DAT; }, messages);
+    collect<SchlachtungRecord>(
+        files, FarmFile::Schlachtung14, [](const SchlachtungRecord &r) { return r.SCHL_DAT; }, messages);
+    return messages;
+}
+
+QString openStatusText(int status)
+{
+    return status == StatusRejected ? QStringLiteral("Fehler") : QStringLiteral("wird gesendet");
+}
+
+} // namespace bovalo
