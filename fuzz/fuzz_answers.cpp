@@ -187,6 +187,16 @@ void checkVerdicts(const QByteArray &bytes)
         if (!text.isEmpty())
             FUZZ_CHECK(std::any_of(log.cbegin(), log.cend(),
                                    [&text](const QString &l) { return l.endsWith(text); }));
+        // The register's severity: the same text as the refusal, a severity of 0 to 3, a remark only
+        // on a hint or a warning, and no line to send again that is not an error.
+        const ClientAnswer answer = ClientAnswers(log).of(line);
+        if (answer.found) {
+            FUZZ_CHECK(answer.text == text);
+            FUZZ_CHECK(answer.severity >= ClientAnswer::None && answer.severity <= ClientAnswer::Error);
+            FUZZ_CHECK(answer.remark().isEmpty() || answer.severity == ClientAnswer::Hint ||
+                       answer.severity == ClientAnswer::Warning);
+            FUZZ_CHECK(!answer.system || answer.severity == ClientAnswer::Error);
+        }
     }
 }
 
