@@ -119,22 +119,6 @@ bool allowed(const NumberRule &rule, int value)
     return value >= rule.low && value <= rule.high;
 }
 
-int numberAt(const char *at, FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::Byte:
-        return static_cast<unsigned char>(at[0]);
-    case FieldKind::Int8:
-        return static_cast<signed char>(at[0]);
-    case FieldKind::Int16:
-        return qFromLittleEndian<qint16>(at);
-    case FieldKind::Int32:
-        return qFromLittleEndian<qint32>(at);
-    default:
-        return 0;
-    }
-}
-
 // Control characters other than tab and line breaks (which the register's texts may carry).
 bool holdsControlCharacters(const char *text, int length)
 {

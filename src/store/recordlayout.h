@@ -24,6 +24,23 @@ enum class FieldKind {
     Int32,   // signed 32-bit, little-endian
 };
 
+// The value of a number field at its bytes; 0 for a text field.
+inline int numberAt(const char *at, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Byte:
+        return static_cast<unsigned char>(at[0]);
+    case FieldKind::Int8:
+        return static_cast<signed char>(at[0]);
+    case FieldKind::Int16:
+        return qFromLittleEndian<qint16>(at);
+    case FieldKind::Int32:
+        return qFromLittleEndian<qint32>(at);
+    default:
+        return 0;
+    }
+}
+
 template <class R> struct Field {
     const char *name;
     int offset;

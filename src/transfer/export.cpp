@@ -99,22 +99,6 @@ void appendValue(QByteArray &line, const char *text, qsizetype length, qsizetype
         ++mended;
 }
 
-template <class R> int numberAt(const Field<R> &f, const char *at)
-{
-    switch (f.kind) {
-    case FieldKind::Byte:
-        return static_cast<unsigned char>(at[0]);
-    case FieldKind::Int8:
-        return static_cast<signed char>(at[0]);
-    case FieldKind::Int16:
-        return qFromLittleEndian<qint16>(at);
-    case FieldKind::Int32:
-        return qFromLittleEndian<qint32>(at);
-    default:
-        return 0;
-    }
-}
-
 template <class R>
 QByteArray buildContent(std::span<const ExportColumn> columns, const QString &header,
                         const QList<QByteArray> &records, ExportResult &result)
@@ -143,7 +127,7 @@ QByteArray buildContent(std::span<const ExportColumn> columns, const QString &he
             if (c > 0)
                 content.append(';');
             if (f.kind != FieldKind::Text) {
-                content.append(QByteArray::number(numberAt(f, at)));
+                content.append(QByteArray::number(numberAt(at, f.kind)));
                 continue;
             }
             const qsizetype length = qMin(static_cast<int>(static_cast<unsigned char>(at[0])), f.size - 1);
