@@ -265,25 +265,37 @@ void checkRecord(FileCheck &check, const QList<FieldCheck> &checks, const char *
     }
 }
 
+// Opens a file the check reads. What stands in the way is told: a missing file as such when the
+// caller says how (else as unreadable), a folder in its place, a file that will not open.
+bool openForCheck(FileCheck &check, QFile &file, const QString &whenMissing)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(file.fileName()).constData(), &info) != 0) {
+        if (errno == ENOENT && !whenMissing.isEmpty())
+            check.add(Finding::Kind::Missing, whenMissing);
+        else
+            check.unreadable(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        check.unreadable(EISDIR);
+        return false;
+    }
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        check.unreadable(errno ? errno : EACCES);
+        return false;
+    }
+    return true;
+}
+
 void checkRecordFileInto(FarmCheckResult &result, const QString &path, const RecordType &type,
                          const QString &name, bool referenceList, bool inFarmFolder)
 {
     FileCheck check(result, path, name, referenceList, inFarmFolder);
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        check.unreadable(errno);
-        return;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        check.unreadable(EISDIR);
-        return;
-    }
     QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        check.unreadable(errno ? errno : EACCES);
+    if (!openForCheck(check, file, {}))
         return;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         check.add(Finding::Kind::Unreadable,
@@ -328,22 +340,8 @@ void checkTextList(FarmCheckResult &result, const AppState &state, const QString
 {
     const QString path = platform::findPathIgnoringCase(state.appFolder, fileName);
     FileCheck check(result, path, relativeName(state.appFolder, path), true, false);
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (errno == ENOENT)
-            check.add(Finding::Kind::Missing, QStringLiteral("fehlt im Programmordner – ") + withoutIt);
-        else
-            check.unreadable(errno);
-        return;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        check.unreadable(EISDIR);
-        return;
-    }
     QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        check.unreadable(errno ? errno : EACCES);
+    openForCheck(check, file, QStringLiteral("fehlt im Programmordner – ") + withoutIt);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "app/tmainform.h"
 #include "common/durable.h"
-#include "farmfixture.h"
+#include "damagedfarmfixture.h"
 #include "scriptedprompter.h"
 #include "store/farmcheck.h"
 #include "store/farmcommit.h"
@@ -26,41 +26,13 @@ using namespace bovalo::test;
 namespace
 {
 
-const QString calf1 = "276000123456789"; // DE 01 234 56789
-const QString calf2 = "276000987654321"; // DE 09 876 54321
+const QString &calf1 = damagedCalf1;
+const QString &calf2 = damagedCalf2;
 
-// An installation whose farm 1 has two open births, an arrival in its archive and an animal, with
-// every file of the farm, the settings and the writer lock's file in place: opening a sound farm
-// then adds nothing but its stock export.
-struct Farm {
-    explicit Farm(TestEnv &env) : inst(env)
-    {
-        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-        inst.write(1, "GEBURT14.DAT",
-                   QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(3, "06.11.2026", calf2)});
-        inst.write(1, "ZUGANG15.DAT", QList<ZugangRecord>{movement<ZugangRecord>(1, "03.12.2026", calf1)});
-        inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{animal(calf1, "05.11.2026")});
-        inst.setHideDeparted(0);
-        openFarmFiles(inst.folder(), inst.folder() + "/Client/HitBatch", 1);
-        const WriterLock lock(inst.folder(), "Test");
-    }
-    QString file(const QString &name) const { return inst.farmFolder(1) + "/" + name; }
-    QMap<QString, QByteArray> tree() const { return treeOf(inst.folder()); }
-    void setNameMode(int mode) const
-    {
-        RecordFile<BetriebRecord> farms(inst.folder() + "/DATEN/BETRIEBE.DAT");
-        BetriebRecord farm = farms.read(0);
-        farm.nameMode = mode;
-        farms.overwrite(0, farm);
-    }
-    void appendBytes(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(bytes);
-    }
-
-    Installation inst;
+// The farm of these tests with an arrival in its archive: opening a sound farm adds nothing but its stock
+// export.
+struct Farm : DamagedFarm {
+    explicit Farm(TestEnv &env) : DamagedFarm(env, true) {}
 };
 
 std::unique_ptr<TMainForm> openWindow(const Installation &inst)

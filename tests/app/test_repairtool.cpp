@@ -2,7 +2,7 @@
 // would cut and cuts it with --yes after a backup, also when killed at any of its write points.
 
 #include "common/durable.h"
-#include "farmfixture.h"
+#include "damagedfarmfixture.h"
 #include "lockholder.h"
 #include "store/farmcheck.h"
 #include "store/farmcommit.h"
@@ -18,41 +18,12 @@ using namespace bovalo::test;
 namespace
 {
 
-const QString calf1 = "276000123456789"; // DE 01 234 56789
-const QString calf2 = "276000987654321"; // DE 09 876 54321
+const QString &calf1 = damagedCalf1;
+const QString &calf2 = damagedCalf2;
 
-// Farm 1 with two open births and an animal, every file in place, and the writer lock's file as
-// any earlier writer leaves it: a tool that only reads changes nothing.
-struct Farm {
-    explicit Farm(TestEnv &env) : inst(env)
-    {
-        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-        inst.write(1, "GEBURT14.DAT",
-                   QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(3, "06.11.2026", calf2)});
-        inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{animal(calf1, "05.11.2026")});
-        inst.setHideDeparted(0);
-        openFarmFiles(inst.folder(), inst.folder() + "/Client/HitBatch", 1);
-        const WriterLock lock(inst.folder(), "Test");
-    }
-    QString file(const QString &name) const { return inst.farmFolder(1) + "/" + name; }
-    QMap<QString, QByteArray> tree() const { return treeOf(inst.folder()); }
-    QByteArray bytes(const QString &name) const
-    {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void appendBytes(const QString &name, const QByteArray &more) const
-    {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(more);
-    }
-    ToolRun run(const QStringList &args, const ToolOptions &options = {}) const
-    {
-        return runTool(inst.folder(), args, options);
-    }
-
-    Installation inst;
+// The farm of these tests.
+struct Farm : DamagedFarm {
+    explicit Farm(TestEnv &env) : DamagedFarm(env, false) {}
 };
 
 // The backups below the farm folder, by their paths below the installation.
