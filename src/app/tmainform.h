@@ -134,6 +134,7 @@ public:
     void openSettings();
     void toggleTestMode();
     void openFarmAdministration();
+    void openBackups();      // "&Datensicherung": the current farm's backups, and their restore
     void openHelpContents(); // "&Inhalt"
     void Hilfe();            // F1
     void openAbout();

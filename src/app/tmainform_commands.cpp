@@ -1,4 +1,5 @@
 // The main window's menu, tool bar and the commands that act on the shown records.
+#include "admin/tdatensicherung.h"
 #include "admin/teinstellungen.h"
 #include "admin/ttestmodeinfo.h"
 #include "app/farmbridge.h"
@@ -76,6 +77,8 @@ void TMainForm::buildMenu()
     connect(m_testModeAction, &QAction::triggered, this, &TMainForm::toggleTestMode);
     QAction *farms = entry(program, "Betriebsverwaltung1", QStringLiteral("Be&triebsverwaltung"));
     connect(farms, &QAction::triggered, this, &TMainForm::openFarmAdministration);
+    QAction *backups = entry(program, "Datensicherung1", QStringLiteral("&Datensicherung"));
+    connect(backups, &QAction::triggered, this, &TMainForm::openBackups);
     program->addSeparator();
     QAction *quit = entry(program, "Beenden1", QStringLiteral("&Beenden"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -518,6 +521,16 @@ void TMainForm::openFarmAdministration()
     TreeView1->collapseAll();
     listefuellen(TreeNode::Ausgang);
     reloadFarm();
+}
+
+void TMainForm::openBackups()
+{
+    TDatensicherung dialog(m_state, this);
+    dialog.exec();
+    if (dialog.restored()) {
+        reloadFarm();
+        selectNode(TreeNode::Ausgang);
+    }
 }
 
 void TMainForm::openHelpContents()

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "store/appstate.h"
 #include "store/csvtable.h"
+#include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/recordfile.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace bovalo
 {
@@ -182,7 +184,7 @@ enum class SourceAnswer { NotAsked, Import, DoNotImport };
 // Imports one file: its stored rows and its rewrite or removal are committed together. Returns
 // false when the user declined the source.
 bool importFile(const AppState &state, const ImportSource &source, ImportKind kind, const QString &path,
-                SourceAnswer &answer, ImportHandler &handler, ImportSummary &summary)
+                SourceAnswer &answer, ImportHandler &handler, ImportSummary &summary, bool &backedUp)
 {
     const QByteArray content = readImportFile(path);
     CsvTable table;
@@ -239,6 +241,9 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
         commit.remove(path);
     else
         commit.replace(path, remainingContent(lines, remaining));
+    // The farm as it was before the import is saved once, before the first file changes it.
+    if (!std::exchange(backedUp, true))
+        backupFarm(state.appFolder, state.folderId, BackupCause::Import);
     commit.commit();
     handler.committed();
     summary.stored += counts.stored;
@@ -315,6 +320,7 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
     // An import that broke off in its commit is completed before its files are read again.
     recoverCommits(state.appFolder);
     ImportSummary summary;
+    bool backedUp = false;
     for (const ImportSource &source : importSources()) {
         SourceAnswer answer = SourceAnswer::NotAsked;
         const QString folder = platform::findPathIgnoringCase(
@@ -332,7 +338,7 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
                 summary.refused.append(refusal);
                 continue;
             }
-            if (!importFile(state, source, kind, path, answer, handler, summary))
+            if (!importFile(state, source, kind, path, answer, handler, summary, backedUp))
                 continue; // declined: this file and the source's other files stay
         }
     }

@@ -177,7 +177,8 @@ TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
     EXPECT_EQ(
         menus,
         (QStringList{
-            "&Programm: &Export, -, &Einstellungen, &Testmodus, Be&triebsverwaltung, -, &Beenden",
+            "&Programm: &Export, -, &Einstellungen, &Testmodus, Be&triebsverwaltung, &Datensicherung, -, "
+            "&Beenden",
             "&Meldung: >Neue Meldung [&Geburt\tCtrl+G, &Zugang\tCtrl+Z, &Abgang\tCtrl+A, &Verendung\tCtrl+V, "
             "&Schlachtung\tCtrl+S, -, Bar&code-Eingabe, &Bewegungen (Listeneingabe)\tCtrl+B, "
             "Zugangs-Abgangs-&Kombi\tCtrl+K, &Umbuchung\tCtrl+U], &Suchen",

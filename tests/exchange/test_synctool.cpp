@@ -4,6 +4,7 @@
 #include "exchangefixture.h"
 #include "toolrun.h"
 
+#include "store/farmbackup.h"
 #include "store/movementrecords.h"
 
 #include <QProcess>
@@ -100,4 +101,34 @@ TEST_F(SyncTool, TestModeUsesTheTestRegister)
     EXPECT_TRUE(run.out.contains(QStringLiteral("abgelehnt: Abgang von DE 05 766 00200")));
     EXPECT_TRUE(QFile::exists(app(QStringLiteral("Client/register-test/farms.txt"))));
     EXPECT_EQ(registerMovements(), QString::fromUtf8(kRegisterMovements).split('\n', Qt::SkipEmptyParts));
+}
+
+// Before the register's answers replace the farm's copies, the farm as it was is saved; restoring
+// that backup brings back the farm before the run, message for message.
+TEST_F(SyncTool, TheTakeoverSavesTheFarmBeforeItFirst)
+{
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+    const QMap<QString, QByteArray> before = treeOf(state.files.farmFolder());
+    const ToolRun ok = sync({});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    const QList<BackupInfo> backups = listBackups(app(), 1);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].cause, BackupCause::Takeover);
+    EXPECT_EQ(backups[0].made.date(), QDate(2026, 12, 15));
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+
+    const ToolRun restore = runTool(app(), {QStringLiteral("restore"), backups[0].path});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    QMap<QString, QByteArray> restored = treeOf(state.files.farmFolder());
+    // The note of the run is no part of a farm's backup; it went with the takeover.
+    EXPECT_FALSE(restored.contains(QStringLiteral("SENDUNG.PEN")));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove(QStringLiteral("SENDUNG.PEN"));
+    EXPECT_EQ(restored, expected);
+    ASSERT_EQ(records<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+    EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).at(0).LOM, kCow);
+
+    // Each run saves once more; a test-mode run as well (it replaces the copies too).
+    EXPECT_NE(sync({QStringLiteral("--test")}).exitCode, -1);
+    EXPECT_EQ(listBackups(app(), 1).size(), 3);
 }
