@@ -144,6 +144,7 @@ public:
     void openSeriesList();         // "&Ohrmarkenserien"
     void openGroupReport();        // "Bericht" on the "Gruppen" page
     void openConsistencyReport();  // "Abgleich mit dem &Register"
+    void openHerdChart();          // "Bestands&entwicklung"
     // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
     void openOrigin(const QString &earTag);
     void openWhereabouts(const QString &earTag);

@@ -127,6 +127,8 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
+    QAction *herd = entry(evaluation, "Bestandsentwicklung1", QStringLiteral("Bestands&entwicklung"));
+    connect(herd, &QAction::triggered, this, &TMainForm::openHerdChart);
     evaluation->addSeparator();
     QAction *consistency =
         entry(evaluation, "AbgleichRegister1", QStringLiteral("Abgleich mit dem &Register"));

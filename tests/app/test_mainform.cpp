@@ -183,7 +183,7 @@ TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
             "&Schlachtung\tCtrl+S, -, Bar&code-Eingabe, &Bewegungen (Listeneingabe)\tCtrl+B, "
             "Zugangs-Abgangs-&Kombi\tCtrl+K, &Umbuchung\tCtrl+U], &Suchen",
             "&Auswertung: >&Bestand [&Stichtag/Zeitraum, &Gesamt (drucken)], &Ersterfassung, &Meldungen, "
-            "&Schlacht-/Sonderprämie, &Ohrmarkenserien, -, Abgleich mit dem &Register",
+            "&Schlacht-/Sonderprämie, &Ohrmarkenserien, Bestands&entwicklung, -, Abgleich mit dem &Register",
             "&Online: &Senden und empfangen, -, &Protokoll anzeigen, &Logbücher anzeigen, -, "
             ">Im Internet [HI-Tier, Vit Verden, -, Weidlon, Bovalo]",
             "&Hilfe: &Inhalt, &Verbindungsprobleme, &Java Runtime Environment, -, Info &über",
