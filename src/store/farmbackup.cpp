@@ -23,6 +23,9 @@ namespace
 {
 
 const QByteArray commentHead("Bovalo-Sicherung 1");
+// Every archive describes itself in this entry as well; it also keeps the archive of an empty farm
+// folder from being empty (an archive without entries is no archive to libzip).
+const QString noteName = QStringLiteral("SICHERUNG.TXT");
 const QString nameFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
 // A farm's file is read whole; nothing of a farm comes near this.
 constexpr qint64 largestFile = qint64(1) << 30;
@@ -73,7 +76,7 @@ bool belongsInBackup(const QString &name)
         return false;
     const QString upper = name.toUpper();
     return !upper.endsWith(QLatin1String(durable::newSuffix)) && !upper.endsWith(QLatin1String(".TMP")) &&
-           upper != QLatin1String("SENDUNG.PEN");
+           upper != QLatin1String("SENDUNG.PEN") && upper != noteName;
 }
 
 QStringList backupFileNames(const QString &farmFolder)
@@ -269,10 +272,16 @@ QString backupFarm(const QString &appFolder, int folderId, BackupCause cause, co
          QDir(folder).entryList({QStringLiteral("*") + QLatin1String(durable::newSuffix)}, QDir::Files))
         durable::removeFile(folder + QLatin1Char('/') + name);
 
-    QList<std::pair<QString, QByteArray>> files;
-    for (const QString &name : backupFileNames(farmFolder))
-        files.append({name, readWhole(farmFolder + QLatin1Char('/') + name)});
     const QDateTime moment = Clock::instance().now();
+    const QStringList names = backupFileNames(farmFolder);
+    QList<std::pair<QString, QByteArray>> files;
+    files.append(
+        {noteName, QStringLiteral("Sicherung des Betriebsordners %1 vom %2\nAnlass: %3\nDateien: %4\n")
+                       .arg(QString::number(folderId), moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                            backupCauseText(cause), names.join(QStringLiteral(", ")))
+                       .toUtf8()});
+    for (const QString &name : names)
+        files.append({name, readWhole(farmFolder + QLatin1Char('/') + name)});
     const QString path = newArchivePath(folder, moment);
     const QByteArray comment = commentHead + "\nBetriebsordner=" + QByteArray::number(folderId) +
                                "\nAnlass=" + causeCode(cause) +
@@ -356,6 +365,8 @@ int restoreBackup(const QString &appFolder, const QString &archivePath, const QS
     for (zip_int64_t i = 0; i < entries; ++i) {
         const char *rawName = zip_get_name(open.archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
+        if (name.compare(noteName, Qt::CaseInsensitive) == 0)
+            continue;
         zip_stat_t stat;
         // Only plain files of a farm folder: a name with a path could write outside it.
         if (!belongsInBackup(name) ||

@@ -114,7 +114,10 @@ TEST_F(FarmBackup, ARestoreBringsBackEveryFileByteForByte)
         zip_discard(zip);
     }
     entries.sort();
-    EXPECT_EQ(entries, QStringList(original.keys()));
+    QStringList expectedEntries = original.keys();
+    expectedEntries << "SICHERUNG.TXT";
+    expectedEntries.sort();
+    EXPECT_EQ(entries, expectedEntries);
 
     changeFarm();
     env.writeFile("inst/DATEN/1/SENDUNG.PEN", "pending now");
@@ -377,4 +380,14 @@ TEST_F(FarmBackup, TheToolSavesListsAndRestores)
     EXPECT_EQ(runTool(app, {"restore"}).exitCode, 2);
     EXPECT_EQ(runTool(app, {"backup", "extra"}).exitCode, 2);
     EXPECT_EQ(runTool(app, {"backup", "--farm"}).exitCode, 2);
+}
+
+TEST_F(FarmBackup, AnEmptyFarmFolderIsSavedAndRestoredToo)
+{
+    QDir().mkpath(app + "/DATEN/3");
+    const QString archive = backupFarm(app, 3, BackupCause::Rebooking);
+    env.writeFile("inst/DATEN/3/ZUGANG14.DAT", QByteArray(ZugangRecord::recordSize, '\0'));
+    restoreBackup(app, archive, "test");
+    EXPECT_TRUE(treeOf(app + "/DATEN/3").isEmpty());
+    EXPECT_EQ(listBackups(app, 3).size(), 2);
 }
