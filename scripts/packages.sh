@@ -5,7 +5,7 @@ BOVALO_PACKAGES=(
   zlib1g-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  poppler-utils
+  poppler-utils systemd
   fonts-dejavu-core fonts-liberation
 )
 

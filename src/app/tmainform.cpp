@@ -12,6 +12,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/entrycommands.h"
 #include "exchange/deadlines.h"
+#include "exchange/scheduledrun.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "platform/settings.h"
@@ -277,8 +278,25 @@ void TMainForm::FormActivate()
     for (const QString &warning : batchClientWarnings(m_state.programFolder, m_state.batchDir))
         showWarning(warning);
     importMessageFiles();
+    showScheduledRunFailure();
     if (m_options.remindOfLateMessages)
         remindOfLateMessages();
+}
+
+void TMainForm::showScheduledRunFailure()
+{
+    std::optional<ScheduledRun> last = readScheduledRun(m_state.appFolder);
+    if (!last || !last->failed() || last->shown)
+        return;
+    showWarning(scheduledRunFailureText(*last));
+    last->shown = true;
+    runAsWriter(m_state, [&] {
+        try {
+            writeScheduledRun(m_state.appFolder, *last);
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

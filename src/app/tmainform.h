@@ -161,6 +161,8 @@ public:
     // Asks whether to send the open messages past the reporting deadline, when there are any;
     // "Jetzt senden" opens the send window as "HIT" does.
     void remindOfLateMessages();
+    // A failed scheduled exchange ("bovalo-tool sync --scheduled"), shown once.
+    void showScheduledRunFailure();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -466,6 +466,7 @@ void TMainForm::openExport()
 void TMainForm::openSettings()
 {
     TEinstellungen dialog(m_state.files.setupPath(), this);
+    dialog.setScheduleTarget(m_state.appFolder, m_state.programFolder + QStringLiteral("bovalo-tool"));
     dialog.exec();
     // The reporting deadline may have changed.
     showLateMessages();

@@ -4,6 +4,9 @@
 #include "exchangefixture.h"
 #include "toolrun.h"
 
+#include "app/tmainform.h"
+#include "exchange/scheduledrun.h"
+#include "scriptedprompter.h"
 #include "store/farmbackup.h"
 #include "store/movementrecords.h"
 
@@ -131,4 +134,81 @@ TEST_F(SyncTool, TheTakeoverSavesTheFarmBeforeItFirst)
     // Each run saves once more; a test-mode run as well (it replaces the copies too).
     EXPECT_NE(sync({QStringLiteral("--test")}).exitCode, -1);
     EXPECT_EQ(listBackups(app(), 1).size(), 3);
+}
+
+// The scheduled run sends for every farm with a stored PIN and notes how it went; a failed run is
+// shown at the program's next start, once.
+TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
+{
+    env.writeFile(QStringLiteral("inst/rassen.dat"), "Holstein-Schwarzbunt\r\n");
+    QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
+    BetriebRecord withoutPin;
+    withoutPin.BNR15 = QStringLiteral("05 766 012 3457");
+    withoutPin.NAME = QStringLiteral("Jungviehhof");
+    withoutPin.folderId = 2;
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild({farms.first(), withoutPin});
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+
+    const ToolRun ok = sync({QStringLiteral("--scheduled")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.startsWith(QStringLiteral("Betrieb 05 766 012 3456:\n"))) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026\n")));
+    EXPECT_FALSE(ok.out.contains(QStringLiteral("3457")));
+    std::optional<ScheduledRun> noted = readScheduledRun(app());
+    ASSERT_TRUE(noted);
+    EXPECT_FALSE(noted->failed());
+    ASSERT_EQ(noted->farms.size(), 1);
+    EXPECT_EQ(noted->farms[0].farmNumber, kFarm);
+    EXPECT_EQ(noted->when.date(), QDate(2026, 12, 15));
+
+    StartOptions options;
+    options.currentDir = app();
+    options.programFolder = app() + QLatin1Char('/');
+    options.screenSize = QSize(1280, 1024);
+    {
+        ScriptedPrompter prompter; // a run that went well is not mentioned
+        TMainForm form(options);
+        form.FormActivate();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // A wrong PIN: the run fails, and says why.
+    farms[0].storedPin = scrambleAdd(cp1252::encode(QStringLiteral("111111")), platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild({farms.first(), withoutPin});
+    const ToolRun failed = sync({QStringLiteral("--scheduled")});
+    EXPECT_EQ(failed.exitCode, 1);
+    noted = readScheduledRun(app());
+    ASSERT_TRUE(noted);
+    EXPECT_TRUE(noted->failed());
+    EXPECT_FALSE(noted->shown);
+    ASSERT_EQ(noted->farms.size(), 1);
+    EXPECT_TRUE(noted->farms[0].problem.contains(QStringLiteral("Anmeldung abgelehnt")))
+        << noted->farms[0].problem.toStdString();
+
+    {
+        ScriptedPrompter prompter;
+        prompter.answer(Prompter::Button::Ok);
+        TMainForm form(options);
+        form.FormActivate();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Warning);
+        const QString text = prompter.messages()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Der zeitgesteuerte Versand vom 15.12.2026 um ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Betrieb 05 766 012 3456: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Anmeldung abgelehnt"))) << text.toStdString();
+    }
+    EXPECT_TRUE(readScheduledRun(app())->shown);
+    {
+        ScriptedPrompter prompter; // shown once
+        TMainForm form(options);
+        form.FormActivate();
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+
+    // No farm with a PIN: a failure as well.
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild({withoutPin});
+    EXPECT_EQ(sync({QStringLiteral("--scheduled")}).exitCode, 1);
+    EXPECT_TRUE(readScheduledRun(app())->failed());
+    EXPECT_TRUE(scheduledRunFailureText(*readScheduledRun(app())).contains(QStringLiteral("keine")));
 }
