@@ -3,10 +3,10 @@
 BOVALO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
-  zlib1g-dev
+  zlib1g-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  poppler-utils
+  poppler-utils systemd
   fonts-dejavu-core fonts-liberation
 )
 

@@ -2,8 +2,10 @@
 
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/schedule.h"
 #include "platform/settings.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace bovalo
@@ -60,6 +63,16 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     grid->addWidget(deadlineLabel, 2, 0);
     grid->addWidget(deadlineDays, 2, 1, Qt::AlignLeft);
 
+    scheduleEnabled = new QCheckBox(QStringLiteral("Täglich automatisch senden und empfangen um"), this);
+    scheduleEnabled->setObjectName(QStringLiteral("scheduleEnabled"));
+    scheduleTime = new QTimeEdit(this);
+    scheduleTime->setObjectName(QStringLiteral("scheduleTime"));
+    scheduleTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    grid->addWidget(scheduleEnabled, 3, 0);
+    grid->addWidget(scheduleTime, 3, 1, Qt::AlignLeft);
+    scheduleEnabled->setEnabled(false);
+    scheduleTime->setEnabled(false);
+
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -83,8 +96,18 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     setTabOrder(Edit3, Edit2);
     setTabOrder(Edit2, Edit4);
     setTabOrder(Edit4, deadlineDays);
-    setTabOrder(deadlineDays, BitBtn1);
+    setTabOrder(deadlineDays, scheduleEnabled);
+    setTabOrder(scheduleEnabled, scheduleTime);
+    setTabOrder(scheduleTime, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
+}
+
+void TEinstellungen::setScheduleTarget(QString installationFolder, QString toolPath)
+{
+    m_installationFolder = std::move(installationFolder);
+    m_toolPath = std::move(toolPath);
+    scheduleEnabled->setEnabled(true);
+    scheduleTime->setEnabled(true);
 }
 
 ConnectionInput TEinstellungen::input() const
@@ -116,6 +139,9 @@ void TEinstellungen::showEvent(QShowEvent *event)
 void TEinstellungen::FormActivate()
 {
     deadlineDays->setValue(platform::reportingDeadlineDays());
+    const platform::ScheduleState schedule = platform::scheduleState();
+    scheduleEnabled->setChecked(schedule.on);
+    scheduleTime->setTime(schedule.time);
     try {
         setInput(readConnection(m_setupPath));
     } catch (const IoError &error) {
@@ -157,6 +183,16 @@ void TEinstellungen::BitBtn1Click()
         showError(QStringLiteral("Die Meldefrist konnte nicht in den Einstellungen der Installation "
                                  "gespeichert werden."));
         return;
+    }
+    if (!m_installationFolder.isEmpty()) {
+        const platform::ScheduleState stored = platform::scheduleState();
+        QString problem;
+        if (scheduleEnabled->isChecked() && (!stored.on || stored.time != scheduleTime->time()))
+            problem = platform::switchScheduleOn(m_installationFolder, m_toolPath, scheduleTime->time());
+        else if (!scheduleEnabled->isChecked() && stored.on)
+            problem = platform::switchScheduleOff();
+        if (!problem.isEmpty())
+            showWarning(problem);
     }
     accept();
 }

@@ -4,9 +4,11 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTimeEdit;
 
 namespace bovalo
 {
@@ -20,6 +22,10 @@ class TEinstellungen : public QDialog
 
 public:
     explicit TEinstellungen(QString setupPath, QWidget *parent = nullptr);
+
+    // The installation and the tool the daily scheduled exchange runs; without them the schedule
+    // is shown but cannot be changed.
+    void setScheduleTarget(QString installationFolder, QString toolPath);
 
     ConnectionInput input() const;
     void setInput(const ConnectionInput &input);
@@ -39,6 +45,10 @@ private:
     QLineEdit *Edit3;
     QLineEdit *Edit4;
     QSpinBox *deadlineDays; // "Meldefrist": days after which an unsent message is pointed out
+    QCheckBox *scheduleEnabled;
+    QTimeEdit *scheduleTime;
+    QString m_installationFolder;
+    QString m_toolPath;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 };

@@ -12,6 +12,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/entrycommands.h"
 #include "exchange/deadlines.h"
+#include "exchange/scheduledrun.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "platform/settings.h"
@@ -297,8 +298,25 @@ void TMainForm::FormActivate()
         showWarning(warning);
     if (sound)
         importMessageFiles();
+    showScheduledRunFailure();
     if (m_options.remindOfLateMessages)
         remindOfLateMessages();
+}
+
+void TMainForm::showScheduledRunFailure()
+{
+    std::optional<ScheduledRun> last = readScheduledRun(m_state.appFolder);
+    if (!last || !last->failed() || last->shown)
+        return;
+    showWarning(scheduledRunFailureText(*last));
+    last->shown = true;
+    runAsWriter(m_state, [&] {
+        try {
+            writeScheduledRun(m_state.appFolder, *last);
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+    });
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -143,6 +143,7 @@ public:
     void openSettings();
     void toggleTestMode();
     void openFarmAdministration();
+    void openBackups();      // "&Datensicherung": the current farm's backups, and their restore
     void openHelpContents(); // "&Inhalt"
     void Hilfe();            // F1
     void openAbout();
@@ -152,6 +153,7 @@ public:
     void openSeriesList();         // "&Ohrmarkenserien"
     void openGroupReport();        // "Bericht" on the "Gruppen" page
     void openConsistencyReport();  // "Abgleich mit dem &Register"
+    void openHerdChart();          // "Bestands&entwicklung"
     // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
     void openOrigin(const QString &earTag);
     void openWhereabouts(const QString &earTag);
@@ -168,6 +170,8 @@ public:
     // Asks whether to send the open messages past the reporting deadline, when there are any;
     // "Jetzt senden" opens the send window as "HIT" does.
     void remindOfLateMessages();
+    // A failed scheduled exchange ("bovalo-tool sync --scheduled"), shown once.
+    void showScheduledRunFailure();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,4 +1,5 @@
 // The main window's menu, tool bar and the commands that act on the shown records.
+#include "admin/tdatensicherung.h"
 #include "admin/teinstellungen.h"
 #include "admin/ttestmodeinfo.h"
 #include "app/farmbridge.h"
@@ -76,6 +77,8 @@ void TMainForm::buildMenu()
     connect(m_testModeAction, &QAction::triggered, this, &TMainForm::toggleTestMode);
     QAction *farms = entry(program, "Betriebsverwaltung1", QStringLiteral("Be&triebsverwaltung"));
     connect(farms, &QAction::triggered, this, &TMainForm::openFarmAdministration);
+    QAction *backups = entry(program, "Datensicherung1", QStringLiteral("&Datensicherung"));
+    connect(backups, &QAction::triggered, this, &TMainForm::openBackups);
     program->addSeparator();
     QAction *quit = entry(program, "Beenden1", QStringLiteral("&Beenden"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -124,6 +127,8 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
+    QAction *herd = entry(evaluation, "Bestandsentwicklung1", QStringLiteral("Bestands&entwicklung"));
+    connect(herd, &QAction::triggered, this, &TMainForm::openHerdChart);
     evaluation->addSeparator();
     QAction *consistency =
         entry(evaluation, "AbgleichRegister1", QStringLiteral("Abgleich mit dem &Register"));
@@ -466,6 +471,7 @@ void TMainForm::openExport()
 void TMainForm::openSettings()
 {
     TEinstellungen dialog(m_state.files.setupPath(), this);
+    dialog.setScheduleTarget(m_state.appFolder, m_state.programFolder + QStringLiteral("bovalo-tool"));
     dialog.exec();
     // The reporting deadline may have changed.
     showLateMessages();
@@ -521,6 +527,16 @@ void TMainForm::openFarmAdministration()
         return;
     m_state.openFarmFiles();
     showSwitchedFarm();
+}
+
+void TMainForm::openBackups()
+{
+    TDatensicherung dialog(m_state, this);
+    dialog.exec();
+    if (dialog.restored()) {
+        reloadFarm();
+        selectNode(TreeNode::Ausgang);
+    }
 }
 
 void TMainForm::openHelpContents()

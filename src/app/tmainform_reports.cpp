@@ -4,6 +4,7 @@
 #include "app/tmainform.h"
 #include "common/prompter.h"
 #include "reports/terfassung.h"
+#include "reports/therdenentwicklung.h"
 #include "reports/tmeldungen.h"
 #include "reports/tmeldungsliste.h"
 #include "reports/tsuchen.h"
@@ -103,6 +104,12 @@ void TMainForm::openFirstRegistrations()
 void TMainForm::openSeriesList()
 {
     reportWindow().ErstelleOhrmarkenSerienListe();
+}
+
+void TMainForm::openHerdChart()
+{
+    THerdenentwicklung window(m_state, this);
+    window.exec();
 }
 
 void TMainForm::openConsistencyReport()

@@ -19,6 +19,11 @@ public:
 #endif
         return QDate::currentDate();
     }
+    QDateTime now() const override
+    {
+        const QDateTime moment = QDateTime::currentDateTime();
+        return QDateTime(today(), moment.time());
+    }
 };
 
 std::unique_ptr<Clock> &current()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <memory>
 
 namespace bovalo
@@ -12,6 +13,8 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDate today() const = 0;
+    // Today with the time of day, for names and stamps that need the moment (backups).
+    virtual QDateTime now() const { return QDateTime(today(), QTime::currentTime()); }
 
     static const Clock &instance();
     // Replaces the clock; passing nullptr restores the system clock.

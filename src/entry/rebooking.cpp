@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/movements.h"
+#include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
@@ -91,6 +92,22 @@ QString rebook(const FarmFiles &current, const BetriebRecord &target, const QStr
         if (error.message().startsWith(FarmFiles::fileName(FarmFile::Abgang14)))
             return failure(here, QStringLiteral("der Abgang"), error.message());
         return failure(farmName(target), QStringLiteral("der Zugang"), error.message());
+    }
+    return {};
+}
+
+QString backupBeforeRebooking(const FarmFiles &current, const BetriebRecord &target)
+{
+    try {
+        backupFarm(current.appFolder(), current.folderId(), BackupCause::Rebooking);
+        // A target without its folder is refused by the rebooking itself, naming the farm.
+        const FarmFiles targetFiles(current.appFolder(), QString(), target.folderId);
+        if (target.folderId != current.folderId() && QFileInfo(targetFiles.farmFolder()).isDir())
+            backupFarm(current.appFolder(), target.folderId, BackupCause::Rebooking);
+    } catch (const IoError &error) {
+        return QStringLiteral("Vor der Umbuchung konnte der Betrieb nicht gesichert werden; es wurde nichts "
+                              "umgebucht (") +
+               error.message() + QStringLiteral(").");
     }
     return {};
 }

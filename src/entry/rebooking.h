@@ -27,4 +27,9 @@ QString noTargetFarmText(); // "Kein Zielbetrieb gewählt"
 // the animal).
 QString rebook(const FarmFiles &current, const BetriebRecord &target, const QString &lom, const QDate &date);
 
+// Saves the current farm and the target farm as they are before a rebooking changes them (once
+// per rebooking, also of several animals). Returns an empty text, else the message to show; the
+// rebooking does not start then.
+QString backupBeforeRebooking(const FarmFiles &current, const BetriebRecord &target);
+
 } // namespace bovalo

@@ -49,6 +49,11 @@ bool imbestand(const QList<BestandRecord> &stock, const QString &lom, const QStr
     return false;
 }
 
+bool isPresentOn(const BestandRecord &stay, const QDate &day)
+{
+    return qualifies(stay, day);
+}
+
 bool imbestand(const FarmFiles &files, const QString &lom, const QString &date)
 {
     return imbestand(RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll(), lom, date);

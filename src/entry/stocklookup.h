@@ -2,6 +2,7 @@
 
 #include "store/stockrecords.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,8 @@ class FarmFiles;
 // register form. A record disqualifies itself when it has an arrival (other than a first
 // registration) after the day, a departure before it, or a birth after it.
 bool imbestand(const QList<BestandRecord> &stock, const QString &lom, const QString &date);
+// The same test for one stay of the stock register on a day.
+bool isPresentOn(const BestandRecord &stay, const QDate &day);
 // The same over the farm's BESTAND14.DAT (read once). Throws IoError.
 bool imbestand(const FarmFiles &files, const QString &lom, const QString &date);
 

@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <utility>
+
 namespace bovalo
 {
 namespace
@@ -136,6 +138,10 @@ void TUmbuchung::BitBtn2Click()
         passed(run.result());
         return;
     }
+    if (const QString failure = backupBeforeRebooking(m_state.files, *target); !failure.isEmpty()) {
+        showError(failure);
+        return;
+    }
     const QString failure = rebook(m_state.files, *target, MaskEdit1->text(), DateTimePicker1->date());
     if (!failure.isEmpty()) {
         showError(failure);
@@ -195,6 +201,7 @@ void TGruppenUmbuchung::BitBtn1Click()
 {
     const EntryAsk ask = prompterAsk();
     bool close = false;
+    bool backedUp = false;
     for (int row = 0; row < CheckListBox1->count(); ++row) {
         QListWidgetItem *item = CheckListBox1->item(row);
         if (item->checkState() != Qt::Checked)
@@ -212,6 +219,13 @@ void TGruppenUmbuchung::BitBtn1Click()
             passed(run.result());
             close = false;
             break;
+        }
+        if (!std::exchange(backedUp, true)) {
+            if (const QString failure = backupBeforeRebooking(m_state.files, *target); !failure.isEmpty()) {
+                showError(failure);
+                close = false;
+                break;
+            }
         }
         const QString failure = rebook(m_state.files, *target, item->text(), DateTimePicker1->date());
         if (!failure.isEmpty()) {

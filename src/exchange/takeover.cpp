@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/reconcile.h"
+#include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
@@ -357,6 +358,7 @@ TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const P
             commit.replace(files.path(target), bytes);
     }
     commit.remove(pendingTakeoverPath(files));
+    backupFarm(files.appFolder(), files.folderId(), BackupCause::Takeover);
     commit.commit();
     return result;
 }

@@ -46,6 +46,18 @@ function(bovalo_install_rules)
           DESTINATION share/applications COMPONENT package)
   install(FILES ${BOVALO_INSTALLER_SOURCE_DIR}/bovalo.svg
           DESTINATION share/icons/hicolor/scalable/apps COMPONENT package)
+  # The scheduled exchange: a systemd user service and timer, off until the user switches them on
+  # (settings window or "bovalo-tool schedule on", which write the user's own units).
+  set(BOVALO_SYNC_FOLDER "%h/Bovalo")
+  set(BOVALO_SYNC_TOOL "/usr/bin/bovalo-tool")
+  set(BOVALO_SYNC_TIME "18:00")
+  configure_file(${BOVALO_INSTALLER_SOURCE_DIR}/package/bovalo-sync.service.in
+                 ${CMAKE_BINARY_DIR}/installer/units/bovalo-sync.service @ONLY)
+  configure_file(${BOVALO_INSTALLER_SOURCE_DIR}/package/bovalo-sync.timer.in
+                 ${CMAKE_BINARY_DIR}/installer/units/bovalo-sync.timer @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/installer/units/bovalo-sync.service
+                ${CMAKE_BINARY_DIR}/installer/units/bovalo-sync.timer
+          DESTINATION lib/systemd/user COMPONENT package)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME bovalo)

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "store/appstate.h"
 #include "store/csvtable.h"
+#include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/recordfile.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace bovalo
 {
@@ -187,7 +189,7 @@ enum class SourceAnswer { NotAsked, Import, DoNotImport };
 // false when the user declined the source.
 bool importFile(const AppState &state, const ImportSource &source, ImportKind kind, const QString &path,
                 const QByteArray &content, SourceAnswer &answer, ImportHandler &handler,
-                ImportSummary &summary)
+                ImportSummary &summary, bool &backedUp)
 {
     CsvTable table;
     {
@@ -243,6 +245,9 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
         commit.remove(path);
     else
         commit.replace(path, remainingContent(lines, remaining));
+    // The farm as it was before the import is saved once, before the first file changes it.
+    if (!std::exchange(backedUp, true))
+        backupFarm(state.appFolder, state.folderId, BackupCause::Import);
     commit.commit();
     handler.committed();
     summary.stored += counts.stored;
@@ -324,6 +329,7 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
     // An import that broke off in its commit is completed before its files are read again.
     recoverCommits(state.appFolder);
     ImportSummary summary;
+    bool backedUp = false;
     for (const ImportSource &source : importSources()) {
         SourceAnswer answer = SourceAnswer::NotAsked;
         const QString folder = platform::findPathIgnoringCase(
@@ -347,7 +353,7 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
                 summary.refused.append(refusal);
                 continue;
             }
-            if (!importFile(state, source, kind, path, content, answer, handler, summary))
+            if (!importFile(state, source, kind, path, content, answer, handler, summary, backedUp))
                 continue; // declined: this file and the source's other files stay
         }
     }

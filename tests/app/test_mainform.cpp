@@ -177,12 +177,13 @@ TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
     EXPECT_EQ(
         menus,
         (QStringList{
-            "&Programm: &Export, -, &Einstellungen, &Testmodus, Be&triebsverwaltung, -, &Beenden",
+            "&Programm: &Export, -, &Einstellungen, &Testmodus, Be&triebsverwaltung, &Datensicherung, -, "
+            "&Beenden",
             "&Meldung: >Neue Meldung [&Geburt\tCtrl+G, &Zugang\tCtrl+Z, &Abgang\tCtrl+A, &Verendung\tCtrl+V, "
             "&Schlachtung\tCtrl+S, -, Bar&code-Eingabe, &Bewegungen (Listeneingabe)\tCtrl+B, "
             "Zugangs-Abgangs-&Kombi\tCtrl+K, &Umbuchung\tCtrl+U], &Suchen",
             "&Auswertung: >&Bestand [&Stichtag/Zeitraum, &Gesamt (drucken)], &Ersterfassung, &Meldungen, "
-            "&Schlacht-/Sonderprämie, &Ohrmarkenserien, -, Abgleich mit dem &Register",
+            "&Schlacht-/Sonderprämie, &Ohrmarkenserien, Bestands&entwicklung, -, Abgleich mit dem &Register",
             "&Online: &Senden und empfangen, -, &Protokoll anzeigen, &Logbücher anzeigen, -, "
             ">Im Internet [HI-Tier, Vit Verden, -, Weidlon, Bovalo]",
             "&Hilfe: &Inhalt, &Verbindungsprobleme, &Java Runtime Environment, -, Info &über",

@@ -6,6 +6,7 @@
 #include "entry/rebooking.h"
 #include "entry/trebooking.h"
 #include "entryfixture.h"
+#include "store/farmbackup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -198,6 +199,55 @@ TEST_F(Rebooking, GroupRebookingHandlesEachCheckedAnimal)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(focused(dialog), "ComboBox1");
     EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 2);
+}
+
+// A rebooking saves both farms once before it writes, also when it rebooks several animals; a
+// farm that cannot be saved stops it before anything is written.
+TEST_F(Rebooking, BothFarmsAreSavedOnceBeforeTheRebooking)
+{
+    const auto readFile = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    };
+    const QByteArray departuresBefore = readFile(state.files.path(FarmFile::Abgang14));
+    {
+        TGruppenUmbuchung dialog(state, {calfA, calfB, cowM}, true);
+        dialog.show();
+        choose(dialog, "ComboBox1", 0);
+        click(dialog, "BitBtn1");
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.written(), 3);
+    }
+    const QList<BackupInfo> here = listBackups(state.appFolder, 1);
+    const QList<BackupInfo> there = listBackups(state.appFolder, 2);
+    ASSERT_EQ(here.size(), 1);
+    ASSERT_EQ(there.size(), 1);
+    EXPECT_EQ(here[0].cause, BackupCause::Rebooking);
+    EXPECT_EQ(there[0].cause, BackupCause::Rebooking);
+    EXPECT_TRUE(listBackups(state.appFolder, 3).isEmpty());
+    // What was saved is the farm before the first animal left.
+    restoreBackup(state.appFolder, here[0].path, "test");
+    EXPECT_EQ(readFile(state.files.path(FarmFile::Abgang14)), departuresBefore);
+
+    // The backup folder cannot be made: nothing is rebooked.
+    const qsizetype arrivalsThere = targetArrivals().size();
+    EXPECT_EQ(arrivalsThere, 3);
+    QDir(state.dataFolder() + "/Sicherung").removeRecursively();
+    QFile blocker(state.dataFolder() + "/Sicherung");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TUmbuchung dialog(state, calfA);
+    dialog.show();
+    choose(dialog, "ComboBox1", 0);
+    prompter.answer(Button::Ok);
+    click(dialog, "BitBtn2");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(
+        prompter.messages()[0].text.startsWith("Vor der Umbuchung konnte der Betrieb nicht gesichert werden"))
+        << prompter.messages()[0].text.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(readFile(state.files.path(FarmFile::Abgang14)), departuresBefore);
+    EXPECT_EQ(targetArrivals().size(), arrivalsThere);
 }
 
 class GroupDeparture : public EntryTest

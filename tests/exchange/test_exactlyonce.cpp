@@ -205,7 +205,8 @@ TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
             } catch (const IoError &failure) {
                 EXPECT_TRUE(failure.message().contains(systemErrorText(error)))
                     << failure.message().toStdString();
-                static const QRegularExpression names(QStringLiteral("\\.(DAT|PEN|JNL): |^Ordner .+: "));
+                // The files of the farm, the journal, and the backup saved before the commit.
+                static const QRegularExpression names(QStringLiteral("\\.(DAT|PEN|JNL|zip): |^Ordner .+: "));
                 EXPECT_TRUE(names.match(failure.message()).hasMatch()) << failure.message().toStdString();
             }
             faults::reset();

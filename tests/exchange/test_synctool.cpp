@@ -4,6 +4,10 @@
 #include "exchangefixture.h"
 #include "toolrun.h"
 
+#include "app/tmainform.h"
+#include "exchange/scheduledrun.h"
+#include "scriptedprompter.h"
+#include "store/farmbackup.h"
 #include "store/movementrecords.h"
 
 #include <QProcess>
@@ -100,4 +104,111 @@ TEST_F(SyncTool, TestModeUsesTheTestRegister)
     EXPECT_TRUE(run.out.contains(QStringLiteral("abgelehnt: Abgang von DE 05 766 00200")));
     EXPECT_TRUE(QFile::exists(app(QStringLiteral("Client/register-test/farms.txt"))));
     EXPECT_EQ(registerMovements(), QString::fromUtf8(kRegisterMovements).split('\n', Qt::SkipEmptyParts));
+}
+
+// Before the register's answers replace the farm's copies, the farm as it was is saved; restoring
+// that backup brings back the farm before the run, message for message.
+TEST_F(SyncTool, TheTakeoverSavesTheFarmBeforeItFirst)
+{
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+    const QMap<QString, QByteArray> before = treeOf(state.files.farmFolder());
+    const ToolRun ok = sync({});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    const QList<BackupInfo> backups = listBackups(app(), 1);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].cause, BackupCause::Takeover);
+    EXPECT_EQ(backups[0].made.date(), QDate(2026, 12, 15));
+    EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
+
+    const ToolRun restore = runTool(app(), {QStringLiteral("restore"), backups[0].path});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    QMap<QString, QByteArray> restored = treeOf(state.files.farmFolder());
+    // The note of the run is no part of a farm's backup; it went with the takeover.
+    EXPECT_FALSE(restored.contains(QStringLiteral("SENDUNG.PEN")));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove(QStringLiteral("SENDUNG.PEN"));
+    EXPECT_EQ(restored, expected);
+    ASSERT_EQ(records<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+    EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).at(0).LOM, kCow);
+
+    // Each run saves once more; a test-mode run as well (it replaces the copies too).
+    EXPECT_NE(sync({QStringLiteral("--test")}).exitCode, -1);
+    EXPECT_EQ(listBackups(app(), 1).size(), 3);
+}
+
+// The scheduled run sends for every farm with a stored PIN and notes how it went; a failed run is
+// shown at the program's next start, once.
+TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
+{
+    env.writeFile(QStringLiteral("inst/rassen.dat"), "Holstein-Schwarzbunt\r\n");
+    QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
+    BetriebRecord withoutPin;
+    withoutPin.BNR15 = QStringLiteral("05 766 012 3457");
+    withoutPin.NAME = QStringLiteral("Jungviehhof");
+    withoutPin.folderId = 2;
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild({farms.first(), withoutPin});
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+
+    const ToolRun ok = sync({QStringLiteral("--scheduled")});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.startsWith(QStringLiteral("Betrieb 05 766 012 3456:\n"))) << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026\n")));
+    EXPECT_FALSE(ok.out.contains(QStringLiteral("3457")));
+    std::optional<ScheduledRun> noted = readScheduledRun(app());
+    ASSERT_TRUE(noted);
+    EXPECT_FALSE(noted->failed());
+    ASSERT_EQ(noted->farms.size(), 1);
+    EXPECT_EQ(noted->farms[0].farmNumber, kFarm);
+    EXPECT_EQ(noted->when.date(), QDate(2026, 12, 15));
+
+    StartOptions options;
+    options.currentDir = app();
+    options.programFolder = app() + QLatin1Char('/');
+    options.screenSize = QSize(1280, 1024);
+    {
+        ScriptedPrompter prompter; // a run that went well is not mentioned
+        TMainForm form(options);
+        form.FormActivate();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // A wrong PIN: the run fails, and says why.
+    farms[0].storedPin = scrambleAdd(cp1252::encode(QStringLiteral("111111")), platform::pinKey());
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild({farms.first(), withoutPin});
+    const ToolRun failed = sync({QStringLiteral("--scheduled")});
+    EXPECT_EQ(failed.exitCode, 1);
+    noted = readScheduledRun(app());
+    ASSERT_TRUE(noted);
+    EXPECT_TRUE(noted->failed());
+    EXPECT_FALSE(noted->shown);
+    ASSERT_EQ(noted->farms.size(), 1);
+    EXPECT_TRUE(noted->farms[0].problem.contains(QStringLiteral("Anmeldung abgelehnt")))
+        << noted->farms[0].problem.toStdString();
+
+    {
+        ScriptedPrompter prompter;
+        prompter.answer(Prompter::Button::Ok);
+        TMainForm form(options);
+        form.FormActivate();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Warning);
+        const QString text = prompter.messages()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Der zeitgesteuerte Versand vom 15.12.2026 um ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Betrieb 05 766 012 3456: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Anmeldung abgelehnt"))) << text.toStdString();
+    }
+    EXPECT_TRUE(readScheduledRun(app())->shown);
+    {
+        ScriptedPrompter prompter; // shown once
+        TMainForm form(options);
+        form.FormActivate();
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+
+    // No farm with a PIN: a failure as well.
+    RecordFile<BetriebRecord>(state.farmListPath()).rebuild({withoutPin});
+    EXPECT_EQ(sync({QStringLiteral("--scheduled")}).exitCode, 1);
+    EXPECT_TRUE(readScheduledRun(app())->failed());
+    EXPECT_TRUE(scheduledRunFailureText(*readScheduledRun(app())).contains(QStringLiteral("keine")));
 }

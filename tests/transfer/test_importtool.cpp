@@ -1,4 +1,5 @@
 #include "lockholder.h"
+#include "store/farmbackup.h"
 #include "transferfixture.h"
 
 using namespace bovalo;
@@ -101,4 +102,33 @@ TEST_F(ImportToolTest, KilledAtEveryWritePointAndRunAgainStoresEachRowOnce)
     }
     EXPECT_GE(killed, 8);
     RecordProperty("import_write_points_killed", killed);
+}
+
+// An import saves the farm once before it changes it, however many files it takes; an import that
+// finds nothing for the farm saves nothing.
+TEST_F(ImportToolTest, TheFarmIsSavedOnceBeforeTheImport)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2019")});
+    dropFile("Weidlon/Abgang.in", "BNR15;LOM;ABGA_DAT\r\n276012345678901;DE 09 134 56789;10.12.2026\r\n");
+    dropFile("Weidlon/Zugang.in", "BNR15;LOM;ZUGA_DAT\r\n276012345678901;DE 01 234 56789;09.12.2026\r\n");
+    const QByteArray departuresBefore = readAll(farmFolder(1) + "/ABGANG14.DAT");
+    const QByteArray arrivalsBefore = readAll(farmFolder(1) + "/ZUGANG14.DAT");
+
+    const ToolRun run = runTool(folder(), {"import"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+    ASSERT_EQ(stored<ZugangRecord>(FarmFile::Zugang14).size(), 1);
+    const QList<BackupInfo> backups = listBackups(folder(), 1);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].cause, BackupCause::Import);
+    EXPECT_TRUE(listBackups(folder(), 2).isEmpty());
+
+    // The backup holds the farm before the first file was taken.
+    ASSERT_EQ(runTool(folder(), {"restore", backups[0].path}).exitCode, 0);
+    EXPECT_EQ(readAll(farmFolder(1) + "/ABGANG14.DAT"), departuresBefore);
+    EXPECT_EQ(readAll(farmFolder(1) + "/ZUGANG14.DAT"), arrivalsBefore);
+
+    // Nothing waiting: nothing saved.
+    EXPECT_EQ(runTool(folder(), {"import"}).exitCode, 0);
+    EXPECT_EQ(listBackups(folder(), 1).size(), 2); // the import's and the one before the restore
 }

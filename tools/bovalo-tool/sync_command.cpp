@@ -1,11 +1,17 @@
 #include "commands.h"
 
+#include "app/installation.h"
+#include "common/clock.h"
 #include "common/ioerror.h"
 #include "exchange/batchrun.h"
 #include "exchange/dialup.h"
+#include "exchange/scheduledrun.h"
 #include "store/appstate.h"
+#include "store/farmrecords.h"
+#include "store/recordfile.h"
 #include "store/writerlock.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
@@ -18,41 +24,20 @@ namespace
 int usageError(QTextStream &err, const QString &message)
 {
     err << "bovalo-tool sync: " << message << "\n"
-        << "usage: bovalo-tool sync [--farm NUMBER] [--test] [--timeout SECONDS]\n";
+        << "usage: bovalo-tool sync [--farm NUMBER] [--test] [--timeout SECONDS]\n"
+           "       bovalo-tool sync --scheduled [--timeout SECONDS]\n";
     return 2;
 }
 
-} // namespace
-
-// One exchange with the register without windows, for scheduled runs: the same steps as the send
-// window. The PIN comes from the farm record, or as one line from standard input when none is
-// stored. Prints the status lines and the register's verdicts; exits 0 only when the run succeeded,
+// One exchange of one farm: the same steps as the send window. The PIN comes from the farm record,
+// or as one line from standard input when none is stored (and the run is not a scheduled one).
+// Prints the status lines and the register's verdicts; returns 0 only when the run succeeded,
 // every answer was taken over and no message was refused.
-static int runSync(const QStringList &arguments, Streams streams)
+int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, Streams streams)
 {
-    QStringList args = arguments;
-    const bool testMode = takeFlag(args, QStringLiteral("--test"));
-    const std::optional<QString> timeoutText = takeOption(args, QStringLiteral("--timeout"));
-    if (!timeoutText)
-        return usageError(streams.err, QStringLiteral("--timeout needs a number of seconds"));
-    int timeoutSeconds = 1800;
-    if (!timeoutText->isEmpty()) {
-        bool ok = false;
-        timeoutSeconds = timeoutText->toInt(&ok);
-        if (!ok || timeoutSeconds <= 0)
-            return usageError(streams.err, QStringLiteral("--timeout needs a number of seconds"));
-    }
-    int exitCode = 0;
-    std::optional<AppState> state = openCurrentInstallation(args, streams, exitCode);
-    if (!state)
-        return exitCode;
-    if (!args.isEmpty())
-        return usageError(streams.err, QStringLiteral("unknown argument %1").arg(args.first()));
-    state->testMode = testMode;
-
     ClientProcess process;
     NoDialUpMonitor monitor;
-    BatchRun run(*state, process, monitor);
+    BatchRun run(state, process, monitor);
     run.setLockOwner(QStringLiteral("bovalo-tool sync"));
     QObject::connect(&run, &BatchRun::statusChanged, [&streams](const QString &text) {
         streams.out << text << "\n";
@@ -67,7 +52,7 @@ static int runSync(const QStringList &arguments, Streams streams)
         return 1;
     }
     if (!pin) {
-        const QString line = streams.in.readLine();
+        const QString line = pinFromInput ? streams.in.readLine() : QString();
         if (line.trimmed().isEmpty()) {
             streams.err << "Für den Betrieb ist keine PIN gespeichert; bitte die PIN als eine Zeile über die "
                            "Standardeingabe übergeben.\n";
@@ -138,11 +123,107 @@ static int runSync(const QStringList &arguments, Streams streams)
     }
 
     const BatchRun::Acceptance done = run.accept();
-    if (state->testMode)
+    if (state.testMode)
         streams.out << "Testmodus: die Meldungen des Betriebes bleiben unverändert.\n";
     return printVerdicts(done);
 }
 
-BOVALO_TOOL_COMMAND("sync", "sync [--farm NUMBER] [--test] [--timeout SECONDS]", runSync);
+// The scheduled run: every farm of the farm list with a stored PIN, one after the other, and the
+// outcome noted in the installation for the program's next start.
+int syncScheduled(int timeoutSeconds, Streams streams)
+{
+    const QString folder = QDir::currentPath();
+    ScheduledRun noted;
+    noted.when = Clock::instance().now();
+    int result = 0;
+    try {
+        const QList<BetriebRecord> farms =
+            RecordFile<BetriebRecord>(folder + QStringLiteral("/DATEN/BETRIEBE.DAT")).readAll();
+        for (const BetriebRecord &farm : farms) {
+            if (farm.folderId < 1 || farm.storedPin.isEmpty())
+                continue;
+            streams.out << "Betrieb " << farm.BNR15 << ":\n";
+            streams.out.flush();
+            QString errors;
+            QTextStream errorLines(&errors);
+            // What goes wrong is noted and passed on.
+            int code = 1;
+            try {
+                AppState state = openInstallation(folder, farm.BNR15);
+                code = syncFarm(state, false, timeoutSeconds, Streams{streams.in, streams.out, errorLines});
+            } catch (const IoError &error) {
+                errorLines << error.message() << "\n";
+            }
+            errorLines.flush();
+            streams.err << errors;
+            streams.err.flush();
+            ScheduledRun::Farm outcome;
+            outcome.farmNumber = farm.BNR15;
+            outcome.succeeded = code == 0;
+            outcome.problem = errors.simplified().left(400);
+            if (!outcome.succeeded && outcome.problem.isEmpty())
+                outcome.problem = QStringLiteral("Nicht alle Meldungen wurden angenommen.");
+            noted.farms.append(outcome);
+            if (code != 0)
+                result = 1;
+        }
+    } catch (const IoError &error) {
+        noted.problem = error.message();
+    }
+    if (noted.farms.isEmpty() && noted.problem.isEmpty())
+        noted.problem = QStringLiteral("Für keinen Betrieb ist eine PIN gespeichert.");
+    if (!noted.problem.isEmpty()) {
+        streams.err << noted.problem << "\n";
+        result = 1;
+    }
+    try {
+        WriterLock lock(folder, QStringLiteral("bovalo-tool sync --scheduled"), 60000);
+        writeScheduledRun(folder, noted);
+    } catch (const IoError &error) {
+        streams.err << error.message() << "\n";
+        result = 1;
+    }
+    return result;
+}
+
+} // namespace
+
+// bovalo-tool sync: one exchange with the register without windows; --scheduled for every farm
+// with a stored PIN, as the daily timer runs it.
+static int runSync(const QStringList &arguments, Streams streams)
+{
+    QStringList args = arguments;
+    const bool testMode = takeFlag(args, QStringLiteral("--test"));
+    const bool scheduled = takeFlag(args, QStringLiteral("--scheduled"));
+    const std::optional<QString> timeoutText = takeOption(args, QStringLiteral("--timeout"));
+    if (!timeoutText)
+        return usageError(streams.err, QStringLiteral("--timeout needs a number of seconds"));
+    int timeoutSeconds = 1800;
+    if (!timeoutText->isEmpty()) {
+        bool ok = false;
+        timeoutSeconds = timeoutText->toInt(&ok);
+        if (!ok || timeoutSeconds <= 0)
+            return usageError(streams.err, QStringLiteral("--timeout needs a number of seconds"));
+    }
+    if (scheduled) {
+        if (testMode || !args.isEmpty())
+            return usageError(streams.err,
+                              QStringLiteral("--scheduled takes every farm with a PIN, in earnest"));
+        return syncScheduled(timeoutSeconds, streams);
+    }
+    int exitCode = 0;
+    std::optional<AppState> state = openCurrentInstallation(args, streams, exitCode);
+    if (!state)
+        return exitCode;
+    if (!args.isEmpty())
+        return usageError(streams.err, QStringLiteral("unknown argument %1").arg(args.first()));
+    state->testMode = testMode;
+    return syncFarm(*state, true, timeoutSeconds, streams);
+}
+
+BOVALO_TOOL_COMMAND("sync",
+                    "sync [--farm NUMBER] [--test] [--timeout SECONDS]\n"
+                    "sync --scheduled [--timeout SECONDS]    every farm with a stored PIN (the daily timer)",
+                    runSync);
 
 } // namespace bovalo::tool

@@ -1,0 +1,123 @@
+#include "admin/tdatensicherung.h"
+
+#include "common/ioerror.h"
+#include "common/prompter.h"
+#include "store/appstate.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace bovalo
+{
+namespace
+{
+
+QString momentText(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+} // namespace
+
+QString restoreQuestion(const BackupInfo &backup)
+{
+    return QStringLiteral("Sollen die Daten des Betriebes auf den Stand vom %1 (%2) zurückgesetzt werden?\n"
+                          "Der jetzige Stand wird vorher gesichert.")
+        .arg(momentText(backup.made), backupCauseText(backup.cause));
+}
+
+TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("TDatensicherung"));
+    setWindowTitle(QStringLiteral("Datensicherung"));
+    resize(560, 380);
+
+    auto *intro =
+        new QLabel(QStringLiteral("Sicherungen des Betriebes %1, die neuesten %2 werden aufbewahrt:")
+                       .arg(state.farmNumber)
+                       .arg(backupsKept),
+                   this);
+    backupList = new QTreeWidget(this);
+    backupList->setObjectName(QStringLiteral("BackupList"));
+    backupList->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Anlass"), QStringLiteral("Größe")});
+    backupList->setRootIsDecorated(false);
+    backupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    backupList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    backupList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+
+    backupButton = new QPushButton(QStringLiteral("Jetzt sichern"), this);
+    backupButton->setObjectName(QStringLiteral("BackupButton"));
+    restoreButton = new QPushButton(QStringLiteral("Wiederherstellen"), this);
+    restoreButton->setObjectName(QStringLiteral("RestoreButton"));
+    closeButton = new QPushButton(QStringLiteral("Schließen"), this);
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    closeButton->setDefault(true);
+    connect(backupButton, &QPushButton::clicked, this, &TDatensicherung::backupNow);
+    connect(restoreButton, &QPushButton::clicked, this, &TDatensicherung::restoreChosen);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(backupList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { restoreButton->setEnabled(!backupList->selectedItems().isEmpty()); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(backupButton);
+    buttons->addStretch(1);
+    buttons->addWidget(restoreButton);
+    buttons->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(backupList, 1);
+    layout->addLayout(buttons);
+    refresh();
+}
+
+void TDatensicherung::refresh()
+{
+    m_backups = listBackups(m_state.appFolder, m_state.folderId);
+    backupList->clear();
+    for (const BackupInfo &backup : std::as_const(m_backups)) {
+        auto *item = new QTreeWidgetItem(
+            {momentText(backup.made), backupCauseText(backup.cause), backupSizeText(backup.size)});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        backupList->addTopLevelItem(item);
+    }
+    if (backupList->topLevelItemCount() > 0)
+        backupList->setCurrentItem(backupList->topLevelItem(0));
+    restoreButton->setEnabled(!backupList->selectedItems().isEmpty());
+}
+
+void TDatensicherung::backupNow()
+{
+    try {
+        backupFarmAsWriter(m_state.appFolder, m_state.folderId, QStringLiteral("Bovalo"));
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
+    refresh();
+}
+
+void TDatensicherung::restoreChosen()
+{
+    const int row = backupList->indexOfTopLevelItem(backupList->currentItem());
+    if (row < 0 || row >= m_backups.size() || backupList->selectedItems().isEmpty()) {
+        showError(QStringLiteral("Es wurde keine Sicherung gewählt."));
+        return;
+    }
+    const BackupInfo chosen = m_backups.at(row);
+    if (!askYesNo(restoreQuestion(chosen)))
+        return;
+    try {
+        restoreBackup(m_state.appFolder, chosen.path, QStringLiteral("Bovalo"));
+        m_restored = true;
+        showInfo(QStringLiteral("Die Daten des Betriebes wurden auf den Stand vom %1 zurückgesetzt.")
+                     .arg(momentText(chosen.made)));
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
+    refresh();
+}
+
+} // namespace bovalo

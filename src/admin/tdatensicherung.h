@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/farmbackup.h"
+
+#include <QDialog>
+#include <QList>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace bovalo
+{
+
+struct AppState;
+
+// "Datensicherung": the backups of the current farm with their date, cause and size; "Jetzt
+// sichern" saves the farm, "Wiederherstellen" restores the chosen backup after a confirmation (the
+// current state is saved first). The logic is farmbackup.h; the window asks and shows.
+class TDatensicherung : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TDatensicherung(const AppState &state, QWidget *parent = nullptr);
+
+    // Re-reads the backups of the farm into the list, the newest first and selected.
+    void refresh();
+    void backupNow();
+    void restoreChosen();
+    // Whether a restore changed the farm's files while the window was open.
+    bool restored() const { return m_restored; }
+    const QList<BackupInfo> &backups() const { return m_backups; }
+
+private:
+    const AppState &m_state;
+    QList<BackupInfo> m_backups;
+    bool m_restored = false;
+
+    QTreeWidget *backupList;
+    QPushButton *backupButton;
+    QPushButton *restoreButton;
+    QPushButton *closeButton;
+};
+
+// The question before a restore.
+QString restoreQuestion(const BackupInfo &backup);
+
+} // namespace bovalo

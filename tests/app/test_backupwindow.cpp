@@ -1,0 +1,172 @@
+// "Datensicherung": the farm's backups listed with date, cause and size, saved on demand and
+// restored after a confirmation, from the main window's menu.
+
+#include "admin/tdatensicherung.h"
+#include "app/tmainform.h"
+#include "common/clock.h"
+#include "farmfixture.h"
+#include "lockholder.h"
+#include "scriptedprompter.h"
+#include "store/farmbackup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace bovalo;
+using namespace bovalo::test;
+
+namespace
+{
+
+class TickingClock : public Clock
+{
+public:
+    QDate today() const override { return QDate(2026, 12, 15); }
+    QDateTime now() const override { return QDateTime(today(), QTime(9, 0, 0)).addSecs(m_seconds++); }
+
+private:
+    mutable int m_seconds = 0;
+};
+
+struct BackupFarm {
+    TestEnv env;
+    Installation inst{env};
+    AppState state;
+    BackupFarm()
+    {
+        Clock::install(std::make_unique<TickingClock>());
+        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+        inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "10.12.2026", "276000123456789")});
+        state.appFolder = inst.folder();
+        state.folderId = 1;
+        state.farmNumber = "09 123 456 7890";
+    }
+    ~BackupFarm() { Clock::install(std::make_unique<FixedClock>(QDate(2026, 12, 15))); }
+    QByteArray births() const { return env.readFile("inst/DATEN/1/GEBURT14.DAT"); }
+};
+
+QStringList rows(TDatensicherung &dialog)
+{
+    auto *list = dialog.findChild<QTreeWidget *>("BackupList");
+    EXPECT_NE(list, nullptr);
+    QStringList lines;
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        lines << item->text(0) + " | " + item->text(1);
+    }
+    return lines;
+}
+
+void choose(TDatensicherung &dialog, int row)
+{
+    auto *list = dialog.findChild<QTreeWidget *>("BackupList");
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+void click(TDatensicherung &dialog, const char *name)
+{
+    auto *button = dialog.findChild<QPushButton *>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+} // namespace
+
+TEST(BackupWindow, ListsSavesAndRestoresAfterTheConfirmation)
+{
+    BackupFarm farm;
+    ScriptedPrompter prompter;
+    backupFarm(farm.state.appFolder, 1, BackupCause::Takeover); // 09:00:00
+    const QByteArray beforeImport = farm.births();
+    farm.inst.write(1, "GEBURT14.DAT",
+                    QList<GeburtRecord>{birth(0, "10.12.2026", "276000123456789"),
+                                        birth(0, "11.12.2026", "276000123456790")});
+    backupFarm(farm.state.appFolder, 1, BackupCause::Import); // 09:00:01
+    const QByteArray afterImport = farm.births();
+
+    TDatensicherung dialog(farm.state);
+    dialog.show();
+    EXPECT_EQ(rows(dialog), QStringList({"15.12.2026 09:00:01 | Import",
+                                         "15.12.2026 09:00:00 | Übernahme der Registerdaten"}));
+    auto *list = dialog.findChild<QTreeWidget *>("BackupList");
+    EXPECT_EQ(list->topLevelItem(0)->text(2), backupSizeText(dialog.backups().at(0).size));
+    EXPECT_TRUE(list->topLevelItem(0)->text(2).endsWith(" KB"));
+
+    click(dialog, "BackupButton");
+    EXPECT_EQ(rows(dialog).value(0), "15.12.2026 09:00:02 | Manuelle Sicherung");
+
+    // "Nein" changes nothing.
+    choose(dialog, 2);
+    const QString question =
+        "Sollen die Daten des Betriebes auf den Stand vom 15.12.2026 09:00:00 (Übernahme der "
+        "Registerdaten) zurückgesetzt werden?\nDer jetzige Stand wird vorher gesichert.";
+    prompter.answer(Prompter::Button::No, question);
+    click(dialog, "RestoreButton");
+    EXPECT_EQ(farm.births(), afterImport);
+    EXPECT_FALSE(dialog.restored());
+    EXPECT_EQ(rows(dialog).size(), 3);
+
+    // "Ja" restores, after saving the state of now.
+    choose(dialog, 2);
+    prompter.answer(Prompter::Button::Yes, question)
+        .answer(Prompter::Button::Ok,
+                "Die Daten des Betriebes wurden auf den Stand vom 15.12.2026 09:00:00 zurückgesetzt.");
+    click(dialog, "RestoreButton");
+    EXPECT_EQ(farm.births(), beforeImport);
+    EXPECT_TRUE(dialog.restored());
+    EXPECT_EQ(rows(dialog).value(0), "15.12.2026 09:00:03 | Vor Wiederherstellung");
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST(BackupWindow, ARestoreBesideAnotherWriterIsRefusedWithItsMessage)
+{
+    BackupFarm farm;
+    ScriptedPrompter prompter;
+    backupFarm(farm.state.appFolder, 1, BackupCause::Manual);
+    farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{});
+    TDatensicherung dialog(farm.state);
+    dialog.show();
+    LockHolder holder(farm.state.appFolder);
+    ASSERT_TRUE(holder.held());
+    prompter.answer(Prompter::Button::Yes);
+    prompter.answer(Prompter::Button::Ok);
+    click(dialog, "RestoreButton");
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.messages()[1].text.startsWith(otherWriterPrefix))
+        << prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(farm.births().isEmpty());
+    EXPECT_FALSE(dialog.restored());
+    EXPECT_EQ(rows(dialog).size(), 1);
+}
+
+TEST(BackupWindow, TheMainWindowShowsTheRestoredFarm)
+{
+    BackupFarm farm;
+    ScriptedPrompter prompter;
+    TMainForm form(farm.inst.options());
+    ASSERT_FALSE(form.startupFailed());
+    form.FormActivate();
+    backupFarm(farm.state.appFolder, 1, BackupCause::Manual);
+    farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{});
+    form.reloadFarm();
+    EXPECT_TRUE(form.lists().messages(MessageKind::Birth, false).isEmpty());
+
+    QTimer::singleShot(0, [&prompter] {
+        auto *dialog = qobject_cast<TDatensicherung *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Datensicherung");
+        prompter.answer(Prompter::Button::Yes).answer(Prompter::Button::Ok);
+        click(*dialog, "RestoreButton");
+        dialog->accept();
+    });
+    QAction *action = form.findChild<QAction *>("Datensicherung1");
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_EQ(form.lists().messages(MessageKind::Birth, false).size(), 1);
+    EXPECT_EQ(form.currentNode(), TreeNode::Ausgang);
+}
