@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/version.h"
 #include "store/appstate.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 namespace bovalo
 {
 
-inline constexpr char programVersion[] = "1.83";
 // The maker's web address named in the batch client messages.
 inline constexpr char makerWebAddress[] = "www.bovalo.de";
 // The maker's support address.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/version.h"
 #include "installer/installlog.h"
 
 #include <QDateTime>
@@ -13,7 +14,7 @@
 namespace bovalo::installer
 {
 
-inline constexpr char installedVersion[] = "1.83";
+inline constexpr const char *installedVersion = programVersion;
 // The program file in the program tree, on the medium and in an installation.
 inline constexpr char programFileName[] = "bovalo";
 

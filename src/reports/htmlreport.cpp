@@ -1,6 +1,7 @@
 #include "reports/htmlreport.h"
 
 #include "common/text.h"
+#include "common/version.h"
 #include "eartag/lomcoder.h"
 
 #include <QStringBuilder>
@@ -41,8 +42,8 @@ QString documentText(const QStringList &lines)
 
 QString bannerLine()
 {
-    return QStringLiteral(
-        "<p><font color=\"#000000\" size=\"7\" face=\"Arial Black\">Bovalo 1.83</font></p>");
+    return QStringLiteral("<p><font color=\"#000000\" size=\"7\" face=\"Arial Black\">Bovalo ") +
+           QLatin1String(programVersion) + QStringLiteral("</font></p>");
 }
 
 QString tableOpen(bool wide)

@@ -1,5 +1,6 @@
 #include "reports/pagecanvas.h"
 
+#include "common/version.h"
 #include "reports/recordingdevice.h"
 
 #include <QFontMetrics>
@@ -215,7 +216,7 @@ void PageCanvas::pageHead(const QString &farmText, const QString &printDate)
     const QColor color = m_color;
     m_color = Qt::black;
     setFont(QStringLiteral("Arial Black"), 30);
-    text(1.5, 1.5, QStringLiteral("Bovalo 1.83"));
+    text(1.5, 1.5, QStringLiteral("Bovalo ") + QLatin1String(programVersion));
     setFont(QStringLiteral("Arial"), 15);
     text(1.5, 3, makerLine());
     setFont(QStringLiteral("MS Sans Serif"), 12);

@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "common/savefile.h"
+#include "common/version.h"
 #include "reports/pagecanvas.h"
 #include "reports/recordingdevice.h"
 
@@ -65,7 +66,7 @@ void writePdf(const QString &path, const PrintRequest &request, const PageRender
         QPdfWriter writer(&buffer);
         writer.setResolution(600);
         writer.setTitle(request.title);
-        writer.setCreator(QStringLiteral("Bovalo 1.83"));
+        writer.setCreator(QStringLiteral("Bovalo ") + QLatin1String(programVersion));
         writer.setPageLayout(sheetLayout(request.landscape));
         PageCanvas canvas(writer, request.landscape);
         if (!canvas.isActive())
