@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/printcommands.h"
 #include "reports/printsource.h"
 #include "reports/rowsmodel.h"
@@ -137,6 +138,7 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     connect(BitBtn1, &QPushButton::clicked, this, &TPraemienerstellung::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 520);
+    platform::rememberWindow(this);
 }
 
 TPraemienerstellung::~TPraemienerstellung() = default;

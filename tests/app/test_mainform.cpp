@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -215,6 +216,26 @@ void whenFarmDialogOpens(std::function<void(QDialog &)> action)
 }
 
 } // namespace
+
+// The main window is not shown while the first farm is entered: the dialog opens in the middle of
+// the screen, not in its corner.
+TEST(MainForm, TheFirstFarmDialogOpensCentredOnTheScreen)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok, noFarmText);
+    StartOptions options = installation(env);
+    options.createFirstFarm = createFirstFarmWithDialog;
+    QPoint offset(1000, 1000);
+    whenFarmDialogOpens([&offset](QDialog &dialog) {
+        offset =
+            dialog.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        dialog.reject();
+    });
+    TMainForm form(options);
+    EXPECT_TRUE(form.startupFailed());
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+}
 
 TEST(MainForm, FirstFarmThroughTheFarmDialog)
 {
