@@ -483,7 +483,7 @@ void TMainForm::refreshFarmSelector()
     m_fillingSelector = true;
     ComboBox1->clear();
     for (qsizetype i = 0; i < m_lists.farms.size(); ++i)
-        ComboBox1->addItem(farmSelectorEntry(m_lists.farms.at(i), i));
+        ComboBox1->addItem(farmSelectorEntry(m_lists.farms.at(i)), QVariant::fromValue(i));
     ComboBox1->setCurrentIndex(m_lists.currentFarm);
     m_fillingSelector = false;
 }
@@ -493,7 +493,10 @@ void TMainForm::ComboBox1Change(int index)
     if (m_fillingSelector || index < 0)
         return;
     TreeView1->collapseAll();
-    const qsizetype number = farmSelectorRecord(ComboBox1->itemText(index));
+    bool known = false;
+    const qsizetype number = ComboBox1->itemData(index).toLongLong(&known);
+    if (!known)
+        return;
     try {
         const BetriebRecord farm = RecordFile<BetriebRecord>(m_state.farmListPath()).read(number);
         if (farm.folderId < 1) {
