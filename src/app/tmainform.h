@@ -141,7 +141,7 @@ public:
     void BewegungenListeneingabe1Click();
     void ZugangsAbgangsKombi1Click();
     void reloadAndImport(); // F5
-    void openExport();      // "&Export"
+    void openExport();      // "E&xport"
     void openSettings();
     void toggleTestMode();
     void openFarmAdministration();
@@ -155,7 +155,7 @@ public:
     void openSeriesList();         // "&Ohrmarkenserien"
     void openGroupReport();        // "Bericht" on the "Gruppen" page
     void openConsistencyReport();  // "Abgleich mit dem &Register"
-    void openHerdChart();          // "Bestands&entwicklung"
+    void openHerdChart();          // "Bestandsent&wicklung"
     // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
     void openOrigin(const QString &earTag);
     void openWhereabouts(const QString &earTag);
