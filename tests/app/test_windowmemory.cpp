@@ -46,6 +46,18 @@ bool centred(const QWidget &window)
     return offset.manhattanLength() <= 4;
 }
 
+// A dialog of that name and size whose place is remembered, shown.
+std::unique_ptr<QDialog> openDialog(const char *name, QSize size)
+{
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setObjectName(name);
+    dialog->resize(size);
+    platform::rememberWindow(dialog.get());
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return dialog;
+}
+
 } // namespace
 
 TEST(WindowMemory, ARememberedWindowMustBeReachableOnAScreen)
@@ -94,33 +106,15 @@ TEST(WindowMemory, ADialogOpensAgainWithItsSizeAndPlace)
     const QRect area = screenArea();
     const QRect place(area.x() + 30, area.y() + 40, 420, 300);
     {
-        QDialog dialog;
-        dialog.setObjectName("TProbe");
-        dialog.resize(300, 200);
-        platform::rememberWindow(&dialog);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        EXPECT_EQ(dialog.size(), QSize(300, 200));
-        EXPECT_TRUE(centred(dialog)); // nothing remembered yet, no parent: centred on the screen
-        dialog.setGeometry(place);
-        dialog.accept(); // hides it
+        auto dialog = openDialog("TProbe", QSize(300, 200));
+        EXPECT_EQ(dialog->size(), QSize(300, 200));
+        EXPECT_TRUE(centred(*dialog)); // nothing remembered yet, no parent: centred on the screen
+        dialog->setGeometry(place);
+        dialog->accept(); // hides it
     }
-    QDialog again;
-    again.setObjectName("TProbe");
-    again.resize(300, 200);
-    platform::rememberWindow(&again);
-    again.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    EXPECT_EQ(again.geometry(), place);
-
+    EXPECT_EQ(openDialog("TProbe", QSize(300, 200))->geometry(), place);
     // Another window keeps its own.
-    QDialog other;
-    other.setObjectName("TOther");
-    other.resize(250, 150);
-    platform::rememberWindow(&other);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    EXPECT_EQ(other.size(), QSize(250, 150));
+    EXPECT_EQ(openDialog("TOther", QSize(250, 150))->size(), QSize(250, 150));
 }
 
 TEST(WindowMemory, MainWindowOpensInItsFirstSizeCentredAndRemembersWhatTheUserChanged)
