@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -68,8 +69,16 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     ListView1->setColumnWidth(
         0,
         std::max(110, ListView1->fontMetrics().horizontalAdvance(QStringLiteral("DE 00 000 00000 ")) + 40));
-    for (int c = 1; c < 5; ++c)
-        ListView1->setColumnWidth(c, 80);
+    // The other columns as wide as their longest text or caption ("Schlachtung", a date), at least 80.
+    int listWidth = ListView1->columnWidth(0);
+    for (int c = 1; c < 5; ++c) {
+        ListView1->resizeColumnToContents(c);
+        ListView1->setColumnWidth(c, std::max(80, ListView1->columnWidth(c) + 12));
+        listWidth += ListView1->columnWidth(c);
+    }
+    // The list never cuts a column: the window opens wide enough for all of them.
+    ListView1->setMinimumWidth(listWidth + 2 * ListView1->frameWidth() +
+                               ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &TPraemienerstellung::ListView1ColumnClick);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
