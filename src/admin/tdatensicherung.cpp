@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "store/appstate.h"
 
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDial
     setObjectName(QStringLiteral("TDatensicherung"));
     setWindowTitle(QStringLiteral("Datensicherung"));
     resize(560, 380);
+    platform::rememberWindow(this);
 
     auto *intro =
         new QLabel(QStringLiteral("Sicherungen des Betriebes %1, die neuesten %2 werden aufbewahrt:")

@@ -2,6 +2,7 @@
 
 #include "admin/tbetrieb.h"
 #include "admin/tlbetriebe.h"
+#include "platform/windowmemory.h"
 #include "store/appstate.h"
 
 namespace bovalo
@@ -11,6 +12,9 @@ bool createFirstFarmWithDialog(AppState &state, QWidget *parent)
 {
     TBetrieb dialog(state, parent);
     dialog.setupNewFarm();
+    // The main window is not shown yet: the dialog is centred on the screen it will open on.
+    dialog.adjustSize();
+    platform::centreWindow(&dialog);
     dialog.exec();
     if (!dialog.saved())
         return false;

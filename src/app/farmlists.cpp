@@ -249,18 +249,9 @@ QString entryDateText(const QString &entry)
     return swapDateOrder(entry.left(10));
 }
 
-QString farmSelectorEntry(const BetriebRecord &farm, qsizetype recordNumber)
+QString farmSelectorEntry(const BetriebRecord &farm)
 {
-    const QString text =
-        padRight(farm.BNR15, 16) + QLatin1Char('(') + shortenText(farm.NAME, 12) + QLatin1Char(')');
-    return padRight(text, 74) + padRight(QString::number(recordNumber), 10);
-}
-
-qsizetype farmSelectorRecord(const QString &entry)
-{
-    bool ok = false;
-    const qsizetype number = delspaces(entry.mid(74, 10)).toLongLong(&ok);
-    return ok ? number : -1;
+    return padRight(farm.BNR15, 16) + QLatin1Char('(') + shortenText(farm.NAME, 12) + QLatin1Char(')');
 }
 
 const QStringList &FarmLists::messages(MessageKind kind, bool archived) const

@@ -69,10 +69,9 @@ QString animalEntryLom(const QString &entry);
 // Positions 1 to 10 of an entry turned back into "dd.mm.yyyy".
 QString entryDateText(const QString &entry);
 
-// One line of the farm selector: number, shortened name, record number at positions 75 to 84.
-QString farmSelectorEntry(const BetriebRecord &farm, qsizetype recordNumber);
-// The record number read back from a farm selector line; -1 when it holds none.
-qsizetype farmSelectorRecord(const QString &entry);
+// The text of a farm in the farm selector: number and shortened name. The farm's record number
+// goes with the item as its data.
+QString farmSelectorEntry(const BetriebRecord &farm);
 
 // Everything the window shows of the current farm, rebuilt from the files by reloadFarm.
 struct FarmLists {

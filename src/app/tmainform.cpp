@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "platform/settings.h"
+#include "platform/windowmemory.h"
 #include "store/recordfile.h"
 #include "transfer/export.h"
 #include "transfer/importwindows.h"
@@ -41,6 +42,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace bovalo
@@ -71,6 +73,7 @@ TMainForm::TMainForm(StartOptions options, QWidget *parent)
     setWindowTitle(QStringLiteral("Bovalo"));
     buildWindow();
     buildMenu();
+    restoreWindow();
     FormCreate();
 }
 
@@ -147,8 +150,9 @@ void TMainForm::buildWindow()
             [this] { showWarning(damageReport(m_damage, static_cast<int>(m_damage.findings.size()))); });
     layout->addWidget(m_damageNotice);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, central);
-    splitter->setObjectName(QStringLiteral("MainSplitter"));
+    m_mainSplitter = new QSplitter(Qt::Horizontal, central);
+    m_mainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    QSplitter *splitter = m_mainSplitter;
     auto *left = new QWidget(splitter);
     left->setObjectName(QStringLiteral("LeftPanel"));
     auto *leftLayout = new QVBoxLayout(left);
@@ -191,7 +195,12 @@ void TMainForm::buildWindow()
         current->setExpanded(true);
         listefuellen(m_currentNode);
     });
-    leftLayout->addWidget(TreeView1, 2);
+    // The tree and the list share the height; the user moves the border between them.
+    m_listSplitter = new QSplitter(Qt::Vertical, left);
+    m_listSplitter->setObjectName(QStringLiteral("ListSplitter"));
+    m_listSplitter->setChildrenCollapsible(false);
+    m_listSplitter->addWidget(TreeView1);
+    leftLayout->addWidget(m_listSplitter, 1);
 
     m_model = new RecordListModel(this);
     ListView1 = new QTreeView(left);
@@ -216,7 +225,10 @@ void TMainForm::buildWindow()
                     ListView1SelectItem(current.row());
             });
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListBox1DblClick(); });
-    leftLayout->addWidget(ListView1, 3);
+    m_listSplitter->addWidget(ListView1);
+    m_listSplitter->setStretchFactor(0, 0);
+    m_listSplitter->setStretchFactor(1, 1);
+    connect(ListView1->header(), &QHeaderView::sectionResized, this, &TMainForm::keepColumnWidths);
 
     auto *right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("DetailPanel"));
@@ -241,7 +253,64 @@ void TMainForm::buildWindow()
     statusBar()->addWidget(m_lateMessages, 1);
 
     buildDetailPane();
-    resize(752, 514 + 60);
+}
+
+void TMainForm::restoreWindow()
+{
+    // The tree and a list side by side with the detail pane, without scrolling, on a 1366 x 768 screen.
+    platform::rememberWindow(this, QSize(1100, 700));
+    m_splittersRestored =
+        m_mainSplitter->restoreState(platform::windowValue(this, QStringLiteral("Teilung")).toByteArray()) &&
+        m_listSplitter->restoreState(
+            platform::windowValue(this, QStringLiteral("Listenteilung")).toByteArray());
+    const QVariantMap widths = platform::windowValue(this, QStringLiteral("Spaltenbreiten")).toMap();
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        QList<int> columns;
+        for (const QVariant &width : it.value().toList())
+            columns.append(width.toInt());
+        m_columnWidths.insert(it.key().toInt(), columns);
+    }
+}
+
+void TMainForm::saveWindow()
+{
+    // The size and place are kept as the window hides.
+    platform::setWindowValue(this, QStringLiteral("Teilung"), m_mainSplitter->saveState());
+    platform::setWindowValue(this, QStringLiteral("Listenteilung"), m_listSplitter->saveState());
+    QVariantMap widths;
+    for (auto it = m_columnWidths.cbegin(); it != m_columnWidths.cend(); ++it) {
+        QVariantList columns;
+        for (int width : it.value())
+            columns.append(width);
+        widths.insert(QString::number(it.key()), columns);
+    }
+    platform::setWindowValue(this, QStringLiteral("Spaltenbreiten"), widths);
+}
+
+void TMainForm::keepColumnWidths()
+{
+    if (m_settingColumns)
+        return;
+    QList<int> widths;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        widths.append(ListView1->columnWidth(c));
+    if (!widths.isEmpty())
+        m_columnWidths.insert(static_cast<int>(widths.size()), widths);
+}
+
+void TMainForm::fitTreeHeight()
+{
+    // Every node of the expanded tree shows; the list takes the rest.
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        ++rows;
+    const int rowHeight = qMax(TreeView1->sizeHintForRow(0), TreeView1->fontMetrics().height() + 4);
+    const int treeHeight = rows * rowHeight + 2 * TreeView1->frameWidth() + 4;
+    const int total = m_listSplitter->height();
+    const int listHeight = qMax(total - treeHeight, total / 3);
+    m_listSplitter->setSizes({total - listHeight, listHeight});
+    const int width = m_mainSplitter->width();
+    m_mainSplitter->setSizes({width * 2 / 5, width - width * 2 / 5});
 }
 
 void TMainForm::FormCreate()
@@ -279,6 +348,11 @@ void TMainForm::changeEvent(QEvent *event)
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Once the window has its first size and its layout, the tree gets the height of its nodes.
+    if (!m_splittersRestored && !m_splittersFitted) {
+        m_splittersFitted = true;
+        QTimer::singleShot(0, this, &TMainForm::fitTreeHeight);
+    }
     // Window managers activate a newly shown main window; where none does (a bare X server, a
     // kiosk session), the first activation's work still runs once the window is up.
     QTimer::singleShot(0, this, &TMainForm::FormActivate);
@@ -323,6 +397,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     if (m_activated && !m_startupFailed && m_options.remindOfLateMessages)
         remindOfLateMessages();
+    if (!m_startupFailed)
+        saveWindow();
     event->accept();
 }
 
@@ -407,7 +483,7 @@ void TMainForm::refreshFarmSelector()
     m_fillingSelector = true;
     ComboBox1->clear();
     for (qsizetype i = 0; i < m_lists.farms.size(); ++i)
-        ComboBox1->addItem(farmSelectorEntry(m_lists.farms.at(i), i));
+        ComboBox1->addItem(farmSelectorEntry(m_lists.farms.at(i)), QVariant::fromValue(i));
     ComboBox1->setCurrentIndex(m_lists.currentFarm);
     m_fillingSelector = false;
 }
@@ -417,7 +493,10 @@ void TMainForm::ComboBox1Change(int index)
     if (m_fillingSelector || index < 0)
         return;
     TreeView1->collapseAll();
-    const qsizetype number = farmSelectorRecord(ComboBox1->itemText(index));
+    bool known = false;
+    const qsizetype number = ComboBox1->itemData(index).toLongLong(&known);
+    if (!known)
+        return;
     try {
         const BetriebRecord farm = RecordFile<BetriebRecord>(m_state.farmListPath()).read(number);
         if (farm.folderId < 1) {
@@ -503,8 +582,12 @@ void TMainForm::listefuellen(TreeNode node)
 
     m_model->showNode(node, &m_lists.entries(node));
     const NodeColumns columns = nodeColumns(node);
-    for (int c = 0; c < columns.widths.size(); ++c)
-        ListView1->setColumnWidth(c, columns.widths.at(c));
+    // The widths the user gave a list of as many columns, else the list's own.
+    const QList<int> widths = m_columnWidths.value(static_cast<int>(columns.widths.size()), columns.widths);
+    m_settingColumns = true;
+    for (int c = 0; c < widths.size() && c < columns.widths.size(); ++c)
+        ListView1->setColumnWidth(c, widths.at(c));
+    m_settingColumns = false;
 
     if (m_model->rowCount() > 0)
         selectRow(0);

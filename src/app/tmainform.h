@@ -6,6 +6,7 @@
 #include "store/appstate.h"
 #include "store/farmcheck.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSize>
 
@@ -17,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class QTreeView;
@@ -139,7 +141,7 @@ public:
     void BewegungenListeneingabe1Click();
     void ZugangsAbgangsKombi1Click();
     void reloadAndImport(); // F5
-    void openExport();      // "&Export"
+    void openExport();      // "E&xport"
     void openSettings();
     void toggleTestMode();
     void openFarmAdministration();
@@ -153,7 +155,7 @@ public:
     void openSeriesList();         // "&Ohrmarkenserien"
     void openGroupReport();        // "Bericht" on the "Gruppen" page
     void openConsistencyReport();  // "Abgleich mit dem &Register"
-    void openHerdChart();          // "Bestands&entwicklung"
+    void openHerdChart();          // "Bestandsent&wicklung"
     // The origin and whereabouts views of the animal with this ear tag (as the page shows it).
     void openOrigin(const QString &earTag);
     void openWhereabouts(const QString &earTag);
@@ -188,6 +190,11 @@ private:
     // failed may have changed the files as well).
     bool offerCut(const Finding &finding);
     void buildWindow();
+    // The window's size, place, splitters and column widths as the user left them.
+    void restoreWindow();
+    void saveWindow();
+    void keepColumnWidths();
+    void fitTreeHeight();
     void buildMenu();
     void buildDetailPane();
     void refreshFarmSelector();
@@ -218,6 +225,10 @@ private:
     bool m_startupFailed = false;
     bool m_activated = false;
     bool m_fillingSelector = false;
+    bool m_splittersRestored = false;
+    bool m_splittersFitted = false;
+    bool m_settingColumns = false;
+    QHash<int, QList<int>> m_columnWidths; // by the number of columns of a list
 
     TreeNode m_currentNode = TreeNode::Ausgang;
     QString m_kindCaption;
@@ -233,6 +244,8 @@ private:
     QLabel *m_damageNotice = nullptr;
     QLabel *m_lateMessages = nullptr;
     QComboBox *ComboBox1 = nullptr;
+    QSplitter *m_mainSplitter = nullptr;
+    QSplitter *m_listSplitter = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     std::array<QTreeWidgetItem *, treeNodeCount> m_nodes{};
     QTreeView *ListView1 = nullptr;

@@ -62,12 +62,13 @@ const QString weidlonSite = QStringLiteral("https://www.weidlon.de");
 
 void TMainForm::buildMenu()
 {
+    // Every menu gives each of its entries an access key of its own.
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu *program = bar->addMenu(QStringLiteral("&Programm"));
     program->setObjectName(QStringLiteral("Programm1"));
-    QAction *exportAction = entry(program, "Export1", QStringLiteral("&Export"));
+    QAction *exportAction = entry(program, "Export1", QStringLiteral("E&xport"));
     connect(exportAction, &QAction::triggered, this, &TMainForm::openExport);
     program->addSeparator();
     QAction *settings = entry(program, "Einstellungen1", QStringLiteral("&Einstellungen"));
@@ -75,7 +76,7 @@ void TMainForm::buildMenu()
     m_testModeAction = entry(program, "Testmodus1", QStringLiteral("&Testmodus"));
     m_testModeAction->setCheckable(true);
     connect(m_testModeAction, &QAction::triggered, this, &TMainForm::toggleTestMode);
-    QAction *farms = entry(program, "Betriebsverwaltung1", QStringLiteral("Be&triebsverwaltung"));
+    QAction *farms = entry(program, "Betriebsverwaltung1", QStringLiteral("Betriebs&verwaltung"));
     connect(farms, &QAction::triggered, this, &TMainForm::openFarmAdministration);
     QAction *backups = entry(program, "Datensicherung1", QStringLiteral("&Datensicherung"));
     connect(backups, &QAction::triggered, this, &TMainForm::openBackups);
@@ -85,7 +86,7 @@ void TMainForm::buildMenu()
 
     QMenu *messages = bar->addMenu(QStringLiteral("&Meldung"));
     messages->setObjectName(QStringLiteral("Meldung1"));
-    QMenu *newMessage = submenu(this, messages, "NeueMeldung1", QStringLiteral("Neue Meldung"));
+    QMenu *newMessage = submenu(this, messages, "NeueMeldung1", QStringLiteral("&Neue Meldung"));
     QAction *birth =
         entry(newMessage, "Geburt1", QStringLiteral("&Geburt"), QKeySequence(QStringLiteral("Ctrl+G")));
     QAction *arrival =
@@ -127,7 +128,7 @@ void TMainForm::buildMenu()
     QAction *premiums =
         entry(evaluation, "SchlachtSonderpraemie1", QStringLiteral("&Schlacht-/Sonderprämie"));
     QAction *series = entry(evaluation, "Ohrmarkenserien1", QStringLiteral("&Ohrmarkenserien"));
-    QAction *herd = entry(evaluation, "Bestandsentwicklung1", QStringLiteral("Bestands&entwicklung"));
+    QAction *herd = entry(evaluation, "Bestandsentwicklung1", QStringLiteral("Bestandsent&wicklung"));
     connect(herd, &QAction::triggered, this, &TMainForm::openHerdChart);
     evaluation->addSeparator();
     QAction *consistency =
@@ -150,12 +151,12 @@ void TMainForm::buildMenu()
     connect(protocol, &QAction::triggered, this, &TMainForm::openProtocol);
     connect(logbooks, &QAction::triggered, this, &TMainForm::openLogbooks);
     online->addSeparator();
-    QMenu *internet = submenu(this, online, "ImInternet1", QStringLiteral("Im Internet"));
-    QAction *hit = entry(internet, "HITWeb1", QStringLiteral("HI-Tier"));
-    QAction *vit = entry(internet, "VitVerden1", QStringLiteral("Vit Verden"));
+    QMenu *internet = submenu(this, online, "ImInternet1", QStringLiteral("&Im Internet"));
+    QAction *hit = entry(internet, "HITWeb1", QStringLiteral("&HI-Tier"));
+    QAction *vit = entry(internet, "VitVerden1", QStringLiteral("&Vit Verden"));
     internet->addSeparator();
-    QAction *weidlon = entry(internet, "Weidlon1", QStringLiteral("Weidlon"));
-    QAction *maker = entry(internet, "BovaloWeb1", QStringLiteral("Bovalo"));
+    QAction *weidlon = entry(internet, "Weidlon1", QStringLiteral("&Weidlon"));
+    QAction *maker = entry(internet, "BovaloWeb1", QStringLiteral("&Bovalo"));
     connect(hit, &QAction::triggered, this, [] { platform::openDocument(registerSite); });
     connect(vit, &QAction::triggered, this, [] { platform::openDocument(operatorSite); });
     connect(weidlon, &QAction::triggered, this, [] { platform::openDocument(weidlonSite); });

@@ -1,17 +1,45 @@
 #include "common/qtprompter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStringList>
 
 namespace bovalo
 {
+
+QString unbreakableLastWord(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        // "x !" and "x !\r": the blank before a last word of one character no longer breaks.
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        if (end >= 3 && !line.at(end - 1).isSpace() && line.at(end - 2) == QLatin1Char(' ') &&
+            !line.at(end - 3).isSpace())
+            line[end - 2] = QChar(0x00a0);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int messageBoxWidthForTitle(const QString &title)
+{
+    // Title bars set their caption bold in most window managers; the icon and the three window
+    // buttons take about 140 pixels beside it.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 140;
+}
 
 Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons, int)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(messageTitle(kind));
-    box.setText(text);
+    box.setText(unbreakableLastWord(text));
     switch (kind) {
     case Kind::Error:
         box.setIcon(QMessageBox::Critical);
@@ -25,6 +53,12 @@ Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons
     case Kind::Confirmation:
         box.setIcon(QMessageBox::Question);
         break;
+    }
+    // The box takes the width of its layout: a spacer across it keeps the title from being cut.
+    // Added after the icon, which lays the box out anew.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(messageBoxWidthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
 
     struct Choice {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 namespace bovalo
 {
@@ -28,6 +29,11 @@ QListWidget *listBox(QWidget *parent, const char *name)
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     list->setFont(font);
+    // As wide as the longest line it lists ("Abgang von  DE 01 234 56789     am 01.12.2026"), with room
+    // for the scroll bar: the date is never cut.
+    const QString longest = listEntryLine(true, {QStringLiteral("276000000000000"), QDate(2000, 12, 31)});
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(longest) + 2 * list->frameWidth() + 12 +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     return list;
 }
 

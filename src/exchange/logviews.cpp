@@ -2,6 +2,7 @@
 
 #include "exchange/batchfiles.h"
 #include "exchange/exchangeprint.h"
+#include "platform/windowmemory.h"
 #include "store/appstate.h"
 
 #include <QDateTime>
@@ -100,6 +101,7 @@ TProtokoll::TProtokoll(const AppState &state, QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Protokoll"));
     setSizeGripEnabled(true);
     resize(640, 480);
+    platform::rememberWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bigTitle(QStringLiteral("Sendeprotokoll"), this));
     Label2 = new QLabel(QStringLiteral("Sendung vom "), this);
@@ -132,6 +134,7 @@ TLogbuch::TLogbuch(const AppState &state, QWidget *parent) : QDialog(parent), m_
     setWindowTitle(QStringLiteral("Logbuch"));
     setSizeGripEnabled(true);
     resize(640, 480);
+    platform::rememberWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bigTitle(QStringLiteral("Logbuch"), this));
     Label2 = new QLabel(QStringLiteral("Sendung vom "), this);

@@ -56,7 +56,8 @@ ClientAnswer readAnswer(const QString &message)
 {
     ClientAnswer answer;
     answer.found = true;
-    answer.text = message.mid(message.lastIndexOf(QLatin1Char(':')) + 1);
+    // The register puts a blank after the colon; the text is shown in brackets and stored without it.
+    answer.text = message.mid(message.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
     static const QRegularExpression severity(QStringLiteral("^\\s*Schwere\\s*=?\\s*(\\d)"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = severity.match(message);
@@ -77,12 +78,12 @@ ClientAnswer readAnswer(const QString &message)
 
 QString ClientAnswer::remark() const
 {
-    if (!found || text.trimmed().isEmpty())
+    if (!found || text.isEmpty())
         return {};
     if (severity == Hint)
-        return QStringLiteral("Hinweis: ") + text.trimmed();
+        return QStringLiteral("Hinweis: ") + text;
     if (severity == Warning)
-        return QStringLiteral("Warnung: ") + text.trimmed();
+        return QStringLiteral("Warnung: ") + text;
     return {};
 }
 
@@ -110,7 +111,7 @@ QString refusalText(const QStringList &logLines, const QString &refusedLine)
     for (qsizetype i = 0; i + 1 < logLines.size(); ++i) {
         if (delspaces(logLines.at(i)) == wanted) {
             const QString message = logLines.at(i + 1);
-            return message.mid(message.lastIndexOf(QLatin1Char(':')) + 1);
+            return message.mid(message.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
         }
     }
     return {};

@@ -18,7 +18,8 @@ bool sentLineMatches(const QString &entry, const QString &clientLine);
 // so they cannot match again.
 QList<qsizetype> settleSentLines(QStringList &entries, const QString &clientLine);
 // The register's message on a refused line from the client's log: the line after the one that
-// holds "*" + the line (blanks ignored on both sides), without everything up to its last ":".
+// holds "*" + the line (blanks ignored on both sides), without everything up to its last ":" and
+// without the blanks around it.
 // Empty when the log does not name the line.
 QString refusalText(const QStringList &logLines, const QString &refusedLine);
 
@@ -29,7 +30,7 @@ struct ClientAnswer {
     enum Severity { None = 0, Hint = 1, Warning = 2, Error = 3 };
     bool found = false;
     int severity = None;
-    QString text;        // the message without everything up to its last ":"
+    QString text;        // the message without everything up to its last ":", trimmed
     bool system = false; // not processed for a reason of the register's system: to be sent again
 
     // "Hinweis: <text>" or "Warnung: <text>" for an accepted line with a remark; empty otherwise.

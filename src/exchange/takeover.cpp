@@ -198,7 +198,7 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
                                            refused.value(i) + QLatin1Char(')'));
         else if (resend.contains(i))
             c.result.report.resend.append(sendReportLine(open.at(i)) +
-                                          QStringLiteral(" (nicht verarbeitet, wird erneut gesendet:") +
+                                          QStringLiteral(" (nicht verarbeitet, wird erneut gesendet: ") +
                                           resend.value(i) + QLatin1Char(')'));
     }
 

@@ -5,6 +5,7 @@
 #include "exchange/connectionaids.h"
 #include "exchange/exchangeprint.h"
 #include "exchange/logviews.h"
+#include "platform/windowmemory.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
 
@@ -272,27 +273,52 @@ void TSenden::reject()
         QDialog::reject();
 }
 
+namespace
+{
+
+// A list of the send report: a line longer than the list is wide wraps onto the next rows rather
+// than being cut (the register's reasons can be long).
+QListWidget *reportList(QWidget *parent, const char *name)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
+}
+
+void addReportLines(QListWidget *list, const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        auto *item = new QListWidgetItem(line, list);
+        item->setToolTip(line);
+    }
+}
+
+} // namespace
+
 TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_report(report)
 {
     setObjectName(QStringLiteral("TSendebericht"));
     setWindowTitle(QStringLiteral("Sendebericht"));
-    resize(560, 480);
+    resize(760, 480);
+    platform::rememberWindow(this);
     auto *layout = new QVBoxLayout(this);
     QLabel *title = bigTitle(this);
     title->setText(QStringLiteral("Sendebericht"));
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Von HIT akzeptierte Meldungen:"), this));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->addItems(report.accepted);
+    ListBox1 = reportList(this, "ListBox1");
+    addReportLines(ListBox1, report.accepted);
     layout->addWidget(ListBox1);
     layout->addWidget(new QLabel(QStringLiteral("Von HIT abgelehnte Meldungen:"), this));
-    ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->addItems(report.refused);
+    ListBox2 = reportList(this, "ListBox2");
+    addReportLines(ListBox2, report.refused);
     // Lines the register did not get to judge are listed with the refused ones; they stay open.
-    ListBox2->addItems(report.resend);
+    addReportLines(ListBox2, report.resend);
     layout->addWidget(ListBox2);
     auto *buttons = new QHBoxLayout;
     BitBtn2 = new QPushButton(QStringLiteral("Drucken"), this);

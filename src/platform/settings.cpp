@@ -15,7 +15,7 @@ namespace
 // that does not override it.
 constexpr char defaultPinKey[] = "Tv8rLq";
 
-bool writeValue(const QString &path, const QString &key, const QString &value)
+bool writeValue(const QString &path, const QString &key, const QVariant &value)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings settings(path, QSettings::IniFormat);
@@ -26,12 +26,12 @@ bool writeValue(const QString &path, const QString &key, const QString &value)
     return settings.status() == QSettings::NoError;
 }
 
-QString readValue(const QString &path, const QString &key)
+QVariant readValue(const QString &path, const QString &key)
 {
     if (!QFileInfo::exists(path))
         return {};
     QSettings settings(path, QSettings::IniFormat);
-    return settings.value(key).toString();
+    return settings.value(key);
 }
 
 } // namespace
@@ -46,6 +46,21 @@ QString sharedIniPath()
     return configFolder() + QStringLiteral("/tenvora.ini");
 }
 
+QString userSettingsPath()
+{
+    return configFolder() + QStringLiteral("/Varnholt/Bovalo-Benutzer.conf");
+}
+
+QVariant readUserValue(const QString &key)
+{
+    return readValue(userSettingsPath(), key);
+}
+
+bool writeUserValue(const QString &key, const QVariant &value)
+{
+    return writeValue(userSettingsPath(), key, value);
+}
+
 bool writeInstallationValue(const QString &name, const QString &value)
 {
     return writeValue(installationSettingsPath(), name, value);
@@ -53,7 +68,7 @@ bool writeInstallationValue(const QString &name, const QString &value)
 
 QString readInstallationValue(const QString &name)
 {
-    return readValue(installationSettingsPath(), name);
+    return readValue(installationSettingsPath(), name).toString();
 }
 
 bool writeSharedIniValue(const QString &section, const QString &key, const QString &value)
@@ -63,7 +78,7 @@ bool writeSharedIniValue(const QString &section, const QString &key, const QStri
 
 QString readSharedIniValue(const QString &section, const QString &key)
 {
-    return readValue(sharedIniPath(), section + QLatin1Char('/') + key);
+    return readValue(sharedIniPath(), section + QLatin1Char('/') + key).toString();
 }
 
 QByteArray pinKey()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 // The installation's machine-wide entries that other programs read (the installer looks for an
 // existing installation there), and the program's own settings.
@@ -35,5 +36,12 @@ QString shortPath(const QString &path);
 
 QString installationSettingsPath();
 QString sharedIniPath();
+
+// The user's own settings (how the windows were left: sizes, places, splitters, column widths),
+// in the same folder as the installation key; on Windows the user's part of the registry.
+QString userSettingsPath();
+QVariant readUserValue(const QString &key);
+// False when the settings cannot be written; a window is then simply not remembered.
+bool writeUserValue(const QString &key, const QVariant &value);
 
 } // namespace bovalo::platform

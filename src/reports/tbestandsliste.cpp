@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/printcommands.h"
 #include "reports/rowsmodel.h"
 
@@ -71,6 +72,7 @@ TBestandsliste::TBestandsliste(const AppState &state, const QString &heading, co
     connect(BitBtn7, &QPushButton::clicked, this, &TBestandsliste::BitBtn7Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     resize(620, 480);
+    platform::rememberWindow(this);
 }
 
 TBestandsliste::~TBestandsliste() = default;

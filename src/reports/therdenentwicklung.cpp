@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/herdchart.h"
 #include "store/appstate.h"
 
@@ -50,6 +51,7 @@ THerdenentwicklung::THerdenentwicklung(const AppState &state, QWidget *parent)
     setObjectName(QStringLiteral("THerdenentwicklung"));
     setWindowTitle(QStringLiteral("Bestandsentwicklung"));
     resize(860, 700);
+    platform::rememberWindow(this);
     askPngPath = [](QWidget *owner, const QString &suggestion) {
         return QFileDialog::getSaveFileName(owner, QStringLiteral("Als PNG speichern"), suggestion,
                                             QStringLiteral("PNG-Bild (*.png)"));

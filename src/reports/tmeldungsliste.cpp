@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/consistency.h"
 #include "reports/htmlprinting.h"
 #include "reports/htmlreport.h"
@@ -25,6 +26,7 @@ TMeldungsliste::TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *
     setObjectName(QStringLiteral("TMeldungsliste"));
     setWindowTitle(QStringLiteral("Meldungen"));
     resize(680, 600);
+    platform::rememberWindow(this);
 
     titleLabel = new QLabel(QStringLiteral("Meldungen"), this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));

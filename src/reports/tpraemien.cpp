@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/printcommands.h"
 #include "reports/printsource.h"
 #include "reports/rowsmodel.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -67,8 +69,16 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     ListView1->setColumnWidth(
         0,
         std::max(110, ListView1->fontMetrics().horizontalAdvance(QStringLiteral("DE 00 000 00000 ")) + 40));
-    for (int c = 1; c < 5; ++c)
-        ListView1->setColumnWidth(c, 80);
+    // The other columns as wide as their longest text or caption ("Schlachtung", a date), at least 80.
+    int listWidth = ListView1->columnWidth(0);
+    for (int c = 1; c < 5; ++c) {
+        ListView1->resizeColumnToContents(c);
+        ListView1->setColumnWidth(c, std::max(80, ListView1->columnWidth(c) + 12));
+        listWidth += ListView1->columnWidth(c);
+    }
+    // The list never cuts a column: the window opens wide enough for all of them.
+    ListView1->setMinimumWidth(listWidth + 2 * ListView1->frameWidth() +
+                               ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &TPraemienerstellung::ListView1ColumnClick);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -137,6 +147,7 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     connect(BitBtn1, &QPushButton::clicked, this, &TPraemienerstellung::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 520);
+    platform::rememberWindow(this);
 }
 
 TPraemienerstellung::~TPraemienerstellung() = default;

@@ -2,6 +2,7 @@
 
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/htmlreport.h"
 #include "reports/searchhitmodel.h"
 
@@ -23,6 +24,7 @@ TSuchergebnis::TSuchergebnis(const QString &typedText, MainWindowHooks hooks, QW
     setObjectName(QStringLiteral("TSuchergebnis"));
     setWindowTitle(QStringLiteral("Suchergebnis"));
     resize(760, 420);
+    platform::rememberWindow(this);
 
     Label2 = new QLabel(QStringLiteral("Suchwort:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -13,10 +13,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -177,15 +179,16 @@ TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
     EXPECT_EQ(
         menus,
         (QStringList{
-            "&Programm: &Export, -, &Einstellungen, &Testmodus, Be&triebsverwaltung, &Datensicherung, -, "
+            "&Programm: E&xport, -, &Einstellungen, &Testmodus, Betriebs&verwaltung, &Datensicherung, -, "
             "&Beenden",
-            "&Meldung: >Neue Meldung [&Geburt\tCtrl+G, &Zugang\tCtrl+Z, &Abgang\tCtrl+A, &Verendung\tCtrl+V, "
+            "&Meldung: >&Neue Meldung [&Geburt\tCtrl+G, &Zugang\tCtrl+Z, &Abgang\tCtrl+A, "
+            "&Verendung\tCtrl+V, "
             "&Schlachtung\tCtrl+S, -, Bar&code-Eingabe, &Bewegungen (Listeneingabe)\tCtrl+B, "
             "Zugangs-Abgangs-&Kombi\tCtrl+K, &Umbuchung\tCtrl+U], &Suchen",
             "&Auswertung: >&Bestand [&Stichtag/Zeitraum, &Gesamt (drucken)], &Ersterfassung, &Meldungen, "
-            "&Schlacht-/Sonderprämie, &Ohrmarkenserien, Bestands&entwicklung, -, Abgleich mit dem &Register",
+            "&Schlacht-/Sonderprämie, &Ohrmarkenserien, Bestandsent&wicklung, -, Abgleich mit dem &Register",
             "&Online: &Senden und empfangen, -, &Protokoll anzeigen, &Logbücher anzeigen, -, "
-            ">Im Internet [HI-Tier, Vit Verden, -, Weidlon, Bovalo]",
+            ">&Im Internet [&HI-Tier, &Vit Verden, -, &Weidlon, &Bovalo]",
             "&Hilfe: &Inhalt, &Verbindungsprobleme, &Java Runtime Environment, -, Info &über",
         }));
 
@@ -194,6 +197,50 @@ TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
     for (QAction *action : form.findChild<QToolBar *>("ToolBar1")->actions())
         buttons.append(action->isSeparator() ? "-" : action->text());
     EXPECT_EQ(buttons, (QStringList{"Geburt", "Zugang", "Abgang", "Verendung", "Schlachtung", "-", "HIT"}));
+}
+
+// Within each menu (the bar, every menu and submenu, the context menu) no two entries share an
+// access key, and every entry of a drop-down menu has one.
+TEST(MainForm, EveryMenuGivesDistinctAccessKeys)
+{
+    TestEnv env;
+    StartOptions options = installation(env);
+    seedFarm(env);
+    TMainForm form(options);
+
+    const auto accessKey = [](const QString &caption) -> QChar {
+        for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+            if (caption.at(i) == '&' && caption.at(i + 1) != '&')
+                return caption.at(i + 1).toLower();
+            if (caption.at(i) == '&')
+                ++i;
+        }
+        return {};
+    };
+    int checkedMenus = 0;
+    const auto check = [&](const QString &name, const QList<QAction *> &actions, bool everyEntryHasOne) {
+        ++checkedMenus;
+        QMap<QChar, QString> owners;
+        for (QAction *action : actions) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QChar key = accessKey(action->text());
+            if (key.isNull()) {
+                EXPECT_FALSE(everyEntryHasOne) << name.toStdString() << ": " << action->text().toStdString();
+                continue;
+            }
+            EXPECT_FALSE(owners.contains(key))
+                << name.toStdString() << ": \"" << action->text().toStdString() << "\" and \""
+                << owners.value(key).toStdString() << "\" share the key " << QString(key).toStdString();
+            owners.insert(key, action->text());
+        }
+    };
+    check("MainMenu1", form.menuBar()->actions(), true);
+    for (QMenu *menu : form.findChildren<QMenu *>()) {
+        // The context menu names its entries as the tool bar does, without access keys.
+        check(menu->objectName(), menu->actions(), menu->objectName() != "BestPopup");
+    }
+    EXPECT_GE(checkedMenus, 10);
 }
 
 namespace
@@ -215,6 +262,26 @@ void whenFarmDialogOpens(std::function<void(QDialog &)> action)
 }
 
 } // namespace
+
+// The main window is not shown while the first farm is entered: the dialog opens in the middle of
+// the screen, not in its corner.
+TEST(MainForm, TheFirstFarmDialogOpensCentredOnTheScreen)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok, noFarmText);
+    StartOptions options = installation(env);
+    options.createFirstFarm = createFirstFarmWithDialog;
+    QPoint offset(1000, 1000);
+    whenFarmDialogOpens([&offset](QDialog &dialog) {
+        offset =
+            dialog.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        dialog.reject();
+    });
+    TMainForm form(options);
+    EXPECT_TRUE(form.startupFailed());
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+}
 
 TEST(MainForm, FirstFarmThroughTheFarmDialog)
 {

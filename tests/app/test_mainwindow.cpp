@@ -176,10 +176,11 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
 
     auto *selector = w.form.findChild<QComboBox *>("ComboBox1");
     ASSERT_EQ(selector->count(), 2);
-    const QString first = selector->itemText(0);
-    EXPECT_EQ(first.size(), 84);
-    EXPECT_EQ(first.left(30), "09 123 456 7890 (Hof Linde...)");
-    EXPECT_EQ(first.mid(74), "0         ");
+    // Farm number and name; the record number goes with the item, unseen however wide the window.
+    EXPECT_EQ(selector->itemText(0), "09 123 456 7890 (Hof Linde...)");
+    EXPECT_EQ(selector->itemText(1), "05 766 012 3456 (Schlachthof)");
+    EXPECT_EQ(selector->itemData(0), QVariant::fromValue(qsizetype(0)));
+    EXPECT_EQ(selector->itemData(1), QVariant::fromValue(qsizetype(1)));
     EXPECT_EQ(selector->currentIndex(), 0);
     EXPECT_EQ(labelText(w.form, "Label2"), "Hof Lindenau an der Aller (09 123 456 7890)");
 
@@ -199,6 +200,12 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
     EXPECT_EQ(labelText(w.form, "Label20"), "Dorfstraße 1");
     EXPECT_EQ(labelText(w.form, "Label22"), "27283 Verden");
     EXPECT_EQ(labelText(w.form, "Label24"), "05 766 012 3456");
+
+    // The switch takes the farm from the item's data, whatever its text says.
+    selector->setItemText(0, "Hof Lindenau");
+    w.form.ComboBox1Change(0);
+    EXPECT_EQ(w.form.state().folderId, 1);
+    EXPECT_EQ(labelText(w.form, "Label2"), "Hof Lindenau an der Aller (09 123 456 7890)");
 }
 
 TEST(MainWindow, CardsShowTheRecordsTexts)

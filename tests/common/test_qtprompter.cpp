@@ -66,3 +66,52 @@ TEST(QtPrompter, SendNowOrLaterShowsBothButtonsAndAnswersTheOneClicked)
         EXPECT_EQ(buttonName(answer), QString::fromUtf8(clicked));
     }
 }
+
+// A last word of one character ("!") stays on the line of the word before it; nothing else changes.
+TEST(QtPrompter, ALoneLastCharacterIsBoundToTheWordBeforeIt)
+{
+    const QString nbsp(QChar(0x00a0));
+    struct Case {
+        QString text, expected;
+    } cases[] = {
+        {"Über dieses Tier liegen keine weiterführenden Daten vor !",
+         "Über dieses Tier liegen keine weiterführenden Daten vor" + nbsp + "!"},
+        {"Es ist kein Betrieb gespeichert ! Bitte nachfolgend eintragen.",
+         "Es ist kein Betrieb gespeichert ! Bitte nachfolgend eintragen."},
+        {"Erste Zeile ?\nZweite Zeile !", "Erste Zeile" + nbsp + "?\nZweite Zeile" + nbsp + "!"},
+        {"Gespeichert !\r\n", "Gespeichert" + nbsp + "!\r\n"},
+        {"Datum fehlt", "Datum fehlt"},
+        {"!", "!"},
+        {" !", " !"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(unbreakableLastWord(c.text), c.expected) << c.text.toStdString();
+}
+
+// The box is wide enough for its title beside the window's buttons, for every kind of message, also
+// for a short text; the text is shown with its last character bound.
+TEST(QtPrompter, TheBoxIsWideEnoughForItsTitle)
+{
+    QtPrompter prompter;
+    for (Prompter::Kind kind : {Prompter::Kind::Confirmation, Prompter::Kind::Error, Prompter::Kind::Warning,
+                                Prompter::Kind::Information}) {
+        int width = 0;
+        QString shown;
+        QTimer::singleShot(0, [&width, &shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            shown = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        prompter.ask(kind, QStringLiteral("Ja !"), Prompter::Buttons::Ok);
+        const QString title = messageTitle(kind);
+        EXPECT_GE(width, messageBoxWidthForTitle(title)) << title.toStdString();
+        // Wider than the title in any weight of the font, with room for the window's buttons.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100) << title.toStdString();
+        EXPECT_EQ(shown, QStringLiteral("Ja") + QChar(0x00a0) + QStringLiteral("!"));
+    }
+}

@@ -57,6 +57,13 @@ TEST_F(ListEntry, AddsChecksAndKeepsKindAndDateForTheNextAnimal)
     add(dialog, 0, "DE 01 234 56789", QDate(2026, 12, 10));
     EXPECT_EQ(lines(dialog, "ListBox1"),
               QStringList{padRight("Abgang von", 12) + padRight("DE 01 234 56789", 17) + " am 10.12.2026"});
+    // Both lists show a whole line, the date included.
+    for (const char *name : {"ListBox1", "ListBox2"}) {
+        auto *list = child<QListWidget>(dialog, name);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(lines(dialog, "ListBox1").at(0)),
+                  list->viewport()->width())
+            << name;
+    }
     EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->currentText(), "Abgang");
     EXPECT_EQ(child<QDateEdit>(dialog, "DateTimePicker1")->date(), QDate(2026, 12, 10));
     EXPECT_TRUE(child<QLineEdit>(dialog, "MaskEdit1")->text().isEmpty());

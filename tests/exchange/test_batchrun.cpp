@@ -146,16 +146,16 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
     EXPECT_EQ(
         done.report.refused,
         QStringList(
-            {QStringLiteral("Geburt von DE 05 766 09002 am 02.12.2026 ( Muttertier im Register nicht "
+            {QStringLiteral("Geburt von DE 05 766 09002 am 02.12.2026 (Muttertier im Register nicht "
                             "bekannt)"),
-             QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 ( Tier ist zu diesem Datum nicht im "
+             QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 (Tier ist zu diesem Datum nicht im "
                             "Bestand des Betriebes)")}));
 
     // Open files: the refused stay with status 3 and the register's text, the earlier refusal is kept.
     const QList<GeburtRecord> openBirths = records<GeburtRecord>(FarmFile::Geburt14);
     ASSERT_EQ(openBirths.size(), 1);
     EXPECT_EQ(openBirths.at(0).status, StatusRejected);
-    EXPECT_EQ(openBirths.at(0).errorText, QStringLiteral(" Muttertier im Register nicht bekannt"));
+    EXPECT_EQ(openBirths.at(0).errorText, QStringLiteral("Muttertier im Register nicht bekannt"));
     const QList<AbgangRecord> openDepartures = records<AbgangRecord>(FarmFile::Abgang14);
     ASSERT_EQ(openDepartures.size(), 2);
     EXPECT_EQ(openDepartures.at(0).LOM, kSteer);
@@ -327,7 +327,7 @@ TEST_F(RealClient, RefusedMessageSetKeepsEveryMessageWithItsText)
     ASSERT_EQ(open.size(), 2);
     for (const GeburtRecord &r : open) {
         EXPECT_EQ(r.status, StatusRejected);
-        EXPECT_EQ(r.errorText, QStringLiteral(" Meldung vom Register abgelehnt"));
+        EXPECT_EQ(r.errorText, QStringLiteral("Meldung vom Register abgelehnt"));
     }
 }
 

@@ -25,10 +25,10 @@ TEST(SendReportMatching, ErrorTextFromTheLog)
         QString line, text;
     } cases[] = {
         {"276000576600200;276057660123456;01.12.2026",
-         " Tier ist zu diesem Datum nicht im Bestand des Betriebes"},
+         "Tier ist zu diesem Datum nicht im Bestand des Betriebes"},
         // A line with a blank (a calf name) finds its text although the log and the line differ in blanks.
         {"276000576609001;276057660123456;01.12.2026;01;2;276000576600200;1;1;0;0;0;Anna Lena",
-         " im Register nicht bekannt"},
+         "im Register nicht bekannt"},
         {"276000576600201;276057660123456; 02.12.2026", "9001"},
         {"276000576600999;276057660123456;01.12.2026", ""},
     };
@@ -151,7 +151,7 @@ TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
     EXPECT_TRUE(report.read);
     EXPECT_EQ(report.accepted, QStringList({QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026"),
                                             QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026")}));
-    EXPECT_EQ(report.refused, QStringList{QStringLiteral("Abgang von DE 05 766 00301 am 02.12.2026 ( ") +
+    EXPECT_EQ(report.refused, QStringList{QStringLiteral("Abgang von DE 05 766 00301 am 02.12.2026 (") +
                                           longText + QLatin1Char(')')});
 
     const QList<AbgangRecord> open = records<AbgangRecord>(FarmFile::Abgang14);
@@ -160,7 +160,7 @@ TEST_F(SendReportFiles, AcceptedLeaveRefusedStayAndUnsettledAreKept)
     EXPECT_EQ(open.at(0).status, StatusRejected);
     EXPECT_EQ(open.at(1).LOM, kSteer);
     EXPECT_EQ(open.at(1).status, StatusRejected);
-    EXPECT_EQ(open.at(1).errorText, (QStringLiteral(" ") + longText).left(80));
+    EXPECT_EQ(open.at(1).errorText, longText.left(80));
     EXPECT_EQ(open.at(1).errorText.size(), 80);
     EXPECT_EQ(open.at(2).LOM, kDutch);
     EXPECT_EQ(open.at(2).status, StatusPending);
@@ -222,7 +222,7 @@ TEST_F(SendReportFiles, HintsAreKeptAndSystemRefusalsStayOpen)
               QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 01.12.2026 (Hinweis: "
                                          "Meldung liegt bereits identisch vor)")});
     EXPECT_EQ(report.refused,
-              QStringList{QStringLiteral("Abgang von NL 123 456 789 am 03.12.2026 ( Tier "
+              QStringList{QStringLiteral("Abgang von NL 123 456 789 am 03.12.2026 (Tier "
                                          "ist zu diesem Datum nicht im Bestand des Betriebes)")});
     EXPECT_EQ(report.resend,
               QStringList{QStringLiteral("Abgang von DE 05 766 00301 am 02.12.2026 (nicht "

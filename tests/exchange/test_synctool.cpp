@@ -62,7 +62,7 @@ TEST_F(SyncTool, SendsAndPrintsTheVerdicts)
     const ToolRun refused = sync({QStringLiteral("--farm"), kFarm});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.contains(
-        QStringLiteral("abgelehnt: Abgang von DE 05 766 00302 am 12.12.2026 ( Tier ist zu "
+        QStringLiteral("abgelehnt: Abgang von DE 05 766 00302 am 12.12.2026 (Tier ist zu "
                        "diesem Datum nicht im Bestand des Betriebes)")))
         << refused.out.toStdString();
     EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).at(0).status, StatusRejected);

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 using namespace bovalo;
 using namespace bovalo::test;
@@ -222,7 +223,7 @@ TEST_F(LogWindows, SendReportListsBothVerdicts)
     SendReport report;
     report.read = true;
     report.accepted = {QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026")};
-    report.refused = {QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 ( nicht im Bestand)")};
+    report.refused = {QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 (nicht im Bestand)")};
     TSendebericht window(report, state);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Sendebericht"));
     EXPECT_EQ(child<QListWidget>(window, "ListBox1")->item(0)->text(), report.accepted.at(0));
@@ -238,6 +239,30 @@ TEST_F(LogWindows, SendReportListsBothVerdicts)
     ASSERT_EQ(seam.jobs(), 1);
     EXPECT_EQ(seam.lastRequest().title, QStringLiteral("Sendebericht"));
     EXPECT_TRUE(seam.device().page(0).find(report.refused.at(0)));
+}
+
+// A refusal longer than the list is wide wraps onto further rows of its item: nothing is cut.
+TEST_F(LogWindows, SendReportWrapsALongRefusalInsteadOfCuttingIt)
+{
+    SendReport report;
+    report.read = true;
+    const QString longLine =
+        QStringLiteral("Abgang von DE 05 766 00302 am 12.12.2026 (Tier ist zu diesem Datum nicht im Bestand "
+                       "des Betriebes, weil es vorher schon geschlachtet wurde und seitdem nicht zurückkam)");
+    report.refused = {longLine, QStringLiteral("Abgang von DE 05 766 00303 am 12.12.2026 (kurz)")};
+    TSendebericht window(report, state);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *list = child<QListWidget>(window, "ListBox2");
+    const int lineWidth = list->fontMetrics().horizontalAdvance(longLine);
+    ASSERT_GT(lineWidth, list->viewport()->width()) << "the line must be longer than the list for this test";
+    const QRect longItem = list->visualItemRect(list->item(0));
+    const QRect shortItem = list->visualItemRect(list->item(1));
+    EXPECT_LE(longItem.right(), list->viewport()->rect().right());
+    EXPECT_GE(longItem.height(), 2 * list->fontMetrics().lineSpacing());
+    EXPECT_LT(shortItem.height(), 2 * list->fontMetrics().lineSpacing());
+    EXPECT_EQ(list->item(0)->toolTip(), longLine);
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 namespace

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeView>
 
@@ -251,6 +252,12 @@ TEST_F(PremiumWindows, PeriodWarningsAnsweredOkOrIgnore)
 
 TEST_F(PremiumWindows, SelectionEditingAndPrintedList)
 {
+    // A larger font, as many users choose, than the offscreen default: the columns follow it.
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSizeF(usual.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    const auto restoreFont = qScopeGuard([&usual] { QApplication::setFont(usual); });
     // A bull slaughtered with weight, a heifer that calved (a cow), a calf without end data.
     QList<BestandRecord> herd{
         stockAnimal(earTag(1), QStringLiteral("01.01.2025"), 1, 5, QStringLiteral("01.03.2025"),
@@ -291,6 +298,19 @@ TEST_F(PremiumWindows, SelectionEditingAndPrintedList)
         ASSERT_EQ(view->model()->rowCount(), 3);
         EXPECT_EQ(column(view, 3), (QStringList{"Schlachtung", "Schlachtung", "Abgang"}));
         EXPECT_EQ(column(view, 2), (QStringList{"männlich", "weiblich", "weiblich"}));
+        // No column cuts its caption or a text ("Schlachtung", the departure date), and the list
+        // shows every column whole.
+        const QFontMetrics metrics = view->fontMetrics();
+        int columnsWidth = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            QStringList texts = column(view, c);
+            texts.append(view->model()->headerData(c, Qt::Horizontal).toString());
+            for (const QString &text : std::as_const(texts))
+                EXPECT_GT(view->columnWidth(c), metrics.horizontalAdvance(text))
+                    << c << " " << text.toStdString();
+            columnsWidth += view->columnWidth(c);
+        }
+        EXPECT_LE(columnsWidth, view->viewport()->width());
         QStringList checks;
         for (int r = 0; r < 3; ++r)
             checks.append(view->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? "x"
