@@ -1,6 +1,7 @@
 #include "reports/qtprintseam.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "reports/pagecanvas.h"
 
@@ -104,9 +105,12 @@ void preparePrinter(QPrinter &printer, const PrintRequest &request)
     printer.setFullPage(false);
 }
 
-void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies)
+void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies,
+              Progress *progress = nullptr)
 {
     PageCanvas canvas(printer, request.landscape);
+    // Pages handed to the printer cannot be taken back: printing shows its pages, without a cancel.
+    canvas.setProgress(progress, false);
     if (request.allowPageRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         canvas.setPageRange(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
     if (canvas.isActive())
@@ -133,7 +137,9 @@ bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &ren
     const int requested = printer.copyCount();
     printer.setCopyCount(1);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    renderOn(printer, request, render, requested);
+    ProgressWindow progress(parent, QStringLiteral("Drucken"), ProgressWindow::Cancel::NotOffered);
+    beginStage(&progress, QStringLiteral("Die Seiten werden gedruckt ..."), 0);
+    renderOn(printer, request, render, requested, &progress);
     return true;
 }
 
@@ -160,7 +166,10 @@ bool QtPrintSeam::toPdf(const PrintRequest &request, const PageRenderer &render,
     if (path.isEmpty())
         return false;
     try {
-        writePdf(path, request, render, copies);
+        ProgressWindow progress(parent, QStringLiteral("Als PDF speichern"), ProgressWindow::Cancel::Offered);
+        writePdf(path, request, render, copies, &progress);
+    } catch (const JobCancelled &) {
+        return false;
     } catch (const IoError &error) {
         showError(error.message());
         return false;

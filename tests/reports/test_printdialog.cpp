@@ -1,3 +1,4 @@
+#include "fakeprogress.h"
 #include "reports/pagecanvas.h"
 #include "reports/qtprintseam.h"
 #include "testenv.h"
@@ -82,4 +83,35 @@ TEST(PrintDialog, PdfChoiceWritesEveryCopyAndCancelPrintsNothing)
     });
     EXPECT_FALSE(giveUp.print({QStringLiteral("Tierliste"), false, false}, render));
     EXPECT_EQ(rendered, 0);
+}
+
+// Writing a PDF reports each page; a cancel at any page, also after the last one, leaves an
+// existing file as it was, and a run to the end replaces it.
+TEST(PrintDialog, PdfWritingReportsPagesAndACancelKeepsTheOldFile)
+{
+    test::TestEnv env;
+    const QString path = env.writeFile(QStringLiteral("Bestandsliste.pdf"), "an older list");
+    const PageRenderer threePages = [](PageCanvas &canvas, int) {
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                canvas.newPage();
+            canvas.text(1.5, 8, QStringLiteral("Bestand"));
+        }
+    };
+    const PrintRequest request{QStringLiteral("Bestandsliste"), false, true};
+    for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
+        test::FakeProgress progress(cancelAt);
+        EXPECT_THROW(writePdf(path, request, threePages, 1, &progress), JobCancelled) << cancelAt;
+        ASSERT_EQ(progress.stages().size(), 1);
+        EXPECT_EQ(progress.stages().first().done.size(), cancelAt);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("an older list")) << cancelAt;
+    }
+    test::FakeProgress progress;
+    writePdf(path, request, threePages, 1, &progress);
+    EXPECT_EQ(progress.stages().first().done, (QList<int>{1, 2, 3}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pagesIn(file.readAll()), 3);
 }
