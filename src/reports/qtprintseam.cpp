@@ -119,6 +119,27 @@ void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer
 
 } // namespace
 
+void prepareSystemPrintDialog(QPrintDialog &dialog, const PrintRequest &request)
+{
+    dialog.setObjectName(QStringLiteral("systemPrintDialog"));
+    // Files are written through "Als PDF speichern" and the copies were chosen before: Qt's dialog
+    // offers neither printing to a file nor collating.
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    if (request.allowPageRange)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    dialog.setOptions(options);
+    // Qt has no option for its copies field: it keeps the count chosen before (the printer's
+    // copy count) and is hidden together with its label.
+    if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies"))) {
+        copies->setEnabled(false);
+        copies->hide();
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->buddy() == copies)
+                label->hide();
+        }
+    }
+}
+
 bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &render, int copies,
                             QWidget *parent)
 {
@@ -126,20 +147,15 @@ bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &ren
     preparePrinter(printer, request);
     printer.setCopyCount(copies);
     QPrintDialog dialog(&printer, parent);
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
-    if (request.allowPageRange)
-        options |= QAbstractPrintDialog::PrintPageRange;
-    dialog.setOptions(options);
+    prepareSystemPrintDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The documents print their copies themselves (a copy may be more than one page).
-    const int requested = printer.copyCount();
     printer.setCopyCount(1);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     ProgressWindow progress(parent, QStringLiteral("Drucken"), ProgressWindow::Cancel::NotOffered);
     beginStage(&progress, QStringLiteral("Die Seiten werden gedruckt ..."), 0);
-    renderOn(printer, request, render, requested, &progress);
+    renderOn(printer, request, render, copies, &progress);
     return true;
 }
 
