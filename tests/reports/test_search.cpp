@@ -48,6 +48,13 @@ QStringList lines(const QList<SearchHit> &hits)
     return result;
 }
 
+// One animal found twice: its sent birth and its stock entry.
+void writeBornAndInStock(const ReportFarm &farm)
+{
+    farm.write<GeburtRecord>(FarmFile::Geburt15, {birth(tagA, 2, 1)});
+    farm.write<BestandRecord>(FarmFile::Bestand14, {animal(tagA, 2)});
+}
+
 QList<SearchHit> search(const ReportFarm &farm, const QString &text, SearchKinds kinds = {})
 {
     return searchRecords(farm.files, testBreeds(), text, kinds);
@@ -158,8 +165,7 @@ TEST(Search, EffectiveTextAndKeys)
 TEST(Search, OnlyTheTickedKinds)
 {
     ReportFarm farm;
-    farm.write<GeburtRecord>(FarmFile::Geburt15, {birth(tagA, 2, 1)});
-    farm.write<BestandRecord>(FarmFile::Bestand14, {animal(tagA, 2)});
+    writeBornAndInStock(farm);
     SearchKinds kinds;
     kinds.births = false;
     const QList<SearchHit> hits = search(farm, QStringLiteral("56789"), kinds);
@@ -175,8 +181,7 @@ TEST(Search, OnlyTheTickedKinds)
 TEST(Search, ReportsEachKindAndStopsWhenCancelled)
 {
     ReportFarm farm;
-    farm.write<GeburtRecord>(FarmFile::Geburt15, {birth(tagA, 2, 1)});
-    farm.write<BestandRecord>(FarmFile::Bestand14, {animal(tagA, 2)});
+    writeBornAndInStock(farm);
     SearchKinds kinds;
     kinds.deaths = false;
     FakeProgress through;
