@@ -1,10 +1,13 @@
 #include "app/tmainform.h"
+#include "common/helpopener.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
 #include "platform/language.h"
+#include "platform/shell.h"
 #include "reports/printactions.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char **argv)
 {
@@ -17,6 +20,10 @@ int main(int argc, char **argv)
     bovalo::QtPrompter prompter;
     bovalo::Prompter::install(&prompter);
     bovalo::platform::installDesktopOpener();
+    // The program runs in its installation folder; "Hilfe" in a box opens that box's page there.
+    bovalo::installHelpOpener([folder = QDir::currentPath()](int helpContext) {
+        bovalo::platform::openHelpPage(folder, helpContext);
+    });
     // Every print command asks through the print dialog, the preview or a PDF file.
     bovalo::ensureWindowPrintSeam();
 

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "common/clock.h"
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
@@ -448,6 +449,7 @@ void TMainForm::reloadFarm()
     bool read = true;
     QList<ReadFailure> failures;
     try {
+        WaitCursor busy; // a big farm takes a moment to read
         m_state.openFarmFiles();
         reloadFarmLists(m_state, m_lists, &failures);
     } catch (const IoError &error) {

@@ -1,5 +1,7 @@
 #include "common/prompter.h"
 
+#include "common/helpopener.h"
+
 #include <cstdio>
 
 namespace bovalo
@@ -14,7 +16,32 @@ Prompter *&current()
     return prompter;
 }
 
+HelpOpener &helpOpener()
+{
+    static HelpOpener opener;
+    return opener;
+}
+
+// Every box goes through here, whichever prompter answers it, so a box with a help context
+// opens its page the same way for the user and in tests.
+class HelpingPrompter : public Prompter
+{
+public:
+    Button ask(Kind kind, const QString &text, Buttons buttons, int helpContext) override
+    {
+        const Button pressed = current()->ask(kind, text, buttons, helpContext);
+        if (pressed == Button::Help && helpContext > 0 && helpOpener())
+            helpOpener()(helpContext);
+        return pressed;
+    }
+};
+
 } // namespace
+
+void installHelpOpener(HelpOpener opener)
+{
+    helpOpener() = std::move(opener);
+}
 
 Prompter::Button SilentPrompter::ask(Kind kind, const QString &text, Buttons buttons, int)
 {
@@ -53,7 +80,8 @@ QString messageTitle(Prompter::Kind kind)
 
 Prompter &Prompter::instance()
 {
-    return *current();
+    static HelpingPrompter front;
+    return front;
 }
 
 void Prompter::install(Prompter *prompter)

@@ -1,5 +1,9 @@
 #include "platform/shell.h"
 
+#include "platform/paths.h"
+
+#include <QFileInfo>
+
 namespace bovalo::platform
 {
 namespace
@@ -26,6 +30,26 @@ bool openDocument(const QString &target)
 bool openMail(const QString &address)
 {
     return openDocument(QStringLiteral("mailto:") + address);
+}
+
+QString helpPage(const QString &appFolder, int helpContext)
+{
+    QStringList candidates;
+    if (helpContext > 0)
+        candidates.append(QStringLiteral("Hilfe/kontext%1.html").arg(helpContext));
+    candidates.append(QStringLiteral("Hilfe/index.html"));
+    for (const QString &candidate : candidates) {
+        const QString page = findPathIgnoringCase(appFolder, candidate);
+        if (QFileInfo(page).isFile())
+            return page;
+    }
+    return {};
+}
+
+bool openHelpPage(const QString &appFolder, int helpContext)
+{
+    const QString page = helpPage(appFolder, helpContext);
+    return !page.isEmpty() && openDocument(QStringLiteral("file://") + page);
 }
 
 } // namespace bovalo::platform

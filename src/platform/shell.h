@@ -15,4 +15,12 @@ void installDocumentOpener(DocumentOpener opener);
 bool openDocument(const QString &target);
 bool openMail(const QString &address);
 
+// The page of a help context in the installation's "Hilfe" folder: "index.html" for 0 and
+// "kontext<N>.html" for context N, found without regard to case. A context without a page of its
+// own gets the start page; empty when the installation has no help at all.
+QString helpPage(const QString &appFolder, int helpContext);
+// Opens that page with the system's default program, as "Hilfe › Inhalt" opens the start page;
+// false when there is no page.
+bool openHelpPage(const QString &appFolder, int helpContext);
+
 } // namespace bovalo::platform

@@ -1,5 +1,6 @@
 #include "reports/pagecanvas.h"
 
+#include "common/progress.h"
 #include "common/version.h"
 #include "reports/recordingdevice.h"
 
@@ -194,8 +195,18 @@ void PageCanvas::setPageRange(int from, int to)
         m_devicePrinted = !skipping();
 }
 
+void PageCanvas::setProgress(Progress *progress, bool cancellable)
+{
+    m_progress = progress;
+    m_cancellable = cancellable;
+}
+
 bool PageCanvas::newPage()
 {
+    if (m_cancellable)
+        checkpoint(m_progress, m_pageNumber);
+    else
+        reportDone(m_progress, m_pageNumber);
     ++m_pageNumber;
     if (skipping())
         return true;

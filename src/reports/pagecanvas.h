@@ -30,6 +30,8 @@ QColor activeCaptionColor();
 // top left of the sheet (converted by printerX/printerY for the orientation), on any paint
 // device: a printer, a PDF writer, the print preview or the recording device of the tests.
 // Paged devices (QPagedPaintDevice, RecordingDevice) get new pages through newPage().
+class Progress;
+
 class PageCanvas
 {
 public:
@@ -72,6 +74,10 @@ public:
 
     // Starts the next sheet; false when the device cannot take one.
     bool newPage();
+    // Reports every page drawn to progress, once the next page starts. With cancellable, a cancel
+    // throws JobCancelled out of newPage(): only for targets that keep nothing of a document left
+    // unfinished (a PDF file is saved only when complete).
+    void setProgress(Progress *progress, bool cancellable);
     // Prints only the pages from..to (counted from 1) of what is drawn; the others are skipped.
     void setPageRange(int from, int to);
     // The page being drawn, counted from 1.
@@ -94,6 +100,8 @@ private:
     QColor m_color = Qt::black;
     int m_penWidth = 1;
     int m_pageNumber = 1;
+    Progress *m_progress = nullptr;
+    bool m_cancellable = false;
     int m_firstPage = 0; // 0: every page
     int m_lastPage = 0;
     bool m_devicePrinted = true; // a printed page is on the device's current sheet

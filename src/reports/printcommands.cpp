@@ -11,10 +11,9 @@
 namespace bovalo
 {
 
-PageHeadTexts pageHeadTexts(const AppState &state, bool farmNumberOnly)
+PageHeadTexts pageHeadTexts(const AppState &state)
 {
-    const BetriebRecord farm = currentFarmRecord(state);
-    return {farmNumberOnly ? farm.BNR15 : farmHeaderText(farm), todayText()};
+    return {farmHeaderText(currentFarmRecord(state)), todayText()};
 }
 
 bool printStockRegisterCommand(const AppState &state, QWidget *parent)
@@ -36,12 +35,14 @@ bool printCardCommand(const AppState &state, CardKind kind, const CardValues &va
         [&](PageCanvas &canvas, int copies) { printCard(canvas, kind, values, head, copies); }, parent);
 }
 
-bool printStockListCommand(const AppState &state, const QList<StockListRow> &rows, QWidget *parent)
+bool printStockListCommand(const AppState &state, const QString &heading, const QList<StockListRow> &rows,
+                           QWidget *parent)
 {
-    const PageHeadTexts head = pageHeadTexts(state, true);
+    // The list's page head leaves room for the farm's name beside its number.
+    const PageHeadTexts head = pageHeadTexts(state);
     return PrintSeam::instance().print(
         {QStringLiteral("Bestandsliste"), false, true},
-        [&](PageCanvas &canvas, int copies) { printStockList(canvas, rows, head, copies); }, parent);
+        [&](PageCanvas &canvas, int copies) { printStockList(canvas, rows, heading, head, copies); }, parent);
 }
 
 bool printPremiumListCommand(const AppState &state, const QList<PraemienRecord> &animals,

@@ -15,13 +15,15 @@ namespace bovalo
 
 struct AppState;
 
-// The page head's texts: the main window's header text (or the farm number alone) and today.
-PageHeadTexts pageHeadTexts(const AppState &state, bool farmNumberOnly = false);
+// The page head's texts: the main window's header text (farm name and number) and today.
+PageHeadTexts pageHeadTexts(const AppState &state);
 
 bool printStockRegisterCommand(const AppState &state, QWidget *parent = nullptr);
 bool printCardCommand(const AppState &state, CardKind kind, const CardValues &values,
                       QWidget *parent = nullptr);
-bool printStockListCommand(const AppState &state, const QList<StockListRow> &rows, QWidget *parent = nullptr);
+// The stock list under its heading (stockListHeading: the period or key date it answers).
+bool printStockListCommand(const AppState &state, const QString &heading, const QList<StockListRow> &rows,
+                           QWidget *parent = nullptr);
 // Prints the animal list of the given animals (in their order) for the application number.
 bool printPremiumListCommand(const AppState &state, const QList<PraemienRecord> &animals,
                              int applicationNumber, QWidget *parent = nullptr);

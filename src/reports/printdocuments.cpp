@@ -161,33 +161,55 @@ void printStockRegister(PageCanvas &canvas, const QStringList &entries, const Pa
 // ---------------------------------------------------------------------------------------------
 // Stock list
 
-void printStockList(PageCanvas &canvas, const QList<StockListRow> &rows, const PageHeadTexts &head,
-                    int copies)
+void printStockList(PageCanvas &canvas, const QList<StockListRow> &rows, const QString &heading,
+                    const PageHeadTexts &head, int copies)
 {
+    // The question the list answers ("Zeitraum: ..." or "Stand: ...") goes under the head's lines,
+    // its name right-aligned with theirs.
+    const qsizetype colon = heading.indexOf(QLatin1Char(':'));
+    const QString headingName = colon < 0 ? QString() : heading.left(colon + 1);
+    const QString headingValue = colon < 0 ? heading : heading.mid(colon + 1).trimmed();
+    const auto pageTop = [&] {
+        canvas.pageHead(head.farm, head.date);
+        if (!heading.isEmpty()) {
+            canvas.setFont(QStringLiteral("MS Sans Serif"), 12);
+            canvas.textRight(5, 5.5, headingName);
+            canvas.setFont(QStringLiteral("MS Sans Serif"), 12, true);
+            canvas.text(5.3, 5.5, headingValue);
+        }
+        canvas.setTitleFont();
+        canvas.setColor(activeCaptionColor());
+        canvas.text(1.5, 8, QStringLiteral("Bestand"));
+        canvas.setPenWidth(1);
+        canvas.rect(1.5, 9, 20, 28);
+        for (int line = 0; line < 4; ++line)
+            canvas.line(5.5 + 3.7 * line, 9, 5.5 + 3.7 * line, 28);
+        canvas.setFont(QStringLiteral("MS Sans Serif"), 10);
+        const QStringList captions = stockListCaptions();
+        for (int c = 0; c < captions.size(); ++c)
+            canvas.text(1.7 + 4 * c, 9.2, captions.at(c));
+    };
+    const auto rowY = [&](int n) { return canvas.y(9.4) + n * canvas.textHeight(); };
+
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {
         if (!firstPage)
             canvas.newPage();
         firstPage = false;
+        if (rows.isEmpty()) {
+            // An empty list says so in the first row's place.
+            pageTop();
+            canvas.textAtPixels(canvas.x(1.7), rowY(1), stockListEmptyText());
+            continue;
+        }
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const int n = static_cast<int>(i % stockListRowsPerPage) + 1;
             if (n == 1) {
                 if (i > 0)
                     canvas.newPage();
-                canvas.pageHead(head.farm, head.date);
-                canvas.setTitleFont();
-                canvas.setColor(activeCaptionColor());
-                canvas.text(1.5, 8, QStringLiteral("Bestand"));
-                canvas.setPenWidth(1);
-                canvas.rect(1.5, 9, 20, 28);
-                for (int line = 0; line < 4; ++line)
-                    canvas.line(5.5 + 3.7 * line, 9, 5.5 + 3.7 * line, 28);
-                canvas.setFont(QStringLiteral("MS Sans Serif"), 10);
-                const QStringList captions = stockListCaptions();
-                for (int c = 0; c < captions.size(); ++c)
-                    canvas.text(1.7 + 4 * c, 9.2, captions.at(c));
+                pageTop();
             }
-            const int y = canvas.y(9.4) + n * canvas.textHeight();
+            const int y = rowY(n);
             const StockListRow &row = rows.at(i);
             for (int c = 0; c < row.size() && c < 5; ++c)
                 canvas.textAtPixels(canvas.x(1.7 + 4 * c), y, row.at(c));

@@ -54,9 +54,10 @@ void printCard(PageCanvas &canvas, CardKind kind, const CardValues &values, cons
 void printStockRegister(PageCanvas &canvas, const QStringList &entries, const PageHeadTexts &head,
                         int copies);
 
-// The stock list, rows as shown, in their order.
-void printStockList(PageCanvas &canvas, const QList<StockListRow> &rows, const PageHeadTexts &head,
-                    int copies);
+// The stock list, rows as shown, in their order, under the question it answers (stockListHeading);
+// an empty list prints its pages with the line that no animal was found.
+void printStockList(PageCanvas &canvas, const QList<StockListRow> &rows, const QString &heading,
+                    const PageHeadTexts &head, int copies);
 
 // The animal list of a premium application on its form.
 struct PremiumApplication {

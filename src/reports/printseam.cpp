@@ -1,6 +1,7 @@
 #include "reports/printseam.h"
 
 #include "common/ioerror.h"
+#include "common/progress.h"
 #include "common/savefile.h"
 #include "common/version.h"
 #include "reports/pagecanvas.h"
@@ -58,8 +59,10 @@ QPageLayout sheetLayout(bool landscape)
                        margins, QPageLayout::Millimeter);
 }
 
-void writePdf(const QString &path, const PrintRequest &request, const PageRenderer &render, int copies)
+void writePdf(const QString &path, const PrintRequest &request, const PageRenderer &render, int copies,
+              Progress *progress)
 {
+    beginStage(progress, QStringLiteral("Die PDF-Datei wird geschrieben ..."), 0);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -71,7 +74,10 @@ void writePdf(const QString &path, const PrintRequest &request, const PageRender
         PageCanvas canvas(writer, request.landscape);
         if (!canvas.isActive())
             throw IoError(QStringLiteral("Die PDF-Datei kann nicht angelegt werden."));
+        canvas.setProgress(progress, true);
         render(canvas, copies);
+        // The last page is done too; a cancel now still leaves the file as it was.
+        checkpoint(progress, canvas.pageNumber());
     }
     buffer.close();
     saveFileAtomically(path, buffer.data());

@@ -12,6 +12,7 @@ namespace bovalo
 {
 
 class PageCanvas;
+class Progress;
 class RecordingDevice;
 
 // What a print command asks for: the job's title and orientation, and whether the print dialog
@@ -70,8 +71,10 @@ private:
 // The A4 sheet with the margins above, upright or across.
 QPageLayout sheetLayout(bool landscape);
 
-// Writes the document as an A4 PDF into a file; throws IoError with the system's text.
-void writePdf(const QString &path, const PrintRequest &request, const PageRenderer &render, int copies = 1);
+// Writes the document as an A4 PDF into a file; throws IoError with the system's text. The pages
+// are reported to progress; a cancel (JobCancelled) leaves the file as it was.
+void writePdf(const QString &path, const PrintRequest &request, const PageRenderer &render, int copies = 1,
+              Progress *progress = nullptr);
 
 // Prints on a recording device and keeps every request: the tests' answer to the print dialog.
 // With cancel set it answers like a user who cancels the dialog.

@@ -1,6 +1,7 @@
 #include "reports/qtprintseam.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "reports/pagecanvas.h"
 
@@ -104,9 +105,12 @@ void preparePrinter(QPrinter &printer, const PrintRequest &request)
     printer.setFullPage(false);
 }
 
-void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies)
+void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies,
+              Progress *progress = nullptr)
 {
     PageCanvas canvas(printer, request.landscape);
+    // Pages handed to the printer cannot be taken back: printing shows its pages, without a cancel.
+    canvas.setProgress(progress, false);
     if (request.allowPageRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         canvas.setPageRange(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
     if (canvas.isActive())
@@ -115,6 +119,27 @@ void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer
 
 } // namespace
 
+void prepareSystemPrintDialog(QPrintDialog &dialog, const PrintRequest &request)
+{
+    dialog.setObjectName(QStringLiteral("systemPrintDialog"));
+    // Files are written through "Als PDF speichern" and the copies were chosen before: Qt's dialog
+    // offers neither printing to a file nor collating.
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    if (request.allowPageRange)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    dialog.setOptions(options);
+    // Qt has no option for its copies field: it keeps the count chosen before (the printer's
+    // copy count) and is hidden together with its label.
+    if (auto *copies = dialog.findChild<QSpinBox *>(QStringLiteral("copies"))) {
+        copies->setEnabled(false);
+        copies->hide();
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->buddy() == copies)
+                label->hide();
+        }
+    }
+}
+
 bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &render, int copies,
                             QWidget *parent)
 {
@@ -122,18 +147,15 @@ bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &ren
     preparePrinter(printer, request);
     printer.setCopyCount(copies);
     QPrintDialog dialog(&printer, parent);
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
-    if (request.allowPageRange)
-        options |= QAbstractPrintDialog::PrintPageRange;
-    dialog.setOptions(options);
+    prepareSystemPrintDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The documents print their copies themselves (a copy may be more than one page).
-    const int requested = printer.copyCount();
     printer.setCopyCount(1);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    renderOn(printer, request, render, requested);
+    ProgressWindow progress(parent, QStringLiteral("Drucken"), ProgressWindow::Cancel::NotOffered);
+    beginStage(&progress, QStringLiteral("Die Seiten werden gedruckt ..."), 0);
+    renderOn(printer, request, render, copies, &progress);
     return true;
 }
 
@@ -160,7 +182,10 @@ bool QtPrintSeam::toPdf(const PrintRequest &request, const PageRenderer &render,
     if (path.isEmpty())
         return false;
     try {
-        writePdf(path, request, render, copies);
+        ProgressWindow progress(parent, QStringLiteral("Als PDF speichern"), ProgressWindow::Cancel::Offered);
+        writePdf(path, request, render, copies, &progress);
+    } catch (const JobCancelled &) {
+        return false;
     } catch (const IoError &error) {
         showError(error.message());
         return false;

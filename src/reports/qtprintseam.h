@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QSpinBox;
 
 namespace bovalo
@@ -30,6 +31,11 @@ private:
     Choice m_choice = Choice::None;
     QSpinBox *m_copies = nullptr;
 };
+
+// Sets Qt's print dialog up as the second step after the choice dialog: no printing to a file,
+// no copies of its own (they were chosen already and are preset on its printer), page numbers only
+// where the request allows them.
+void prepareSystemPrintDialog(QPrintDialog &dialog, const PrintRequest &request);
 
 class QtPrintSeam : public PrintSeam
 {

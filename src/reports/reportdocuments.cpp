@@ -210,6 +210,12 @@ MessageReportOptions MessageReportOptions::dialogDefaults()
     return options;
 }
 
+QString messageReportNothingChosenText()
+{
+    return QStringLiteral("Keine Meldungsart ausgewählt: Bitte haken Sie Geburten, Abgänge, Zugänge, "
+                          "Verendungen/Hausschlachtungen oder Schlachtungen an.");
+}
+
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                           const MessageReportOptions &options)
 {
@@ -224,6 +230,10 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
     lines.append(QStringLiteral("<tr><td>&nbsp;</td></tr>"));
     lines.append(tableClose());
     lines.append(QStringLiteral("</div><div align=\"left\">"));
+    if (!options.anyKind()) {
+        lines.append(QStringLiteral("<p><font size=\"2\" face=\"MS Sans Serif\">") +
+                     messageReportNothingChosenText() + QStringLiteral("</font></p>"));
+    }
 
     // The stock register is read once for both lookups.
     QList<BestandRecord> stock;

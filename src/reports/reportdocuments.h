@@ -36,7 +36,11 @@ struct MessageReportOptions {
 
     // The option dialog's defaults: 01.10.1999 20:50:34 to today 20:51:05, no kind ticked.
     static MessageReportOptions dialogDefaults();
+    bool anyKind() const { return births || departures || arrivals || deaths || slaughters; }
 };
+
+// The line of a message report with no kind of message ticked.
+QString messageReportNothingChosenText();
 
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                           const MessageReportOptions &options);

@@ -1,5 +1,6 @@
 #include "reports/search.h"
 
+#include "common/progress.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "reports/htmlreport.h"
@@ -188,8 +189,13 @@ QString searchKey(const BestandRecord &r, const BreedList &breeds)
            bar + r.DAT_EIN + bar + r.BNR15_VBX + bar + r.DAT_AUS + sexWord(r.GESCHL_R);
 }
 
+QString searchEmptyText()
+{
+    return QStringLiteral("Keine Einträge gefunden.");
+}
+
 QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, const QString &typed,
-                               const SearchKinds &kinds)
+                               const SearchKinds &kinds, Progress *progress)
 {
     QList<SearchHit> hits;
     const QString text = effectiveSearchText(typed);
@@ -207,21 +213,36 @@ QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, 
     static const MessageKind slaughters{SearchKind::Slaughters, FarmFile::Schlachtung14,
                                         FarmFile::Schlachtung15, "Schlachtung von ", 87};
 
-    if (kinds.births)
+    const int steps = int(kinds.births) + int(kinds.departures) + int(kinds.arrivals) + int(kinds.deaths) +
+                      int(kinds.slaughters) + int(kinds.stock);
+    beginStage(progress, QStringLiteral("Die Meldungen und der Bestand werden durchsucht ..."), steps);
+    int done = 0;
+    const auto searched = [&] { checkpoint(progress, ++done); };
+    if (kinds.births) {
         searchKind<GeburtRecord>(
             files, breeds, births, text, [](const GeburtRecord &r) { return r.GEB_DATR; }, hits);
-    if (kinds.departures)
+        searched();
+    }
+    if (kinds.departures) {
         searchKind<AbgangRecord>(
             files, breeds, departures, text, [](const AbgangRecord &r) { return r.ABGA_DAT; }, hits);
-    if (kinds.arrivals)
+        searched();
+    }
+    if (kinds.arrivals) {
         searchKind<ZugangRecord>(
             files, breeds, arrivals, text, [](const ZugangRecord &r) { return r.ZUGA_DAT; }, hits);
-    if (kinds.deaths)
+        searched();
+    }
+    if (kinds.deaths) {
         searchKind<TodRecord>(
             files, breeds, deaths, text, [](const TodRecord &r) { return r.TOD_DAT; }, hits);
-    if (kinds.slaughters)
+        searched();
+    }
+    if (kinds.slaughters) {
         searchKind<SchlachtungRecord>(
             files, breeds, slaughters, text, [](const SchlachtungRecord &r) { return r.SCHL_DAT; }, hits);
+        searched();
+    }
     if (kinds.stock) {
         const QList<BestandRecord> stock =
             RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).readAll();
@@ -234,6 +255,7 @@ QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, 
                 line += QStringLiteral(" geboren am ") + r.GEB_DATR;
             hits.append({line, SearchKind::Stock, FarmFile::Bestand14, n, r.LOM});
         }
+        searched();
     }
     return hits;
 }

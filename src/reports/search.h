@@ -11,6 +11,8 @@
 namespace bovalo
 {
 
+class Progress;
+
 enum class SearchKind { Births, Departures, Arrivals, Deaths, Slaughters, Stock };
 inline constexpr int searchKindCount = 6;
 
@@ -35,14 +37,17 @@ struct SearchHit {
     QString LOM;                        // the record's ear tag as stored
 };
 
+// The line the result window shows instead of hits when there are none.
+QString searchEmptyText();
+
 // The typed text without its blanks; an empty text searches nothing.
 QString effectiveSearchText(const QString &typed);
 
 // Searches the ticked kinds in their fixed order (open file, then archive file; stock last).
 // Throws IoError when a file cannot be read, html::ConversionError for a breed code that is no
-// number.
+// number. Reports each kind searched to progress; throws JobCancelled when the user cancelled.
 QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, const QString &typed,
-                               const SearchKinds &kinds);
+                               const SearchKinds &kinds, Progress *progress = nullptr);
 
 // The search key of each record type, in field order.
 struct GeburtRecord;

@@ -82,4 +82,9 @@ QStringList stockListCaptions()
             QStringLiteral("Zugang"), QStringLiteral("Abgang")};
 }
 
+QString stockListEmptyText()
+{
+    return QStringLiteral("Keine Tiere im Bestand.");
+}
+
 } // namespace bovalo

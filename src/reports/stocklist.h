@@ -38,5 +38,7 @@ QList<StockListRow> selectStockList(const QList<BestandRecord> &records, const S
 // "Zeitraum: dd.mm.yyyy bis dd.mm.yyyy" or "Stand: dd.mm.yyyy".
 QString stockListHeading(const StockListQuery &query);
 QStringList stockListCaptions();
+// The line an empty stock list shows, on screen and on paper.
+QString stockListEmptyText();
 
 } // namespace bovalo

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "reports/printsource.h"
 #include "store/appstate.h"
@@ -126,6 +127,7 @@ void TBestandsbericht::BitBtn1Click()
     }
     QList<StockListRow> rows;
     try {
+        WaitCursor busy;
         rows = selectStockList(RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll(),
                                question);
     } catch (const IoError &error) {

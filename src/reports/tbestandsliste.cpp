@@ -54,6 +54,11 @@ TBestandsliste::TBestandsliste(const AppState &state, const QString &heading, co
     for (int c = 0; c < 5; ++c)
         ListView1->setColumnWidth(c, columnWidth);
     ListView1->setMinimumWidth(5 * columnWidth + 30);
+    // An empty list says so in a line of its own above the empty columns.
+    emptyLabel = new QLabel(stockListEmptyText(), this);
+    emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
+    emptyLabel->setVisible(rows.isEmpty());
+    layout->addWidget(emptyLabel);
     layout->addWidget(ListView1);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TBestandsliste::ListView1ColumnClick);
     connect(ListView1, &QTreeView::doubleClicked, this, &TBestandsliste::ListView1DblClick);
@@ -98,7 +103,7 @@ void TBestandsliste::ListView1DblClick()
 void TBestandsliste::BitBtn7Click()
 {
     try {
-        printStockListCommand(m_state, shownRows(), this);
+        printStockListCommand(m_state, Label1->text(), shownRows(), this);
     } catch (const IoError &error) {
         showError(error.message());
     }

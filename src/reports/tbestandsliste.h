@@ -40,6 +40,7 @@ private:
     OpenAnimal m_openAnimal;
     RowsModel *m_model;
     QLabel *Label1;
+    QLabel *emptyLabel;
     QTreeView *ListView1;
     QPushButton *BitBtn7;
     QPushButton *BitBtn1;

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "reports/consistency.h"
@@ -97,6 +98,7 @@ bool TMeldungsliste::buildAndShow(const QString &title, const std::function<QStr
     ReportLines.clear();
     QStringList lines;
     try {
+        WaitCursor busy;
         lines = build();
     } catch (const IoError &error) {
         showError(error.message());

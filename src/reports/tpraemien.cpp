@@ -2,13 +2,13 @@
 
 #include "common/clock.h"
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "reports/printcommands.h"
 #include "reports/printsource.h"
 #include "reports/rowsmodel.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -337,19 +337,16 @@ void TPraemien::BitBtn1Click()
         }
     }
     QList<PraemienRecord> candidates;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        WaitCursor busy;
         candidates = preparePremiums(m_state, start, end);
     } catch (const IoError &error) {
-        QApplication::restoreOverrideCursor();
         showError(error.message());
         return;
     } catch (const ConversionError &error) {
-        QApplication::restoreOverrideCursor();
         showError(error.message());
         return;
     }
-    QApplication::restoreOverrideCursor();
     {
         TPraemienerstellung window(m_state, candidates, this);
         m_presenter(window);

@@ -1,6 +1,7 @@
 #include "reports/tsuchen.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "reports/htmlreport.h"
@@ -48,6 +49,11 @@ TSuchergebnis::TSuchergebnis(const QString &typedText, MainWindowHooks hooks, QW
     // The hit lines are laid out in columns of blanks.
     ListBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
+    // A search without hits says so in a line of its own.
+    emptyLabel = new QLabel(searchEmptyText(), this);
+    emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
+    emptyLabel->setVisible(false);
+
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
 
@@ -59,6 +65,7 @@ TSuchergebnis::TSuchergebnis(const QString &typedText, MainWindowHooks hooks, QW
     buttons->addWidget(okButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
+    layout->addWidget(emptyLabel);
     layout->addWidget(ListBox1, 1);
     layout->addLayout(buttons);
 
@@ -69,6 +76,7 @@ TSuchergebnis::TSuchergebnis(const QString &typedText, MainWindowHooks hooks, QW
 void TSuchergebnis::setHits(QList<SearchHit> hits)
 {
     m_model->setHits(std::move(hits));
+    emptyLabel->setVisible(m_model->rowCount() == 0);
 }
 
 void TSuchergebnis::ListBox1DblClick()
@@ -145,7 +153,11 @@ void TSuchen::BitBtn1Click()
 {
     QList<SearchHit> hits;
     try {
-        hits = searchRecords(m_state.files, BreedList::fromEntries(m_state.breeds), Edit1->text(), kinds());
+        ProgressWindow progress(this, QStringLiteral("Suchen"), ProgressWindow::Cancel::Offered);
+        hits = searchRecords(m_state.files, BreedList::fromEntries(m_state.breeds), Edit1->text(), kinds(),
+                             &progress);
+    } catch (const JobCancelled &) {
+        return;
     } catch (const IoError &error) {
         showError(error.message());
         return;

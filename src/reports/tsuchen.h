@@ -36,6 +36,7 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QListView *ListBox1 = nullptr;
+    QLabel *emptyLabel = nullptr;
     QPushButton *okButton = nullptr;
 
 private:

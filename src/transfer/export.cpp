@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "common/ioerror.h"
+#include "common/progress.h"
 #include "common/savefile.h"
 #include "eartag/lomcoder.h"
 #include "store/movementrecords.h"
@@ -230,29 +231,65 @@ QByteArray exportContent(ExportItem item, const QList<QByteArray> &records, Expo
     return {};
 }
 
-ExportResult exportItem(const FarmFiles &files, ExportItem item, const QString &folder)
+namespace
+{
+
+// The export file's bytes of the farm's source file of the item.
+QByteArray farmExportContent(const FarmFiles &files, ExportItem item, ExportResult *result = nullptr)
 {
     const ExportItemInfo &info = exportItemInfo(item);
     const QList<QByteArray> records = RawRecordFile(files.path(info.source), recordSizeOf(item)).readAll();
+    return exportContent(item, records, result);
+}
+
+} // namespace
+
+ExportResult exportItem(const FarmFiles &files, ExportItem item, const QString &folder)
+{
     ExportResult result;
-    const QByteArray content = exportContent(item, records, &result);
+    const QByteArray content = farmExportContent(files, item, &result);
     saveFileAtomically(QDir(folder).filePath(exportFileName(item)), content);
     return result;
 }
 
-int exportItems(const FarmFiles &files, const QList<ExportItem> &items, const QString &folder)
+int exportItems(const FarmFiles &files, const QList<ExportItem> &items, const QString &folder,
+                Progress *progress)
 {
     // A missing or empty target would put the files somewhere the user did not choose.
     if (!items.isEmpty() && (folder.isEmpty() || !QFileInfo(folder).isDir()))
         throw IoError(QStringLiteral("%1: Verzeichnis nicht gefunden").arg(QDir::toNativeSeparators(folder)));
-    int count = 0;
+    // Every file is made first, which is the long part and may be cancelled; only then are they
+    // written, so a cancel leaves the target folder as it was. A source that cannot be read ends
+    // the export after the files before it, as if each had been written when made.
+    QList<std::pair<ExportItem, QByteArray>> made;
+    const auto writeMade = [&] {
+        for (const auto &[item, content] : made)
+            saveFileAtomically(QDir(folder).filePath(exportFileName(item)), content);
+        return static_cast<int>(made.size());
+    };
+    QList<ExportItem> chosen;
     for (ExportItem item : allExportItems()) {
-        if (!items.contains(item))
-            continue;
-        exportItem(files, item, folder);
-        ++count;
+        if (items.contains(item))
+            chosen.append(item);
     }
-    return count;
+    beginStage(progress, QStringLiteral("Die Exportdateien werden erstellt ..."),
+               static_cast<int>(chosen.size()));
+    for (ExportItem item : chosen) {
+        try {
+            made.append({item, farmExportContent(files, item)});
+        } catch (const IoError &) {
+            writeMade();
+            throw;
+        }
+        checkpoint(progress, static_cast<int>(made.size()));
+    }
+    return writeMade();
+}
+
+QString exportNothingChosenMessage()
+{
+    return QStringLiteral(
+        "Keine Daten zum Exportieren ausgewählt.\nBitte haken Sie mindestens einen Eintrag an.");
 }
 
 QString exportCountMessage(int count)

@@ -14,6 +14,8 @@
 namespace bovalo
 {
 
+class Progress;
+
 // The items of the export window's check list, in its order.
 enum class ExportItem { Stock, Births, Arrivals, Departures, Deaths, Slaughters };
 inline constexpr int exportItemCount = 6;
@@ -51,7 +53,12 @@ ExportResult exportItem(const FarmFiles &files, ExportItem item, const QString &
 
 // Writes the items' files into folder in the check list's order, each item once, and returns the
 // number of files written. Throws IoError at the first failure; the files written before stay.
-int exportItems(const FarmFiles &files, const QList<ExportItem> &items, const QString &folder);
+// Reports each file made to progress; a cancel (JobCancelled) comes before any file is written.
+int exportItems(const FarmFiles &files, const QList<ExportItem> &items, const QString &folder,
+                Progress *progress = nullptr);
+
+// The message of an export with nothing ticked.
+QString exportNothingChosenMessage();
 
 // "Es wurden <count> Datei(en) exportiert"
 QString exportCountMessage(int count);

@@ -1,6 +1,7 @@
 #include "transfer/texportieren.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/settings.h"
 #include "store/appstate.h"
@@ -132,10 +133,18 @@ void TExportieren::chooseFolder()
 
 void TExportieren::BitBtn1Click()
 {
+    const QList<ExportItem> items = checkedItems();
+    if (items.isEmpty()) {
+        showInfo(exportNothingChosenMessage());
+        return;
+    }
     const QString target = folder();
     int count = 0;
     try {
-        count = exportItems(m_state.files, checkedItems(), target);
+        ProgressWindow progress(this, QStringLiteral("Exportieren"), ProgressWindow::Cancel::Offered);
+        count = exportItems(m_state.files, items, target, &progress);
+    } catch (const JobCancelled &) {
+        return;
     } catch (const IoError &error) {
         showError(error.message());
         return;

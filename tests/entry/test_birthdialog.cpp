@@ -1,7 +1,9 @@
 #include "common/durable.h"
+#include "common/helpopener.h"
 #include "eartag/lomcoder.h"
 #include "entry/tgeburt.h"
 #include "entryfixture.h"
+#include "platform/shell.h"
 #include "store/referencelists.h"
 
 #include <QLabel>
@@ -96,6 +98,37 @@ TEST_F(BirthDialog, NewBirthShowsItsDefaultsAndTakesAGermanStockAnimalAsMother)
     foreign.show();
     EXPECT_TRUE(child<QLineEdit>(foreign, "MaskEdit2")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(foreign, "MaskEdit2")->isEnabled());
+}
+
+// "Hilfe" on a wrong ear tag opens the ear tag page of the installation's help; OK opens nothing.
+// Either way the birth is not saved and the ear tag field waits for the correction.
+TEST_F(BirthDialog, HelpOnAWrongEarTagOpensTheEarTagPage)
+{
+    env.writeFile("Hilfe/index.html", "<html></html>");
+    env.writeFile("Hilfe/kontext2.html", "<html></html>");
+    QStringList opened;
+    platform::installDocumentOpener([&opened](const QString &target) {
+        opened.append(target);
+        return true;
+    });
+    installHelpOpener([this](int context) { platform::openHelpPage(state.appFolder, context); });
+    for (const Button answer : {Button::Help, Button::Ok}) {
+        opened.clear();
+        auto dialog = filledDialog();
+        typeInto(*dialog, "MaskEdit1", "DE 01 234 5678");
+        prompter.answer(answer, lomcheck("DE 01 234 5678"));
+        click(*dialog, "BitBtn1");
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().buttons, Prompter::Buttons::OkHelp);
+        EXPECT_EQ(opened, answer == Button::Help ? QStringList{"file://" + env.path("Hilfe/kontext2.html")}
+                                                 : QStringList());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(focused(*dialog), "MaskEdit1");
+        EXPECT_TRUE(stored<GeburtRecord>(FarmFile::Geburt14).isEmpty());
+        prompter.clear();
+    }
+    installHelpOpener({});
+    platform::installDocumentOpener({});
 }
 
 TEST_F(BirthDialog, ChecksRunInTheirOrderWithOkAndIgnore)

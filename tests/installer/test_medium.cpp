@@ -44,8 +44,10 @@ TEST(Medium, InstallsUnattendedIntoAFreshFolderAndTheProgramStartsThere)
     ASSERT_EQ(laidOut.status, 0) << laidOut.output.toStdString();
     for (const char *item :
          {"Install", "Bovalo/bovalo", "Bovalo/bovalo-tool", "Bovalo/rassen.dat", "Bovalo/laender.dat",
-          "Bovalo/namen.dat", "Bovalo/Hilfe/index.html", "Bovalo/Client/HitBatch/HitBatch.jar", "Bovalo/Client/HitBatch/hitbatch-complete.jar",
-          "Bovalo/Client/HitUpros/HitUpros.jar", "Jre/jre-setup", "Inst/winhset"})
+          "Bovalo/namen.dat", "Bovalo/Hilfe/index.html", "Bovalo/Hilfe/kontext2.html",
+          "Bovalo/Hilfe/kontext3.html", "Bovalo/Hilfe/hilfe.css", "Bovalo/Client/HitBatch/HitBatch.jar",
+          "Bovalo/Client/HitBatch/hitbatch-complete.jar", "Bovalo/Client/HitUpros/HitUpros.jar",
+          "Jre/jre-setup", "Inst/winhset"})
         EXPECT_TRUE(QFileInfo::exists(medium + "/" + item)) << item;
     EXPECT_TRUE(QFileInfo(medium + "/WinSys").isDir());
 

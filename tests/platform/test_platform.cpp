@@ -93,6 +93,42 @@ TEST(Shell, MailGoesThroughTheInstalledOpener)
     EXPECT_FALSE(platform::openDocument("x.html"));
 }
 
+// A help context opens its own page in the installation's help folder, found without regard to
+// case; a context without a page falls back to the start page, and no help folder opens nothing.
+TEST(Shell, HelpContextOpensItsPageOrTheStartPage)
+{
+    TestEnv env;
+    env.writeFile("inst/hilfe/Index.html", "<html></html>");
+    env.writeFile("inst/hilfe/KONTEXT2.html", "<html></html>");
+    env.writeFile("inst/hilfe/kontext3.html", "<html></html>");
+    const QString help = env.path("inst/hilfe/");
+    struct Case {
+        const char *folder;
+        int context;
+        QString page;
+    };
+    const QList<Case> cases = {
+        {"inst", 0, help + "Index.html"},
+        {"inst", 2, help + "KONTEXT2.html"},
+        {"inst", 3, help + "kontext3.html"},
+        {"inst", 7, help + "Index.html"},
+        {"empty", 2, {}},
+    };
+    QDir().mkpath(env.path("empty"));
+    for (const Case &c : cases) {
+        QStringList opened;
+        platform::installDocumentOpener([&opened](const QString &target) {
+            opened.append(target);
+            return true;
+        });
+        const QString folder = env.path(c.folder);
+        EXPECT_EQ(platform::helpPage(folder, c.context), c.page) << c.folder << " " << c.context;
+        EXPECT_EQ(platform::openHelpPage(folder, c.context), !c.page.isEmpty()) << c.context;
+        EXPECT_EQ(opened, c.page.isEmpty() ? QStringList() : QStringList{"file://" + c.page}) << c.context;
+    }
+    platform::installDocumentOpener({});
+}
+
 // Qt's own dialogs and every locale text speak German, whatever the system's language says.
 TEST(Language, QtSpeaksGermanWhateverTheSystemSays)
 {

@@ -1,9 +1,14 @@
+#include "fakeprogress.h"
 #include "reports/pagecanvas.h"
 #include "reports/qtprintseam.h"
 #include "testenv.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -25,6 +30,21 @@ void whenChoiceShows(std::function<void(PrintChoiceDialog &)> answer)
         ASSERT_NE(dialog, nullptr);
         answer(*dialog);
     });
+}
+
+// Answers Qt's print dialog once it has shown, after the choice dialog.
+void whenSystemDialogShows(std::function<void(QPrintDialog &)> answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+    });
+    poll->start(10);
 }
 
 int pagesIn(const QByteArray &pdf)
@@ -82,4 +102,78 @@ TEST(PrintDialog, PdfChoiceWritesEveryCopyAndCancelPrintsNothing)
     });
     EXPECT_FALSE(giveUp.print({QStringLiteral("Tierliste"), false, false}, render));
     EXPECT_EQ(rendered, 0);
+}
+
+// "Drucken..." leads to Qt's print dialog as the one further step: it offers no printing to a file,
+// asks no second time for the copies (its printer holds the count chosen before) and offers page
+// numbers only for documents that allow them.
+TEST(PrintDialog, PrinterChoiceShowsQtsDialogWithoutCopiesOrPrintToFile)
+{
+    QtPrintSeam seam([](QWidget *, const QString &) { return QString(); });
+    int rendered = 0;
+    const PageRenderer render = [&](PageCanvas &, int copies) { rendered = copies; };
+    for (const bool pageRange : {false, true}) {
+        SCOPED_TRACE(pageRange);
+        bool seen = false;
+        whenChoiceShows([&](PrintChoiceDialog &dialog) {
+            dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(3);
+            whenSystemDialogShows([&](QPrintDialog &system) {
+                seen = true;
+                EXPECT_EQ(system.objectName(), QStringLiteral("systemPrintDialog"));
+                EXPECT_FALSE(system.testOption(QAbstractPrintDialog::PrintToFile));
+                EXPECT_FALSE(system.testOption(QAbstractPrintDialog::PrintCollateCopies));
+                EXPECT_EQ(system.testOption(QAbstractPrintDialog::PrintPageRange), pageRange);
+                EXPECT_EQ(system.printer()->copyCount(), 3);
+                auto *copies = system.findChild<QSpinBox *>(QStringLiteral("copies"));
+                ASSERT_NE(copies, nullptr);
+                EXPECT_FALSE(copies->isVisible());
+                EXPECT_EQ(copies->value(), 3);
+                for (QLabel *label : system.findChildren<QLabel *>()) {
+                    if (label->buddy() == copies) {
+                        EXPECT_FALSE(label->isVisible());
+                    }
+                }
+                if (auto *printers = system.findChild<QComboBox *>(QStringLiteral("printers"))) {
+                    for (int i = 0; i < printers->count(); ++i)
+                        EXPECT_FALSE(printers->itemText(i).contains(QStringLiteral("PDF"))) << i;
+                }
+                system.reject();
+            });
+            dialog.findChild<QPushButton *>(QStringLiteral("printButton"))->click();
+        });
+        EXPECT_FALSE(seam.print({QStringLiteral("Bestandsliste"), false, pageRange}, render));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(rendered, 0);
+    }
+}
+
+// Writing a PDF reports each page; a cancel at any page, also after the last one, leaves an
+// existing file as it was, and a run to the end replaces it.
+TEST(PrintDialog, PdfWritingReportsPagesAndACancelKeepsTheOldFile)
+{
+    test::TestEnv env;
+    const QString path = env.writeFile(QStringLiteral("Bestandsliste.pdf"), "an older list");
+    const PageRenderer threePages = [](PageCanvas &canvas, int) {
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                canvas.newPage();
+            canvas.text(1.5, 8, QStringLiteral("Bestand"));
+        }
+    };
+    const PrintRequest request{QStringLiteral("Bestandsliste"), false, true};
+    for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
+        test::FakeProgress progress(cancelAt);
+        EXPECT_THROW(writePdf(path, request, threePages, 1, &progress), JobCancelled) << cancelAt;
+        ASSERT_EQ(progress.stages().size(), 1);
+        EXPECT_EQ(progress.stages().first().done.size(), cancelAt);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("an older list")) << cancelAt;
+    }
+    test::FakeProgress progress;
+    writePdf(path, request, threePages, 1, &progress);
+    EXPECT_EQ(progress.stages().first().done, (QList<int>{1, 2, 3}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pagesIn(file.readAll()), 3);
 }

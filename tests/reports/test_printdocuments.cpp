@@ -255,7 +255,8 @@ TEST(StockListPrint, FortySixRowsOnTwoPages)
                      QStringLiteral("01.01.2020"), QStringLiteral("weiblich"), QString(), QString()});
     RecordingDevice device;
     draw(device, false, [&](PageCanvas &canvas) {
-        printStockList(canvas, rows, {QStringLiteral("276091234567"), QStringLiteral("15.12.2026")}, 1);
+        printStockList(canvas, rows, QStringLiteral("Zeitraum: 01.01.2026 bis 15.12.2026"),
+                       {QStringLiteral("Hof Sonnenwiese (276091234567)"), QStringLiteral("15.12.2026")}, 1);
     });
     ASSERT_EQ(device.pageCount(), 2);
     for (int page = 0; page < 2; ++page) {
@@ -264,7 +265,16 @@ TEST(StockListPrint, FortySixRowsOnTwoPages)
         ASSERT_TRUE(title);
         EXPECT_EQ(title->y, uy(8));
         EXPECT_EQ(title->color, activeCaptionColor());
-        ASSERT_TRUE(p.find(QStringLiteral("276091234567")));
+        ASSERT_TRUE(p.find(QStringLiteral("Hof Sonnenwiese (276091234567)")));
+        // The question the list answers, in the head under the print date.
+        const RecordingDevice::Text *name = p.find(QStringLiteral("Zeitraum:"));
+        const RecordingDevice::Text *period = p.find(QStringLiteral("01.01.2026 bis 15.12.2026"));
+        ASSERT_TRUE(name && period);
+        EXPECT_EQ(period->x, ux(5.3));
+        EXPECT_EQ(period->y, uy(5.5));
+        EXPECT_EQ(name->y, period->y);
+        EXPECT_LT(name->x, period->x);
+        EXPECT_FALSE(p.find(QStringLiteral("Keine Tiere im Bestand.")));
         EXPECT_EQ(p.find(QStringLiteral("Bovalo 1.83"))->color, QColor(Qt::black));
         const RecordingDevice::Text *caption = p.find(QStringLiteral("Geschlecht"));
         ASSERT_TRUE(caption);
@@ -290,13 +300,28 @@ TEST(StockListPrint, FortySixRowsOnTwoPages)
     EXPECT_EQ(device.page(1).row(single->y).size(), 3); // blank texts are drawn too
 }
 
-TEST(StockListPrint, EmptyListAndCopies)
+// An empty list is a page per copy with the head, the frame and a line saying no animal is listed,
+// in the first row's place.
+TEST(StockListPrint, EmptyListSaysSoOnEveryCopy)
 {
     RecordingDevice device;
-    draw(device, false, [&](PageCanvas &canvas) { printStockList(canvas, {}, {}, 2); });
+    draw(device, false, [&](PageCanvas &canvas) {
+        printStockList(canvas, {}, QStringLiteral("Stand: 15.12.2026"),
+                       {QStringLiteral("Hof Sonnenwiese (276091234567)"), QStringLiteral("15.12.2026")}, 2);
+    });
     ASSERT_EQ(device.pageCount(), 2);
-    EXPECT_TRUE(device.page(0).texts.isEmpty());
-    EXPECT_TRUE(device.page(1).texts.isEmpty());
+    for (int page = 0; page < 2; ++page) {
+        const RecordingDevice::Page &p = device.page(page);
+        EXPECT_TRUE(p.find(QStringLiteral("Hof Sonnenwiese (276091234567)")));
+        EXPECT_TRUE(p.find(QStringLiteral("Stand:")));
+        EXPECT_TRUE(p.find(QStringLiteral("Bestand")));
+        EXPECT_EQ(p.rects.size(), 1);
+        const RecordingDevice::Text *empty = p.find(QStringLiteral("Keine Tiere im Bestand."));
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->x, ux(1.7));
+        EXPECT_GT(empty->y, uy(9.4));
+        EXPECT_LT(empty->y, uy(10.4));
+    }
 }
 
 TEST(PremiumPrint, SeventeenAnimalsASheetWithRunningTotals)

@@ -189,8 +189,14 @@ TEST_F(StockReportWindows, KeyDateListSortOpenAndPrint)
         EXPECT_EQ(seam.lastRequest().title, QStringLiteral("Bestandsliste"));
         EXPECT_TRUE(seam.lastRequest().allowPageRange);
         ASSERT_EQ(seam.device().pageCount(), 2);
-        EXPECT_TRUE(seam.device().page(0).find(QStringLiteral("05 766 012 3456")));
+        for (int page = 0; page < 2; ++page) {
+            // Each page names the farm and the key date it answers.
+            const RecordingDevice::Page &p = seam.device().page(page);
+            EXPECT_TRUE(p.find(QStringLiteral("Hof Sonnenwiese (05 766 012 3456)"))) << page;
+            EXPECT_TRUE(p.find(QStringLiteral("Stand:")) && p.find(QStringLiteral("10.05.2005"))) << page;
+        }
         EXPECT_TRUE(seam.device().page(1).find(QStringLiteral("28.01.2004")));
+        EXPECT_FALSE(child<QLabel>(list, "emptyLabel")->isVisibleTo(&list));
         EXPECT_FALSE(seam.device().page(1).find(QStringLiteral("01.01.2004")));
 
         // Opening an animal: the main window does not know the first one, knows the second.
@@ -213,6 +219,30 @@ TEST_F(StockReportWindows, KeyDateListSortOpenAndPrint)
     EXPECT_TRUE(shown);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(prompter.pending(), 0);
+}
+
+// A question no animal answers shows the empty list with a line saying so, and prints it so.
+TEST_F(StockReportWindows, EmptyListSaysSoOnScreenAndOnPaper)
+{
+    writeStock({stockAnimal(earTag(1), QStringLiteral("01.01.2004"), 2, 1)});
+    TBestandsbericht dialog(state, {});
+    child<QRadioButton>(dialog, "RadioButton2")->click();
+    child<QDateEdit>(dialog, "DateTimePicker3")->setDate(QDate(2003, 5, 10));
+    bool shown = false;
+    dialog.setListPresenter([&](TBestandsliste &list) {
+        shown = true;
+        list.show();
+        EXPECT_EQ(child<QTreeView>(list, "ListView1")->model()->rowCount(), 0);
+        auto *empty = child<QLabel>(list, "emptyLabel");
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(empty->text(), QStringLiteral("Keine Tiere im Bestand."));
+        ASSERT_NO_FATAL_FAILURE(child<QPushButton>(list, "BitBtn7")->click());
+        ASSERT_EQ(seam.device().pageCount(), 1);
+        EXPECT_TRUE(seam.device().page(0).find(QStringLiteral("Keine Tiere im Bestand.")));
+        EXPECT_TRUE(seam.device().page(0).find(QStringLiteral("10.05.2003")));
+    });
+    child<QPushButton>(dialog, "BitBtn1")->click();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(StockReportWindows, BadStoredDateShowsNoList)

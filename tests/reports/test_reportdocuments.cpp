@@ -213,14 +213,18 @@ TEST(MessageReport, StatusFilterAndSlaughtersWhateverTheirStatus)
     EXPECT_EQ(slaughters.at(2).size(), 3);
 }
 
-TEST(MessageReport, NoKindTickedGivesBannerAndHeadingOnly)
+// No kind ticked: the banner, the heading and a line saying that no kind was chosen, no section.
+TEST(MessageReport, NoKindTickedGivesBannerHeadingAndTheNothingChosenLine)
 {
     ReportFarm farm;
     farm.write<GeburtRecord>(FarmFile::Geburt15, {birth(tagA, QStringLiteral("02.03.2020"))});
     const QStringList lines = messageReport(farm.files, testBreeds(), marchOptions());
-    EXPECT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines.first(), html::bannerLine());
-    EXPECT_EQ(lines.last(), QStringLiteral("</div><div align=\"left\">"));
+    EXPECT_EQ(lines.at(5), QStringLiteral("</div><div align=\"left\">"));
+    EXPECT_EQ(lines.last(), QStringLiteral("<p><font size=\"2\" face=\"MS Sans Serif\">") +
+                                messageReportNothingChosenText() + QStringLiteral("</font></p>"));
+    EXPECT_TRUE(messageReportNothingChosenText().startsWith(QStringLiteral("Keine Meldungsart ausgewählt")));
 }
 
 TEST(MessageReport, NoDataRowsAndSectionOrder)

@@ -121,6 +121,28 @@ TEST(ReportWindow, OptionDialogDefaultsAndTheReportItStarts)
     // Born today: listed, since the end value lies at 20:51 of today.
     EXPECT_TRUE(shownDocument.contains(QStringLiteral("DE 05 766 01234")));
     EXPECT_FALSE(shownDocument.contains(QStringLiteral("Zugänge")));
+    EXPECT_FALSE(shownDocument.contains(QStringLiteral("Keine Meldungsart ausgewählt")));
+}
+
+// OK with no kind ticked shows the report's heading and a line that no kind was chosen.
+TEST(ReportWindow, NothingTickedSaysSo)
+{
+    WindowFarm w;
+    TMeldungsliste reports(w.state, {});
+    QString shownDocument;
+    reports.setShowModal([&](QDialog &dialog) {
+        shownDocument = static_cast<TMeldungsliste &>(dialog).HTMLViewer1->toPlainText();
+    });
+    TMeldungen dialog(reports);
+    dialog.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    QStringList lines;
+    for (const QString &line : shownDocument.split(QLatin1Char('\n')))
+        lines.append(line.trimmed());
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Keine Meldungsart ausgewählt: Bitte haken Sie Geburten, Abgänge, "
+                                      "Zugänge, Verendungen/Hausschlachtungen oder Schlachtungen an.")))
+        << shownDocument.toStdString();
+    EXPECT_TRUE(shownDocument.contains(QStringLiteral("Meldungen vom 01.10.1999 bis 15.12.2026")));
 }
 
 TEST(ReportWindow, CancelStartsNoReport)
@@ -432,10 +454,23 @@ TEST(SearchWindows, BlankTextShowsAnEmptyResultAndAFailedReadNone)
     w.farm.write<GeburtRecord>(FarmFile::Geburt14, {open});
     TSuchen dialog(w.state, {});
     QList<int> rows;
-    dialog.setShowResults([&](TSuchergebnis &results) { rows.append(results.model().rowCount()); });
+    QList<bool> saysEmpty;
+    dialog.setShowResults([&](TSuchergebnis &results) {
+        rows.append(results.model().rowCount());
+        auto *empty = results.findChild<QLabel *>(QStringLiteral("emptyLabel"));
+        saysEmpty.append(empty && !empty->isHidden() &&
+                         empty->text() == QStringLiteral("Keine Einträge gefunden."));
+    });
     dialog.Edit1->setText(QStringLiteral("   "));
     dialog.BitBtn1Click();
     EXPECT_EQ(rows, QList<int>{0});
+    // A text that is nowhere, and one that is found: only the empty result says so.
+    dialog.Edit1->setText(QStringLiteral("99999"));
+    dialog.BitBtn1Click();
+    dialog.Edit1->setText(QStringLiteral("56789"));
+    dialog.BitBtn1Click();
+    EXPECT_EQ(rows, (QList<int>{0, 0, 1}));
+    EXPECT_EQ(saysEmpty, (QList<bool>{true, true, false}));
 
     QFile::remove(w.farm.files.path(FarmFile::Bestand14));
     QDir().mkpath(w.farm.files.path(FarmFile::Bestand14));
@@ -443,7 +478,7 @@ TEST(SearchWindows, BlankTextShowsAnEmptyResultAndAFailedReadNone)
     prompter.answer(Prompter::Button::Ok);
     dialog.Edit1->setText(QStringLiteral("2760"));
     dialog.BitBtn1Click();
-    EXPECT_EQ(rows, QList<int>{0});
+    EXPECT_EQ(rows, (QList<int>{0, 0, 1})); // no result window after the failed read
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
 }

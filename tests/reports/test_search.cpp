@@ -1,3 +1,4 @@
+#include "fakeprogress.h"
 #include "reportfixture.h"
 
 #include "reports/htmlreport.h"
@@ -45,6 +46,13 @@ QStringList lines(const QList<SearchHit> &hits)
     for (const SearchHit &hit : hits)
         result.append(hit.line);
     return result;
+}
+
+// One animal found twice: its sent birth and its stock entry.
+void writeBornAndInStock(const ReportFarm &farm)
+{
+    farm.write<GeburtRecord>(FarmFile::Geburt15, {birth(tagA, 2, 1)});
+    farm.write<BestandRecord>(FarmFile::Bestand14, {animal(tagA, 2)});
 }
 
 QList<SearchHit> search(const ReportFarm &farm, const QString &text, SearchKinds kinds = {})
@@ -157,8 +165,7 @@ TEST(Search, EffectiveTextAndKeys)
 TEST(Search, OnlyTheTickedKinds)
 {
     ReportFarm farm;
-    farm.write<GeburtRecord>(FarmFile::Geburt15, {birth(tagA, 2, 1)});
-    farm.write<BestandRecord>(FarmFile::Bestand14, {animal(tagA, 2)});
+    writeBornAndInStock(farm);
     SearchKinds kinds;
     kinds.births = false;
     const QList<SearchHit> hits = search(farm, QStringLiteral("56789"), kinds);
@@ -167,6 +174,32 @@ TEST(Search, OnlyTheTickedKinds)
     kinds = SearchKinds{};
     kinds.stock = false;
     EXPECT_EQ(search(farm, QStringLiteral("56789"), kinds).size(), 1);
+}
+
+// Each ticked kind searched is one step; a cancel after any of them ends the search without hits,
+// and a search that runs through finds the same as one without progress.
+TEST(Search, ReportsEachKindAndStopsWhenCancelled)
+{
+    ReportFarm farm;
+    writeBornAndInStock(farm);
+    SearchKinds kinds;
+    kinds.deaths = false;
+    FakeProgress through;
+    const QList<SearchHit> hits =
+        searchRecords(farm.files, testBreeds(), QStringLiteral("56789"), kinds, &through);
+    EXPECT_EQ(lines(hits), lines(search(farm, QStringLiteral("56789"), kinds)));
+    EXPECT_EQ(hits.size(), 2);
+    ASSERT_EQ(through.stages().size(), 1);
+    EXPECT_EQ(through.stages().first().steps, 5);
+    EXPECT_EQ(through.stages().first().done, (QList<int>{1, 2, 3, 4, 5}));
+
+    for (int cancelAt = 1; cancelAt <= 5; ++cancelAt) {
+        FakeProgress cancelled(cancelAt);
+        EXPECT_THROW(searchRecords(farm.files, testBreeds(), QStringLiteral("56789"), kinds, &cancelled),
+                     JobCancelled)
+            << cancelAt;
+        EXPECT_EQ(cancelled.stages().first().done.size(), cancelAt);
+    }
 }
 
 TEST(Search, LongDisplayFormsAreNotCutAndBreedCodesMustBeNumbers)

@@ -1,4 +1,5 @@
 #include "common/ioerror.h"
+#include "fakeprogress.h"
 #include "transfer/export.h"
 #include "transferfixture.h"
 
@@ -195,6 +196,37 @@ TEST_F(ExportTest, FailuresStopTheExportAndKeepWhatWasWritten)
         EXPECT_THROW(exportItems(state.files, {ExportItem::Stock}, target), IoError) << target.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists("HITbestd.csv"));
+}
+
+// Each file made is reported; a cancel at any file leaves the target folder as it was, also an old
+// export file in it, and a run that is not cancelled writes every file.
+TEST_F(ExportTest, ProgressIsReportedPerFileAndACancelWritesNothing)
+{
+    putArchive();
+    QDir().mkpath(env.path("out"));
+    const QByteArray old = "an earlier export\r\n";
+    env.writeFile("out/HITgeb.csv", old);
+    const QList<ExportItem> chosen = {ExportItem::Slaughters, ExportItem::Births, ExportItem::Stock};
+    for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
+        SCOPED_TRACE(cancelAt);
+        FakeProgress progress(cancelAt);
+        EXPECT_THROW(exportItems(state.files, chosen, env.path("out"), &progress), JobCancelled);
+        ASSERT_EQ(progress.stages().size(), 1);
+        EXPECT_EQ(progress.stages().first().steps, 3);
+        QList<int> expected;
+        for (int step = 1; step <= cancelAt; ++step)
+            expected.append(step);
+        EXPECT_EQ(progress.stages().first().done, expected);
+        EXPECT_EQ(QDir(env.path("out")).entryList(QDir::Files), QStringList{QStringLiteral("HITgeb.csv")});
+        EXPECT_EQ(readAll(out("HITgeb.csv")), old);
+    }
+    FakeProgress progress;
+    EXPECT_EQ(exportItems(state.files, chosen, env.path("out"), &progress), 3);
+    EXPECT_EQ(progress.stages().first().done, (QList<int>{1, 2, 3}));
+    EXPECT_NE(readAll(out("HITgeb.csv")), old);
+    EXPECT_EQ(QDir(env.path("out")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("HITbestd.csv"), QStringLiteral("HITgeb.csv"),
+                           QStringLiteral("HITschl.csv")}));
 }
 
 TEST_F(ExportTest, StockExportGoesIntoTheFarmFolder)

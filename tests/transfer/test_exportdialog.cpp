@@ -3,6 +3,7 @@
 #include "transfer/texportieren.h"
 #include "transferfixture.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -89,14 +90,27 @@ TEST_F(ExportDialogTest, OkWritesTheCheckedFilesReportsTheCountAndRemembersTheFo
     EXPECT_EQ(again.folder(), env.path("out"));
 }
 
-TEST_F(ExportDialogTest, NothingCheckedReportsNoFile)
+// Nothing ticked is no export: the window says so, stays open and writes nothing.
+TEST_F(ExportDialogTest, NothingCheckedSaysSoAndKeepsTheWindowOpen)
 {
     TExportieren dialog(state);
+    dialog.show();
     dialog.setFolder(env.path("out"));
-    prompter.answer(Prompter::Button::Ok, QStringLiteral("Es wurden 0 Datei(en) exportiert"));
+    prompter.answer(Prompter::Button::Ok, QStringLiteral("Keine Daten zum Exportieren ausgewählt.\n"
+                                                         "Bitte haken Sie mindestens einen Eintrag an."));
+    clickOk(dialog);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Information);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(QDir(env.path("out")).isEmpty());
+
+    // Ticking an item afterwards exports it from the same window.
+    check(dialog, {"Bestand"});
+    prompter.answer(Prompter::Button::Ok, QStringLiteral("Es wurden 1 Datei(en) exportiert"));
     clickOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(QDir(env.path("out")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(env.path("out/HITbestd.csv")));
 }
 
 TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheDialogOpen)

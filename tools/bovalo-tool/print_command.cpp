@@ -259,7 +259,7 @@ int runPrint(const QStringList &arguments, Streams streams)
         } else if (what == QLatin1String("stock-list")) {
             const QList<StockListRow> rows = selectStockList(
                 RecordFile<BestandRecord>(state->files.path(FarmFile::Bestand14)).readAll(), query);
-            printed = printStockListCommand(*state, rows);
+            printed = printStockListCommand(*state, stockListHeading(query), rows);
         } else {
             QList<PraemienRecord> chosen;
             for (const PraemienRecord &candidate : preparePremiums(*state, from, to)) {

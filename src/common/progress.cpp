@@ -1,0 +1,24 @@
+#include "common/progress.h"
+
+namespace bovalo
+{
+
+void beginStage(Progress *progress, const QString &text, int steps)
+{
+    if (progress)
+        progress->begin(text, steps);
+}
+
+void checkpoint(Progress *progress, int done)
+{
+    if (progress && !progress->advance(done))
+        throw JobCancelled{};
+}
+
+void reportDone(Progress *progress, int done)
+{
+    if (progress)
+        progress->advance(done);
+}
+
+} // namespace bovalo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/progress.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace bovalo
+{
+
+// The wait cursor for as long as the guard lives.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The window's side of Progress: the wait cursor at once and, for work that takes longer than a
+// moment, a German progress dialog over the parent. "Abbrechen" is offered only for work that a
+// cancel leaves as it was.
+class ProgressWindow : public Progress
+{
+public:
+    enum class Cancel { Offered, NotOffered };
+
+    ProgressWindow(QWidget *parent, const QString &title, Cancel cancel);
+    ~ProgressWindow() override;
+
+    void begin(const QString &text, int steps) override;
+    bool advance(int done) override;
+
+    QProgressDialog &dialog() { return *m_dialog; }
+
+private:
+    WaitCursor m_cursor;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_started;
+};
+
+} // namespace bovalo

@@ -1,0 +1,43 @@
+#include "common/helpopener.h"
+#include "common/prompter.h"
+#include "scriptedprompter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace bovalo;
+using Button = Prompter::Button;
+
+// "Hilfe" in a box with a help context opens that context's page, whichever prompter answers;
+// any other answer, or a box without a context, opens nothing. The answer is passed on unchanged.
+TEST(HelpContext, HelpOpensThePageOfTheBoxsContext)
+{
+    std::vector<int> opened;
+    installHelpOpener([&opened](int context) { opened.push_back(context); });
+    struct Case {
+        Button answer;
+        int context;
+        std::vector<int> opened;
+    } cases[] = {
+        {Button::Help, 2, {2}},
+        {Button::Help, 3, {3}},
+        {Button::Ok, 2, {}},
+        {Button::Help, 0, {}},
+    };
+    for (const Case &c : cases) {
+        opened.clear();
+        test::ScriptedPrompter prompter;
+        prompter.answer(c.answer, QStringLiteral("Ohrmarke ungültig"));
+        EXPECT_EQ(Prompter::instance().ask(Prompter::Kind::Error, QStringLiteral("Ohrmarke ungültig"),
+                                           Prompter::Buttons::OkHelp, c.context),
+                  c.answer);
+        EXPECT_EQ(opened, c.opened) << c.context;
+    }
+    installHelpOpener({});
+    test::ScriptedPrompter prompter;
+    prompter.answer(Button::Help);
+    EXPECT_EQ(
+        Prompter::instance().ask(Prompter::Kind::Error, QStringLiteral("x"), Prompter::Buttons::OkHelp, 2),
+        Button::Help);
+}
