@@ -210,6 +210,13 @@ MessageReportOptions MessageReportOptions::dialogDefaults()
     return options;
 }
 
+QString checkMessageReportOptions(const MessageReportOptions &options)
+{
+    if (options.from.date() > options.to.date())
+        return invalidPeriodText();
+    return {};
+}
+
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                           const MessageReportOptions &options)
 {

@@ -38,6 +38,10 @@ struct MessageReportOptions {
     static MessageReportOptions dialogDefaults();
 };
 
+// The message to refuse the options with ("Ungültiger Zeitraum" when the period starts on a
+// later day than it ends); empty when they are fine.
+QString checkMessageReportOptions(const MessageReportOptions &options);
+
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                           const MessageReportOptions &options);
 QStringList groupReport(const FarmFiles &files, const QString &groupName);
