@@ -79,13 +79,19 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     BitBtn2 = new QPushButton(QStringLiteral("Standard"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
+    // Closes without saving anything, also not what "Standard" put into the fields.
+    cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TEinstellungen::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TEinstellungen::BitBtn2Click);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
+    buttons->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -100,6 +106,7 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     setTabOrder(scheduleEnabled, scheduleTime);
     setTabOrder(scheduleTime, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, cancelButton);
 }
 
 void TEinstellungen::setScheduleTarget(QString installationFolder, QString toolPath)

@@ -51,6 +51,7 @@ private:
     QString m_toolPath;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
+    QPushButton *cancelButton;
 };
 
 } // namespace bovalo

@@ -4,6 +4,7 @@
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "exchange/sendreport.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 
@@ -296,6 +297,32 @@ void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recor
             .deleteRecord(files.tempPath(FarmTempFile::Schlachtung), recordNumber);
         break;
     }
+}
+
+QString deleteMessageQuestion(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
+{
+    const auto line = [&](auto record, FarmFile file) {
+        return sendReportLine(RecordFile<decltype(record)>(files.path(file)).read(recordNumber));
+    };
+    QString message;
+    switch (kind) {
+    case MessageKind::Birth:
+        message = line(GeburtRecord(), FarmFile::Geburt14);
+        break;
+    case MessageKind::Arrival:
+        message = line(ZugangRecord(), FarmFile::Zugang14);
+        break;
+    case MessageKind::Departure:
+        message = line(AbgangRecord(), FarmFile::Abgang14);
+        break;
+    case MessageKind::Death:
+        message = line(TodRecord(), FarmFile::Tod14);
+        break;
+    case MessageKind::Slaughter:
+        message = line(SchlachtungRecord(), FarmFile::Schlachtung14);
+        break;
+    }
+    return QStringLiteral("Meldung ") + message + QStringLiteral(" löschen?");
 }
 
 void reloadFarmLists(const AppState &state, FarmLists &lists, QList<ReadFailure> *failures)

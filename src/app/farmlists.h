@@ -92,6 +92,9 @@ struct FarmLists {
 // Removes an open message (status 0 or 3) by copying the others through the kind's *.TMP file.
 // Throws IoError; the file is then as it was.
 void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber);
+// The question before that: "Meldung Geburt von DE 05 766 00901 am 15.12.2026 löschen?", the
+// message named as the send report names it. Throws IoError when the record cannot be read.
+QString deleteMessageQuestion(const FarmFiles &files, MessageKind kind, qsizetype recordNumber);
 
 // A file the reload could not read, and the message saying why.
 struct ReadFailure {

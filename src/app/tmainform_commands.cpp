@@ -220,6 +220,16 @@ void TMainForm::deleteShownMessage(MessageKind kind)
 {
     if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
         return;
+    // The link and the Delete key both come here: neither removes a message unasked.
+    QString question;
+    try {
+        question = deleteMessageQuestion(m_state.files, kind, m_shownRecordNumber);
+    } catch (const IoError &error) {
+        showError(error.message());
+        return;
+    }
+    if (!askYesDefaultNo(question))
+        return;
     bool deleted = false;
     runAsWriter(m_state, [&] {
         try {

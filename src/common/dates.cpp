@@ -81,4 +81,14 @@ bool isDateText(const QString &text)
     return day <= maxDay;
 }
 
+QString invalidPeriodText()
+{
+    return QStringLiteral("Ungültiger Zeitraum");
+}
+
+QString impossibleDateText(const QString &typed)
+{
+    return QStringLiteral("Das Datum ") + typed + QStringLiteral(" gibt es nicht.");
+}
+
 } // namespace bovalo

@@ -19,4 +19,9 @@ QString sortableDate(const QString &text);
 QString swapDateOrder(const QString &text);
 bool isDateText(const QString &text);
 
+// A period whose start lies after its end: "Ungültiger Zeitraum".
+QString invalidPeriodText();
+// A typed date the calendar does not have: "Das Datum 31.02.2020 gibt es nicht."
+QString impossibleDateText(const QString &typed);
+
 } // namespace bovalo

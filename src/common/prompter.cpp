@@ -53,6 +53,7 @@ Prompter::Button safeAnswer(Prompter::Buttons buttons)
 {
     switch (buttons) {
     case Prompter::Buttons::YesNo:
+    case Prompter::Buttons::YesNoDefaultNo:
         return Prompter::Button::No;
     case Prompter::Buttons::OkCancel:
         return Prompter::Button::Cancel;
@@ -120,6 +121,8 @@ QString buttonsName(Prompter::Buttons buttons)
         return QStringLiteral("ok+cancel");
     case Prompter::Buttons::SendNowLater:
         return QStringLiteral("send-now+later");
+    case Prompter::Buttons::YesNoDefaultNo:
+        return QStringLiteral("yes+no(default no)");
     }
     return {};
 }
@@ -165,6 +168,12 @@ void showWarning(const QString &text)
 bool askYesNo(const QString &text, Prompter::Kind kind)
 {
     return Prompter::instance().ask(kind, text, Prompter::Buttons::YesNo) == Prompter::Button::Yes;
+}
+
+bool askYesDefaultNo(const QString &text)
+{
+    return Prompter::instance().ask(Prompter::Kind::Confirmation, text, Prompter::Buttons::YesNoDefaultNo) ==
+           Prompter::Button::Yes;
 }
 
 } // namespace bovalo

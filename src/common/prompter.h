@@ -10,7 +10,9 @@ class Prompter
 {
 public:
     enum class Kind { Error, Information, Warning, Confirmation };
-    enum class Buttons { Ok, OkHelp, OkIgnore, YesNo, OkCancel, SendNowLater };
+    // YesNoDefaultNo: "Ja" and "Nein" with "Nein" as the default button, for questions whose
+    // "Ja" cannot be taken back.
+    enum class Buttons { Ok, OkHelp, OkIgnore, YesNo, OkCancel, SendNowLater, YesNoDefaultNo };
     enum class Button { Ok, Help, Ignore, Yes, No, Cancel, SendNow, Later };
 
     virtual ~Prompter() = default;
@@ -44,5 +46,7 @@ void showInfo(const QString &text);
 void showWarning(const QString &text);
 // True when the user pressed "Ja".
 bool askYesNo(const QString &text, Prompter::Kind kind = Prompter::Kind::Confirmation);
+// The same with "Nein" as the default button.
+bool askYesDefaultNo(const QString &text);
 
 } // namespace bovalo

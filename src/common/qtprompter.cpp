@@ -77,6 +77,7 @@ Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons
         choices = {{Button::Ok, QMessageBox::AcceptRole}, {Button::Ignore, QMessageBox::RejectRole}};
         break;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         choices = {{Button::Yes, QMessageBox::YesRole}, {Button::No, QMessageBox::NoRole}};
         break;
     case Buttons::OkCancel:
@@ -90,7 +91,8 @@ Prompter::Button QtPrompter::ask(Kind kind, const QString &text, Buttons buttons
     QList<QPair<QAbstractButton *, Button>> made;
     for (const Choice &choice : choices)
         made.append({box.addButton(buttonName(choice.button), choice.role), choice.button});
-    box.setDefaultButton(qobject_cast<QPushButton *>(made.first().first));
+    box.setDefaultButton(qobject_cast<QPushButton *>(
+        buttons == Buttons::YesNoDefaultNo ? made.last().first : made.first().first));
     // Escape and the close box give the safe answer: never "Ignorieren" for a warning unread.
     const Button safe = safeAnswer(buttons);
     for (const auto &pair : made) {

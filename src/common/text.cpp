@@ -63,4 +63,17 @@ QString withBackslash(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
+QString farmNumberDisplay(const QString &holder)
+{
+    QString digits = delspaces(holder);
+    if (!isDigits(digits))
+        return holder;
+    if (digits.size() == 15 && digits.startsWith(QStringLiteral("276")))
+        digits = digits.mid(3);
+    if (digits.size() != 12)
+        return holder;
+    return digits.mid(0, 2) + QLatin1Char(' ') + digits.mid(2, 3) + QLatin1Char(' ') + digits.mid(5, 3) +
+           QLatin1Char(' ') + digits.mid(8, 4);
+}
+
 } // namespace bovalo

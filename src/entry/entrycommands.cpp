@@ -108,6 +108,8 @@ bool newSlaughter(const AppState &state, const QString &selectedStockLom, QWidge
         showInfo(QStringLiteral("Als Viehhändler können Sie keine Schlachtung melden"));
         return false;
     }
+    if (state.farmKind != 2)
+        return false;
     TSchlachtung dialog(state, selectedStockLom, parent);
     return dialog.exec() == QDialog::Accepted;
 }

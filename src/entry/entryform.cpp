@@ -1,5 +1,6 @@
 #include "entry/entryform.h"
 
+#include "common/dateedit.h"
 #include "eartag/lomcoder.h"
 
 #include <QAbstractItemView>
@@ -76,7 +77,7 @@ bool EntryDialog::passed(const CheckFailure &failure)
     if (!failure)
         return true;
     if (QWidget *widget = control(failure->focus))
-        widget->setFocus();
+        focusControl(widget);
     return false;
 }
 
@@ -132,10 +133,8 @@ QLineEdit *entryLineEdit(QWidget *parent, const char *name)
 
 QDateEdit *entryDateEdit(QWidget *parent, const char *name)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new DateEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
     return edit;
 }
 

@@ -57,6 +57,22 @@ QString farmName(const BetriebRecord &farm)
     return farm.NAME.trimmed() + QStringLiteral(" (") + farm.BNR15.trimmed() + QLatin1Char(')');
 }
 
+// The current farm as the farm list names it; its folder when the list does not hold it.
+QString currentFarmName(const FarmFiles &current)
+{
+    try {
+        if (QFileInfo::exists(current.farmListPath())) {
+            for (const BetriebRecord &farm : RecordFile<BetriebRecord>(current.farmListPath()).readAll()) {
+                if (farm.folderId == current.folderId())
+                    return farmName(farm);
+            }
+        }
+    } catch (const IoError &) {
+        // The farm is named by its folder below.
+    }
+    return QStringLiteral("mit dem Ordner ") + QDir::toNativeSeparators(current.farmFolder());
+}
+
 } // namespace
 
 QString rebook(const FarmFiles &current, const BetriebRecord &target, const QString &lom, const QDate &date)
@@ -70,7 +86,7 @@ QString rebook(const FarmFiles &current, const BetriebRecord &target, const QStr
                QStringLiteral(" ist fehlgeschlagen: ") + what + QStringLiteral(" im Betrieb ") + farm +
                QStringLiteral(" konnte nicht geschrieben werden (") + why + QStringLiteral(").");
     };
-    const QString here = QStringLiteral("des aktuellen Betriebes");
+    const QString here = currentFarmName(current);
 
     if (!QFileInfo(targetFiles.farmFolder()).isDir())
         return failure(farmName(target), QStringLiteral("der Zugang"),

@@ -35,6 +35,18 @@ bool qualifies(const BestandRecord &record, const QDate &day)
 
 } // namespace
 
+bool isFemaleOnFarm(const QList<BestandRecord> &stock, const QString &lom, const QDate &day)
+{
+    const QString wanted = lomnumeric(lom, "DE", false);
+    if (delspaces(wanted).isEmpty())
+        return false;
+    for (const BestandRecord &stay : stock) {
+        if (stay.GESCHL_R == 2 && lomnumeric(stay.LOM, "DE", false) == wanted && isPresentOn(stay, day))
+            return true;
+    }
+    return false;
+}
+
 bool imbestand(const QList<BestandRecord> &stock, const QString &lom, const QString &date)
 {
     const QString wanted = lomnumeric(lom, "DE", false);

@@ -18,6 +18,9 @@ class FarmFiles;
 bool imbestand(const QList<BestandRecord> &stock, const QString &lom, const QString &date);
 // The same test for one stay of the stock register on a day.
 bool isPresentOn(const BestandRecord &stay, const QDate &day);
+// Whether the stock register shows the animal as a female (sex 2) on the farm on this day: a cow
+// that may have calved there.
+bool isFemaleOnFarm(const QList<BestandRecord> &stock, const QString &lom, const QDate &day);
 // The same over the farm's BESTAND14.DAT (read once). Throws IoError.
 bool imbestand(const FarmFiles &files, const QString &lom, const QString &date);
 

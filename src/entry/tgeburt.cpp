@@ -4,8 +4,10 @@
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "eartag/lomcoder.h"
+#include "entry/stocklookup.h"
 #include "platform/paths.h"
 #include "store/appstate.h"
+#include "store/recordfile.h"
 #include "store/referencelists.h"
 
 #include <QApplication>
@@ -89,8 +91,14 @@ void TNameWahl::ListBox1Click()
 
 void TNameWahl::BitBtn2Click()
 {
-    ListBox1->clearSelection();
     reject();
+}
+
+void TNameWahl::done(int result)
+{
+    if (result != QDialog::Accepted)
+        ListBox1->clearSelection();
+    QDialog::done(result);
 }
 
 TGeburt::TGeburt(const AppState &state, const QString &selectedStockLom, QWidget *parent)
@@ -173,6 +181,18 @@ void TGeburt::fillBreeds()
     ComboBox1->setCurrentIndex(selected.isEmpty() ? -1 : ComboBox1->findText(selected));
 }
 
+bool TGeburt::motherOnFarm(const QString &lom) const
+{
+    // An animal that left the farm, or a male, is no mother of a calf born here today; an
+    // unreadable stock register pre-fills nothing and is reported by the checks.
+    try {
+        return isFemaleOnFarm(RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll(),
+                              lom, todayDate());
+    } catch (const IoError &) {
+        return false;
+    }
+}
+
 void TGeburt::FormActivate()
 {
     if (m_state.nameMode == 0) {
@@ -191,7 +211,7 @@ void TGeburt::FormActivate()
         ComboBox5->setCurrentIndex(0);
         ComboBox6->setCurrentIndex(0);
         const QString mother = lomdisplay(m_selectedStockLom, "DE", true);
-        if (mother.startsWith(QStringLiteral("DE"))) {
+        if (mother.startsWith(QStringLiteral("DE")) && motherOnFarm(m_selectedStockLom)) {
             MaskEdit2->setText(mother);
             MaskEdit2->setEnabled(false);
         }

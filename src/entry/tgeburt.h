@@ -30,6 +30,10 @@ public:
     void ListBox1Click();
     void BitBtn2Click();
 
+protected:
+    // Closing without OK (Cancel, Escape, the close box) chooses nothing.
+    void done(int result) override;
+
 private:
     QListWidget *ListBox1;
     QPushButton *BitBtn1;
@@ -77,6 +81,8 @@ protected:
 
 private:
     void fillBreeds();
+    // The selected stock animal is pre-filled as mother only when it is a female on the farm.
+    bool motherOnFarm(const QString &lom) const;
 
     const AppState &m_state;
     QString m_selectedStockLom;

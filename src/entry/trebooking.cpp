@@ -1,5 +1,6 @@
 #include "entry/trebooking.h"
 
+#include "common/dateedit.h"
 #include "common/dates.h"
 #include "common/ioerror.h"
 #include "common/text.h"
@@ -307,7 +308,7 @@ void Tgruppenabgang::BitBtn1Click()
         if (const CheckFailure failure = groupDepartureCheck(item->text(), date, data, ask)) {
             selectItem(CheckListBox1, row);
             if (failure->focus == EntryControl::Date)
-                DateTimePicker1->setFocus();
+                focusControl(DateTimePicker1);
             return;
         }
         try {

@@ -1,5 +1,6 @@
 #include "reports/premiums.h"
 
+#include "common/dates.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "reports/printsource.h"
@@ -56,7 +57,7 @@ QList<PremiumPeriodIssue> checkPremiumPeriod(QDate start, QDate end, QDate today
 {
     QList<PremiumPeriodIssue> issues;
     if (end < start) {
-        issues.append({true, QStringLiteral("Ungültiger Zeitraum !"), QStringLiteral("DateTimePicker1")});
+        issues.append({true, invalidPeriodText() + QStringLiteral(" !"), QStringLiteral("DateTimePicker1")});
         return issues;
     }
     const QString future = QStringLiteral("Das gewählte Datum liegt in der Zukunft !");

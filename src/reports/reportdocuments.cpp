@@ -163,7 +163,7 @@ private:
 
 // Previous holders (BNR15_VBX) or takers (BNR15_NBX) of the stock register by ear tag. Built from
 // "register form|holder" entries; the ear tag part is compared as it is for arrivals and with its
-// blanks removed for departures; the last matching entry wins and gives the first 12 characters.
+// blanks removed for departures; the last matching entry wins and gives the holder's farm number.
 QHash<QString, QString> holderLookup(EarTagForms &forms, const QList<BestandRecord> &stock, bool departures)
 {
     QHash<QString, QString> lookup;
@@ -172,7 +172,7 @@ QHash<QString, QString> holderLookup(EarTagForms &forms, const QList<BestandReco
         QString tag = forms.registerForm(animal.LOM);
         if (departures)
             tag = delspaces(tag);
-        lookup.insert(tag, (departures ? animal.BNR15_NBX : animal.BNR15_VBX).left(12));
+        lookup.insert(tag, farmNumberDisplay(departures ? animal.BNR15_NBX : animal.BNR15_VBX));
     }
     return lookup;
 }
@@ -214,6 +214,13 @@ QString messageReportNothingChosenText()
 {
     return QStringLiteral("Keine Meldungsart ausgewählt: Bitte haken Sie Geburten, Abgänge, Zugänge, "
                           "Verendungen/Hausschlachtungen oder Schlachtungen an.");
+}
+
+QString checkMessageReportOptions(const MessageReportOptions &options)
+{
+    if (options.from.date() > options.to.date())
+        return invalidPeriodText();
+    return {};
 }
 
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,

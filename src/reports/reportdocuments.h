@@ -41,6 +41,9 @@ struct MessageReportOptions {
 
 // The line of a message report with no kind of message ticked.
 QString messageReportNothingChosenText();
+// The message to refuse the options with ("Ungültiger Zeitraum" when the period starts on a
+// later day than it ends); empty when they are fine.
+QString checkMessageReportOptions(const MessageReportOptions &options);
 
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                           const MessageReportOptions &options);

@@ -12,7 +12,7 @@ namespace bovalo
 StockListCheck checkStockListQuery(const StockListQuery &query)
 {
     if (query.periodMode && query.end < query.start)
-        return {QStringLiteral("Ungültiger Zeitraum"), QStringLiteral("DateTimePicker2")};
+        return {invalidPeriodText(), QStringLiteral("DateTimePicker2")};
     if (!query.males && !query.females)
         return {QStringLiteral("Kein Geschlecht gewählt"), QStringLiteral("CheckBox1")};
     return {};

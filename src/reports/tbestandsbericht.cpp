@@ -1,6 +1,8 @@
 #include "reports/tbestandsbericht.h"
 
 #include "common/clock.h"
+#include "common/dateedit.h"
+#include "common/dates.h"
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
@@ -23,12 +25,10 @@ namespace bovalo
 namespace
 {
 
-QDateEdit *datePicker(const QString &name, QWidget *parent)
+DateEdit *datePicker(const QString &name, QWidget *parent)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new DateEdit(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return picker;
 }
 
@@ -117,12 +117,21 @@ StockListQuery TBestandsbericht::query() const
 
 void TBestandsbericht::BitBtn1Click()
 {
+    // A typed day the month does not have is named, not replaced by another day.
+    for (DateEdit *picker : {DateTimePicker1, DateTimePicker2, DateTimePicker3}) {
+        const QString rejected = picker->takeRejectedText();
+        if (!rejected.isEmpty() && picker->isEnabled()) {
+            showError(impossibleDateText(rejected));
+            picker->focusWholeDate();
+            return;
+        }
+    }
     const StockListQuery question = query();
     const StockListCheck check = checkStockListQuery(question);
     if (!check.ok()) {
         showError(check.message);
         if (auto *control = findChild<QWidget *>(check.focus))
-            control->setFocus();
+            focusControl(control);
         return;
     }
     QList<StockListRow> rows;

@@ -8,12 +8,13 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace bovalo
 {
+
+class DateEdit;
 
 struct AppState;
 
@@ -40,9 +41,9 @@ private:
     ListPresenter m_presenter;
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton2;
-    QDateEdit *DateTimePicker1;
-    QDateEdit *DateTimePicker2;
-    QDateEdit *DateTimePicker3;
+    DateEdit *DateTimePicker1;
+    DateEdit *DateTimePicker2;
+    DateEdit *DateTimePicker3;
     QCheckBox *CheckBox1;
     QCheckBox *CheckBox2;
     QPushButton *BitBtn1;

@@ -1,6 +1,7 @@
 #include "reports/tmeldungen.h"
 
 #include "common/clock.h"
+#include "common/prompter.h"
 #include "reports/reportdocuments.h"
 #include "reports/tmeldungsliste.h"
 
@@ -106,6 +107,11 @@ MessageReportOptions TMeldungen::options() const
 void TMeldungen::BitBtn1Click()
 {
     const MessageReportOptions o = options();
+    if (const QString refusal = checkMessageReportOptions(o); !refusal.isEmpty()) {
+        showError(refusal);
+        DateTimePicker3->setFocus();
+        return;
+    }
     m_reports.ErstelleMeldungsListe(o.births, o.departures, o.arrivals, o.deaths, o.slaughters, o.from, o.to);
     accept();
 }

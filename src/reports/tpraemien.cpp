@@ -1,6 +1,7 @@
 #include "reports/tpraemien.h"
 
 #include "common/clock.h"
+#include "common/dateedit.h"
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
@@ -280,14 +281,10 @@ TPraemien::TPraemien(const AppState &state, QWidget *parent) : QDialog(parent), 
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Zeitraum:"), this));
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new DateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateTimePicker2 = new QDateEdit(this);
+    DateTimePicker2 = new DateEdit(this);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setCalendarPopup(true);
-    DateTimePicker2->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     row->addWidget(DateTimePicker1);
     row->addWidget(new QLabel(QStringLiteral("und"), this));
     row->addWidget(DateTimePicker2);
@@ -326,13 +323,13 @@ void TPraemien::BitBtn1Click()
         if (issue.error) {
             showError(issue.text);
             if (focus)
-                focus->setFocus();
+                focusControl(focus);
             return;
         }
         if (Prompter::instance().ask(Prompter::Kind::Warning, issue.text, Prompter::Buttons::OkIgnore) !=
             Prompter::Button::Ignore) {
             if (focus)
-                focus->setFocus();
+                focusControl(focus);
             return;
         }
     }

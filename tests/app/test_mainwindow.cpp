@@ -373,8 +373,17 @@ TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
     Window w(inst);
     auto *list = w.form.findChild<QTreeView *>("ListView1");
 
-    // The link removes the shown birth (the first row is record 1) without a question.
+    // The link asks about the shown birth (the first row is record 1), "Nein" being the default;
+    // "Nein" keeps it, "Ja" removes it.
+    const QString firstBirth = "Meldung Geburt von DE 09 876 54321 am 01.11.2026 löschen?";
     w.form.selectNode(TreeNode::AusgangGeburt);
+    prompter.answer(Prompter::Button::No, firstBirth);
+    w.form.findChild<LinkLabel *>("Label85")->click();
+    EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT14.DAT").size(), 2);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Confirmation);
+    EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Buttons::YesNoDefaultNo);
+    prompter.answer(Prompter::Button::Yes, firstBirth);
     w.form.findChild<LinkLabel *>("Label85")->click();
     QList<GeburtRecord> left = inst.read<GeburtRecord>(1, "GEBURT14.DAT");
     ASSERT_EQ(left.size(), 1);
@@ -382,8 +391,15 @@ TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
     EXPECT_EQ(w.form.currentNode(), TreeNode::AusgangGeburt);
     EXPECT_FALSE(QFile::exists(inst.farmFolder(1) + "/GEBURT.TMP"));
 
-    // The Delete key in the list; the list is then empty and "Ausgang" is selected.
+    // The Delete key in the list asks the same question; the list is then empty and "Ausgang" is
+    // selected.
+    const QString secondBirth = "Meldung Geburt von DE 01 234 56789 am 05.11.2026 löschen?";
     list->setFocus();
+    prompter.answer(Prompter::Button::No, secondBirth);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT14.DAT").size(), 1);
+    EXPECT_EQ(w.form.currentNode(), TreeNode::AusgangGeburt);
+    prompter.answer(Prompter::Button::Yes, secondBirth);
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_TRUE(inst.read<GeburtRecord>(1, "GEBURT14.DAT").isEmpty());
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
@@ -394,14 +410,18 @@ TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
     EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT15.DAT").size(), 1);
 
     w.form.selectNode(TreeNode::AusgangZugang);
+    prompter.answer(Prompter::Button::Yes, "Meldung Zugang von DE 01 111 11111 am 01.12.2026 löschen?");
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_TRUE(inst.read<ZugangRecord>(1, "ZUGANG14.DAT").isEmpty());
 
     w.form.selectNode(TreeNode::AusgangSchlachtung);
+    prompter.answer(Prompter::Button::Yes, "Meldung Schlachtung von DE 01 111 11111 am 01.12.2026 löschen?");
     w.form.findChild<LinkLabel *>("Label88")->click();
     EXPECT_TRUE(inst.read<SchlachtungRecord>(1, "SCHLACHTUN14.DAT").isEmpty());
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    // Only the questions; the archive record was not asked about.
+    EXPECT_EQ(prompter.messages().size(), 6);
+    EXPECT_EQ(prompter.pending(), 0);
 }
 
 TEST(MainWindow, GroupMembersDissolvingAndRemoving)

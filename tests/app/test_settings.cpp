@@ -2,6 +2,7 @@
 #include "admin/ttestmodeinfo.h"
 #include "app/tmainform.h"
 #include "farmfixture.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
 #include "scriptedprompter.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -113,6 +115,33 @@ TEST(Settings, SavingKeepsTheOtherFieldsAndStandardWritesNothing)
     EXPECT_EQ(saved.backupServer, setup.backupServer);
     EXPECT_EQ(saved.hangUpAtEnd, -1);
     EXPECT_EQ(saved.hideDeparted, 1);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// "Abbrechen" closes the window and saves nothing of what was changed, neither the connection
+// fields nor the reporting deadline.
+TEST(Settings, CancelSavesNothing)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    RecordFile<SetupRecord>(inst.folder() + "/SETUP.DAT").rebuild({SetupRecord::defaults()});
+    const QByteArray before = env.readFile("inst/SETUP.DAT");
+    const int deadline = platform::reportingDeadlineDays();
+
+    TEinstellungen dialog(inst.folder() + "/SETUP.DAT");
+    dialog.show();
+    auto *cancel = dialog.findChild<QPushButton *>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Abbrechen");
+    dialog.findChild<QLineEdit *>("Edit1")->setText("hit.example");
+    dialog.findChild<QPushButton *>("BitBtn2")->click();
+    dialog.findChild<QSpinBox *>()->setValue(deadline + 3);
+    cancel->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(env.readFile("inst/SETUP.DAT"), before);
+    EXPECT_EQ(platform::reportingDeadlineDays(), deadline);
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 

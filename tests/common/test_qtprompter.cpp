@@ -21,6 +21,7 @@ TEST(QtPrompter, EscapeGivesTheSafeAnswerAndTheTitleNamesTheKind)
         {Prompter::Kind::Confirmation, Prompter::Buttons::OkIgnore, Prompter::Button::Ok, "Bestätigen"},
         {Prompter::Kind::Error, Prompter::Buttons::OkIgnore, Prompter::Button::Ok, "Fehler"},
         {Prompter::Kind::Confirmation, Prompter::Buttons::YesNo, Prompter::Button::No, "Bestätigen"},
+        {Prompter::Kind::Confirmation, Prompter::Buttons::YesNoDefaultNo, Prompter::Button::No, "Bestätigen"},
         {Prompter::Kind::Warning, Prompter::Buttons::OkCancel, Prompter::Button::Cancel, "Warnung"},
         {Prompter::Kind::Information, Prompter::Buttons::Ok, Prompter::Button::Ok, "Information"},
         {Prompter::Kind::Error, Prompter::Buttons::OkHelp, Prompter::Button::Ok, "Fehler"},
@@ -113,5 +114,35 @@ TEST(QtPrompter, TheBoxIsWideEnoughForItsTitle)
         bold.setBold(true);
         EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 100) << title.toStdString();
         EXPECT_EQ(shown, QStringLiteral("Ja") + QChar(0x00a0) + QStringLiteral("!"));
+    }
+}
+
+// Enter takes the default button: "Ja" of an ordinary question, "Nein" where "Nein" is the default.
+TEST(QtPrompter, EnterTakesTheDefaultButton)
+{
+    struct Case {
+        Prompter::Buttons buttons;
+        Prompter::Button expected;
+    } cases[] = {
+        {Prompter::Buttons::YesNo, Prompter::Button::Yes},
+        {Prompter::Buttons::YesNoDefaultNo, Prompter::Button::No},
+        {Prompter::Buttons::OkCancel, Prompter::Button::Ok},
+    };
+    QtPrompter prompter;
+    for (const Case &c : cases) {
+        QStringList captions;
+        QTimer::singleShot(0, [&captions] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons())
+                captions << button->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(prompter.ask(Prompter::Kind::Confirmation, QStringLiteral("Text"), c.buttons), c.expected)
+            << qPrintable(buttonsName(c.buttons));
+        captions.sort();
+        if (c.buttons != Prompter::Buttons::OkCancel) {
+            EXPECT_EQ(captions, QStringList({QStringLiteral("Ja"), QStringLiteral("Nein")}));
+        }
     }
 }

@@ -48,3 +48,22 @@ TEST(Text, WithBackslashAddsOneSeparator)
     EXPECT_EQ(withBackslash("/opt/bovalo"), "/opt/bovalo/");
     EXPECT_EQ(withBackslash("/opt/bovalo/"), "/opt/bovalo/");
 }
+
+TEST(Text, FarmNumberDisplayOfAHolder)
+{
+    struct Case {
+        const char *holder;
+        const char *shown;
+    } cases[] = {
+        {"276057663000042", "05 766 300 0042"}, // the register's holder number
+        {"057663000042", "05 766 300 0042"},    // the twelve digits alone
+        {"05 766 300 0042", "05 766 300 0042"}, // already shown so
+        {"040123456789012", "040123456789012"}, // a foreign holder stays whole
+        {"27605766300004", "27605766300004"},   // too short: as stored
+        {"", ""},
+        {"   ", "   "},
+        {"X 12", "X 12"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(farmNumberDisplay(QString::fromUtf8(c.holder)), QString::fromUtf8(c.shown)) << c.holder;
+}

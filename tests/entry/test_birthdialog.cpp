@@ -74,6 +74,11 @@ protected:
 
 TEST_F(BirthDialog, NewBirthShowsItsDefaultsAndTakesAGermanStockAnimalAsMother)
 {
+    BestandRecord cow;
+    cow.LOM = cowM;
+    cow.GESCHL_R = 2;
+    cow.GEB_DATR = "01.03.2020";
+    put(FarmFile::Bestand14, QList<BestandRecord>{cow});
     TGeburt dialog(state, cowM);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Geburt");
@@ -129,6 +134,42 @@ TEST_F(BirthDialog, HelpOnAWrongEarTagOpensTheEarTagPage)
     }
     installHelpOpener({});
     platform::installDocumentOpener({});
+}
+
+// Only a female the stock register shows on the farm today is pre-filled as the mother.
+TEST_F(BirthDialog, TheSelectedAnimalIsTheMotherOnlyWhenAFemaleOnTheFarm)
+{
+    const auto stay = [](int sex, const QString &in, const QString &out) {
+        BestandRecord record;
+        record.LOM = cowM;
+        record.GESCHL_R = sex;
+        record.GEB_DATR = "01.03.2020";
+        record.DAT_EIN = in;
+        record.TIER_EIN = 1;
+        record.DAT_AUS = out;
+        return record;
+    };
+    struct Case {
+        const char *name;
+        QList<BestandRecord> stock;
+        bool mother;
+    } cases[] = {
+        {"female on the farm", {stay(2, "01.03.2020", "")}, true},
+        {"female that left years ago", {stay(2, "01.03.2020", "10.05.2022")}, false},
+        {"left, then came back", {stay(2, "01.03.2020", "10.05.2022"), stay(2, "01.06.2024", "")}, true},
+        {"male", {stay(1, "01.03.2020", "")}, false},
+        {"arrives only tomorrow", {stay(2, "16.12.2026", "")}, false},
+        {"not in the stock register", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(FarmFile::Bestand14, c.stock);
+        TGeburt dialog(state, cowM);
+        dialog.show();
+        auto *mother = child<QLineEdit>(dialog, "MaskEdit2");
+        EXPECT_EQ(mother->text(), c.mother ? "DE 08 000 00001" : "");
+        EXPECT_EQ(mother->isEnabled(), !c.mother);
+    }
 }
 
 TEST_F(BirthDialog, ChecksRunInTheirOrderWithOkAndIgnore)
@@ -406,6 +447,38 @@ TEST_F(BirthDialog, TypingAfterChoosingANameMakesItAFreeName)
     const GeburtRecord b = stored<GeburtRecord>(FarmFile::Geburt14).value(0);
     EXPECT_EQ(b.TIERNAME, "Annalena");
     EXPECT_EQ(b.TIERNAMENR, "0");
+}
+
+// Only OK (or a double click) takes the highlighted name; Cancel, Escape and the close box choose
+// nothing, and the name typed before stays empty as after Cancel.
+TEST_F(BirthDialog, ClosingTheNamePickerWithoutOkChoosesNothing)
+{
+    RecordFile<NamenRecord>(env.path("namen.dat")).rebuild({{1, 11, "Anna"}, {1, 12, "Clara"}});
+    const std::function<void(QDialog &)> closings[] = {
+        [](QDialog &picker) { click(picker, "BitBtn2"); },
+        [](QDialog &picker) { QTest::keyClick(&picker, Qt::Key_Escape); },
+        [](QDialog &picker) { picker.close(); },
+    };
+    for (const auto &closing : closings) {
+        auto dialog = filledDialog();
+        whenShown("TNameWahl", [&closing](QDialog &picker) {
+            child<QListWidget>(picker, "ListBox1")->setCurrentRow(1);
+            closing(picker);
+        });
+        click(*dialog, "SpeedButton1");
+        EXPECT_TRUE(child<QLineEdit>(*dialog, "Edit1")->text().isEmpty());
+
+        // The picker is shown again, with nothing highlighted, and OK still takes a name.
+        whenShown("TNameWahl", [](QDialog &picker) {
+            auto *list = child<QListWidget>(picker, "ListBox1");
+            EXPECT_TRUE(list->selectedItems().isEmpty());
+            list->setCurrentRow(0);
+            click(picker, "BitBtn1");
+        });
+        click(*dialog, "SpeedButton1");
+        EXPECT_EQ(child<QLineEdit>(*dialog, "Edit1")->text(), "Anna");
+        dialog->reject();
+    }
 }
 
 TEST_F(BirthDialog, EditingKeepsWhatTheDialogDoesNotSetAndIsNotItsOwnDuplicate)

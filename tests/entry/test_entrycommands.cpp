@@ -23,31 +23,46 @@ TEST_F(EntryCommands, FarmKindDecidesWhoMayRecordBirthsAndSlaughters)
     struct Case {
         int farmKind;
         bool slaughter;
-        QString refusal; // empty: the window opens
+        bool opens;
+        QString refusal; // empty: no message
     } cases[] = {
-        {2, false, "Als Schlachtbetrieb können Sie keine Geburten melden"},
-        {0, false, {}},
-        {1, false, {}},
-        {0, true, "Als Landwirt können Sie keine Schlachtung melden"},
-        {1, true, "Als Viehhändler können Sie keine Schlachtung melden"},
-        {2, true, {}},
+        {2, false, false, "Als Schlachtbetrieb können Sie keine Geburten melden"},
+        {0, false, true, {}},
+        {1, false, true, {}},
+        {0, true, false, "Als Landwirt können Sie keine Schlachtung melden"},
+        {1, true, false, "Als Viehhändler können Sie keine Schlachtung melden"},
+        {2, true, true, {}},
+        // Only a slaughterhouse records slaughters: a farm of an unknown kind opens nothing either.
+        {3, true, false, {}},
+        {-1, true, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.farmKind);
         state.farmKind = c.farmKind;
         bool opened = false;
         const QString window = c.slaughter ? "TSchlachtung" : "TGeburt";
-        if (c.refusal.isEmpty()) {
+        // Closes a window that must not open, so the test fails instead of waiting.
+        QTimer guard;
+        if (c.opens) {
             whenShown(window, [&opened](QDialog &dialog) {
                 opened = true;
                 dialog.reject();
             });
         } else {
-            prompter.answer(Button::Ok, c.refusal);
+            QObject::connect(&guard, &QTimer::timeout, [&opened] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    opened = true;
+                    modal->close();
+                }
+            });
+            guard.start(10);
         }
+        if (!c.refusal.isEmpty())
+            prompter.answer(Button::Ok, c.refusal);
         const bool written = c.slaughter ? newSlaughter(state, {}, nullptr) : newBirth(state, {}, nullptr);
         EXPECT_FALSE(written);
-        EXPECT_EQ(opened, c.refusal.isEmpty());
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(prompter.messages().size(), c.refusal.isEmpty() ? 0 : 1);
         if (!c.refusal.isEmpty()) {
             ASSERT_EQ(prompter.messages().size(), 1);
             EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Information);

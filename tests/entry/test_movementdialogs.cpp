@@ -3,8 +3,11 @@
 #include "entry/tmovement.h"
 #include "entryfixture.h"
 
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace bovalo;
 using namespace bovalo::test;
@@ -338,6 +341,43 @@ TEST_F(MovementDialogs, ChecksInTheirOrder)
         }
         prompter.clear();
     }
+}
+
+// After a message about the date the whole date is selected, so the date typed next replaces it
+// wherever the cursor stood before.
+TEST_F(MovementDialogs, ADateRetypedAfterItsMessageReplacesTheOldOne)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "")});
+    auto dialog = makeDialog(MovementKind::Death, state, calfA);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto *date = dialog->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+    auto *line = date->findChild<QLineEdit *>();
+    setDate(*dialog, "DateTimePicker1", QDate(2026, 12, 20));
+    date->setFocus();
+    QCoreApplication::processEvents();
+    line->setCursorPosition(8); // in the year
+    for (const char *typed : {"1712", "20122026"}) {
+        prompter.answer(Button::Ok, "Datum liegt in der Zukunft");
+        QTest::keyClick(date, Qt::Key_Return);
+        EXPECT_EQ(prompter.pending(), 0) << typed;
+        EXPECT_EQ(focused(*dialog), "DateTimePicker1") << typed;
+        EXPECT_EQ(line->selectedText(), line->text()) << typed;
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClicks(date, QString::fromLatin1(typed));
+    }
+    // The last message again, then a date of the past typed over it.
+    prompter.answer(Button::Ok, "Datum liegt in der Zukunft");
+    click(*dialog, "BitBtn1");
+    EXPECT_EQ(line->selectedText(), line->text());
+    QTest::keyClicks(date, QStringLiteral("10.12.2026"));
+    click(*dialog, "BitBtn1");
+    EXPECT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QList<TodRecord> deaths = stored<TodRecord>(FarmFile::Tod14);
+    ASSERT_EQ(deaths.size(), 1);
+    EXPECT_EQ(deaths[0].TOD_DAT, "10.12.2026");
 }
 
 TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)

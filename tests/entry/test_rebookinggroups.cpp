@@ -135,6 +135,20 @@ TEST_F(Rebooking, ATargetThatCannotBeWrittenLeavesTheCurrentFarmUntouched)
     EXPECT_FALSE(QFileInfo::exists(gone.farmFolder()));
 }
 
+// A departure that cannot be written names the current farm as the farm list names it.
+TEST_F(Rebooking, ADepartureThatCannotBeWrittenNamesTheCurrentFarm)
+{
+    QFile::remove(path(FarmFile::Abgang14));
+    ASSERT_TRUE(QDir().mkpath(path(FarmFile::Abgang14)));
+    const BetriebRecord second = RecordFile<BetriebRecord>(state.farmListPath()).read(1);
+    const QString failure = rebook(state.files, second, calfA, QDate(2026, 12, 12));
+    EXPECT_TRUE(
+        failure.startsWith("Die Umbuchung des Tieres DE 01 234 56789 ist fehlgeschlagen: der Abgang "
+                           "im Betrieb Hof Petersen (01 234 567 8901) konnte nicht geschrieben werden ("))
+        << failure.toStdString();
+    EXPECT_TRUE(RecordFile<ZugangRecord>(target.path(FarmFile::Zugang14)).readAll().isEmpty());
+}
+
 TEST_F(Rebooking, AnArrivalThatFailsAfterTheDepartureTakesTheDepartureBack)
 {
     AbgangRecord earlier;

@@ -14,11 +14,13 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeView>
 
 #include <cmath>
@@ -147,6 +149,44 @@ TEST_F(StockReportWindows, ValidationKeepsTheDialogOpen)
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages().at(0).kind, Prompter::Kind::Error);
+}
+
+// A day the month does not have is named, and the field keeps the focus with its date selected,
+// so the next typing replaces it.
+TEST_F(StockReportWindows, AnImpossibleTypedDateIsNamedAndKeepsTheFocus)
+{
+    TBestandsbericht dialog(state, {});
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    bool shown = false;
+    dialog.setListPresenter([&](TBestandsliste &) { shown = true; });
+    auto *start = child<QDateEdit>(dialog, "DateTimePicker1");
+    auto *end = child<QDateEdit>(dialog, "DateTimePicker2");
+    start->setDate(QDate(2020, 1, 10));
+
+    for (QDateEdit *field : {start, end}) {
+        const QDate before = field->date();
+        field->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(field, QStringLiteral("31022020"));
+        prompter.answer(Prompter::Button::Ok, QStringLiteral("Das Datum 31.02.2020 gibt es nicht."));
+        child<QPushButton>(dialog, "BitBtn1")->click();
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(prompter.pending(), 0);
+        EXPECT_EQ(field->date(), before);
+        EXPECT_EQ(dialog.focusWidget(), field);
+        auto *line = field->findChild<QLineEdit *>();
+        EXPECT_EQ(line->selectedText(), line->text());
+    }
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Error);
+
+    // Typed again, the date is taken.
+    QTest::keyClicks(end, QStringLiteral("29022020"));
+    child<QPushButton>(dialog, "BitBtn1")->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(prompter.messages().size(), 2);
 }
 
 TEST_F(StockReportWindows, KeyDateListSortOpenAndPrint)

@@ -291,7 +291,7 @@ TEST(MessageReport, PreviousOwnerAndTakerFromTheLastMatchingStockRecord)
         FarmFile::Bestand14,
         {animal(tagA, QStringLiteral("010000000001"), QStringLiteral("020000000001")),
          animal(tagB, QStringLiteral("010000000009")),
-         animal(tagA, QStringLiteral("276091234567890"), QStringLiteral("030000000003")),
+         animal(tagA, QStringLiteral("276057663000042"), QStringLiteral("030000000003")),
          animal(QStringLiteral("DE 09 123 45678"), QStringLiteral("040000000004"),
                 QStringLiteral("050000000005")),
          // No ear tag: kept as stored, with its blanks.
@@ -312,12 +312,12 @@ TEST(MessageReport, PreviousOwnerAndTakerFromTheLastMatchingStockRecord)
 
     const QList<QStringList> arrivals = sectionRows(doc, QStringLiteral("Zugänge"));
     ASSERT_EQ(arrivals.size(), 6);
-    // The later record wins; only 12 characters of the holder are shown.
-    EXPECT_EQ(plainCells(arrivals.at(1)).at(2), QStringLiteral("276091234567"));
+    // The later record wins; the holder is shown as the farm number, without the country code.
+    EXPECT_EQ(plainCells(arrivals.at(1)).at(2), QStringLiteral("05 766 300 0042"));
     EXPECT_EQ(arrivals.at(1).at(2),
-              QStringLiteral("<td bgcolor=\"#C0C0C0\"><font size=\"1\">276091234567</font> &nbsp;</td>"));
+              QStringLiteral("<td bgcolor=\"#C0C0C0\"><font size=\"1\">05 766 300 0042</font> &nbsp;</td>"));
     // A stock record stored in display form is compared in register form.
-    EXPECT_EQ(plainCells(arrivals.at(2)).at(2), QStringLiteral("040000000004"));
+    EXPECT_EQ(plainCells(arrivals.at(2)).at(2), QStringLiteral("04 000 000 0004"));
     EXPECT_EQ(plainCells(arrivals.at(3)).at(2), QString()); // not in the stock register
     // Arrivals compare the stored text as it is: "X 12" is not "X12".
     EXPECT_EQ(plainCells(arrivals.at(4)).at(2), QString());
@@ -325,13 +325,13 @@ TEST(MessageReport, PreviousOwnerAndTakerFromTheLastMatchingStockRecord)
 
     const QList<QStringList> departures = sectionRows(doc, QStringLiteral("Abgänge"));
     ASSERT_EQ(departures.size(), 6);
-    EXPECT_EQ(plainCells(departures.at(1)).at(2), QStringLiteral("030000000003"));
+    EXPECT_EQ(plainCells(departures.at(1)).at(2), QStringLiteral("03 000 000 0003"));
     EXPECT_EQ(plainCells(departures.at(2)).at(2), QString()); // the taker field of tagB is empty
-    EXPECT_EQ(plainCells(departures.at(3)).at(2), QStringLiteral("050000000005"));
+    EXPECT_EQ(plainCells(departures.at(3)).at(2), QStringLiteral("05 000 000 0005"));
     // Departures compare the stock register's ear tag with its blanks removed.
-    EXPECT_EQ(plainCells(departures.at(4)).at(2), QStringLiteral("070000000007"));
+    EXPECT_EQ(plainCells(departures.at(4)).at(2), QStringLiteral("07 000 000 0007"));
     EXPECT_EQ(departures.at(1).at(2),
-              QStringLiteral("<td bgcolor=\"#C0C0C0\"><font size=\"1\">030000000003</font>&nbsp;</td>"));
+              QStringLiteral("<td bgcolor=\"#C0C0C0\"><font size=\"1\">03 000 000 0003</font>&nbsp;</td>"));
 }
 
 TEST(MessageReport, RaceCell)
@@ -395,7 +395,7 @@ TEST(Reports, StoredTextsAreEscaped)
     }
     EXPECT_TRUE(messages.contains(QStringLiteral("<a href=\"TIER &lt;b&gt;M&amp;S&quot;&lt;/b&gt;\">")));
     EXPECT_TRUE(group.contains(QStringLiteral("Gruppenbericht für \"&lt;b&gt;M&amp;S&quot;&lt;/b&gt;\"")));
-    // The holder is cut to 12 characters before it is escaped.
+    // A holder that is no farm number is shown as stored, escaped.
     EXPECT_TRUE(
         messages.contains(QStringLiteral("<font size=\"1\">&lt;b&gt;M&amp;S&quot;&lt;/b&gt;</font> &nbsp;")));
 }

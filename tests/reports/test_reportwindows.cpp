@@ -145,6 +145,34 @@ TEST(ReportWindow, NothingTickedSaysSo)
     EXPECT_TRUE(shownDocument.contains(QStringLiteral("Meldungen vom 01.10.1999 bis 15.12.2026")));
 }
 
+TEST(ReportWindow, APeriodEndingBeforeItStartsIsRefused)
+{
+    WindowFarm w;
+    TMeldungsliste reports(w.state, {});
+    int shown = 0;
+    reports.setShowModal([&](QDialog &) { ++shown; });
+    ScriptedPrompter prompter;
+    TMeldungen dialog(reports);
+    dialog.show();
+    dialog.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+    dialog.DateTimePicker2->setDate(QDate(2026, 12, 10));
+    dialog.DateTimePicker3->setDate(QDate(2026, 12, 9));
+    prompter.answer(Prompter::Button::Ok, QStringLiteral("Ungültiger Zeitraum"));
+    dialog.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(prompter.pending(), 0);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(dialog.focusWidget(), dialog.DateTimePicker3);
+
+    // One day is a period: its start time lies before its end time.
+    dialog.DateTimePicker3->setDate(QDate(2026, 12, 10));
+    dialog.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST(ReportWindow, CancelStartsNoReport)
 {
     WindowFarm w;
