@@ -8,6 +8,7 @@
 #include "reports/reportdocuments.h"
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
+#include "messagerecords.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +47,6 @@ GeburtRecord born(const QString &lom, const QString &date, const QString &mother
     return r;
 }
 
-template <class R> R moved(const QString &lom, const QString &date, int status = 1)
-{
-    R r;
-    r.status = status;
-    r.LOM = lom;
-    if constexpr (std::is_same_v<R, ZugangRecord>)
-        r.ZUGA_DAT = date;
-    else if constexpr (std::is_same_v<R, AbgangRecord>)
-        r.ABGA_DAT = date;
-    else if constexpr (std::is_same_v<R, TodRecord>)
-        r.TOD_DAT = date;
-    else
-        r.SCHL_DAT = date;
-    return r;
-}
-
 // Cow A, born here, mother of two calves; cow F arrived and died; both reported: no difference.
 void writeConsistentFarm(ReportFarm &farm)
 {
@@ -73,8 +58,8 @@ void writeConsistentFarm(ReportFarm &farm)
     farm.write(FarmFile::Geburt15,
                QList<GeburtRecord>{born("276000576600101", "01.01.2022", ""),
                                    born("276000576600110", "04.04.2026", "276000576600101")});
-    farm.write(FarmFile::Zugang15, QList<ZugangRecord>{moved<ZugangRecord>("276000576600106", "02.02.2025")});
-    farm.write(FarmFile::Tod15, QList<TodRecord>{moved<TodRecord>("276000576600106", "03.03.2026")});
+    farm.write(FarmFile::Zugang15, QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600106", "02.02.2025")});
+    farm.write(FarmFile::Tod15, QList<TodRecord>{messageOn<TodRecord>("276000576600106", "03.03.2026")});
 }
 
 QStringList arrivalsOf(const ConsistencyFindings &f)
@@ -201,22 +186,22 @@ TEST(Consistency, ACraftedFarmShowsEachKindOfDifference)
            << born("276000576600114", "01.12.2026", "276000576600101",
                    4); // cancelled: not the register's word
     farm.write(FarmFile::Geburt15, births);
-    farm.write(FarmFile::Zugang15, QList<ZugangRecord>{moved<ZugangRecord>("276000576600106", "02.02.2025"),
-                                                       moved<ZugangRecord>("276000576600104", "01.02.2025"),
-                                                       moved<ZugangRecord>("276000576600108", "01.07.2026"),
-                                                       moved<ZugangRecord>("276000576600112", "01.01.2025"),
-                                                       moved<ZugangRecord>("276000576600113", "01.01.2025")});
-    farm.write(FarmFile::Abgang15, QList<AbgangRecord>{moved<AbgangRecord>("276000576600104", "01.10.2026"),
-                                                       moved<AbgangRecord>("276000576600112", "01.03.2025")});
+    farm.write(FarmFile::Zugang15, QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600106", "02.02.2025"),
+                                                       messageOn<ZugangRecord>("276000576600104", "01.02.2025"),
+                                                       messageOn<ZugangRecord>("276000576600108", "01.07.2026"),
+                                                       messageOn<ZugangRecord>("276000576600112", "01.01.2025"),
+                                                       messageOn<ZugangRecord>("276000576600113", "01.01.2025")});
+    farm.write(FarmFile::Abgang15, QList<AbgangRecord>{messageOn<AbgangRecord>("276000576600104", "01.10.2026"),
+                                                       messageOn<AbgangRecord>("276000576600112", "01.03.2025")});
     farm.write(FarmFile::Schlachtung15,
-               QList<SchlachtungRecord>{moved<SchlachtungRecord>("276000576600113", "21.11.2026")});
+               QList<SchlachtungRecord>{messageOn<SchlachtungRecord>("276000576600113", "21.11.2026")});
     // Open messages: a birth two weeks old, a refused departure, an arrival without a readable day.
     farm.write(FarmFile::Geburt14,
                QList<GeburtRecord>{born("276000576600115", "01.12.2026", "276000576600101", 0)});
-    AbgangRecord refused = moved<AbgangRecord>("276000576600101", "10.12.2026", 3);
+    AbgangRecord refused = messageOn<AbgangRecord>("276000576600101", "10.12.2026", 3);
     refused.errorText = QStringLiteral("Tier nicht im Bestand <LOM>");
     farm.write(FarmFile::Abgang14, QList<AbgangRecord>{refused});
-    farm.write(FarmFile::Zugang14, QList<ZugangRecord>{moved<ZugangRecord>("276000576600116", "", 0)});
+    farm.write(FarmFile::Zugang14, QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600116", "", 0)});
 
     const ConsistencyFindings findings = checkConsistency(farm.files, today);
     EXPECT_EQ(arrivalsOf(findings), QStringList({"276000576600102 01.01.2024 10.03.2025 5",
@@ -300,10 +285,10 @@ TEST(Consistency, TheExitOfAStayIsJudgedByTheStayItEnds)
         ReportFarm farm;
         farm.write(FarmFile::Bestand14, c.stays);
         farm.write(FarmFile::Zugang15,
-                   QList<ZugangRecord>{moved<ZugangRecord>("276000576600120", "01.01.2025"),
-                                       moved<ZugangRecord>("276000576600120", "01.05.2025")});
+                   QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600120", "01.01.2025"),
+                                       messageOn<ZugangRecord>("276000576600120", "01.05.2025")});
         farm.write(FarmFile::Abgang15,
-                   QList<AbgangRecord>{moved<AbgangRecord>("276000576600120", c.exitDate)});
+                   QList<AbgangRecord>{messageOn<AbgangRecord>("276000576600120", c.exitDate)});
         const ConsistencyFindings findings = checkConsistency(farm.files, today);
         EXPECT_EQ(findings.exitsStillPresent.size(), c.stillPresent) << c.name;
         EXPECT_EQ(findings.unreportedExits.size(), c.unreportedExit) << c.name;

@@ -14,6 +14,7 @@
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
 #include "toolrun.h"
+#include "messagerecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,24 +47,6 @@ BestandRecord stay(const QString &lom, int sex, int in, const QString &arrived, 
     return r;
 }
 
-template <class R> R accepted(const QString &lom, const QString &date, int status = 1)
-{
-    R r;
-    r.status = status;
-    r.LOM = lom;
-    if constexpr (std::is_same_v<R, GeburtRecord>)
-        r.GEB_DATR = date;
-    else if constexpr (std::is_same_v<R, ZugangRecord>)
-        r.ZUGA_DAT = date;
-    else if constexpr (std::is_same_v<R, AbgangRecord>)
-        r.ABGA_DAT = date;
-    else if constexpr (std::is_same_v<R, TodRecord>)
-        r.TOD_DAT = date;
-    else
-        r.SCHL_DAT = date;
-    return r;
-}
-
 // Seven animals and their messages around October to December 2026, counted by hand:
 //   A female, arrived 15.09.                          on the farm at the end of Oct, Nov, Dec
 //   B male, born 05.10., left 20.11.                 end of Oct
@@ -86,27 +69,27 @@ void writeFarm(const FarmFiles &files)
                   stay("276000576600007", 1, 5, "01.09.2026", "01.01.2025", 6, "10.10.2026"),
                   stay("276000576600007", 1, 5, "05.11.2026", "01.01.2025")});
     RecordFile<GeburtRecord>(files.path(FarmFile::Geburt15))
-        .rebuild({accepted<GeburtRecord>("276000576600002", "05.10.2026"),
-                  accepted<GeburtRecord>("276000576600003", "01.11.2026"),
-                  accepted<GeburtRecord>("276000576600009", "02.11.2026", 4),
-                  accepted<GeburtRecord>("276000576600010", "02.11.2025")});
+        .rebuild({messageOn<GeburtRecord>("276000576600002", "05.10.2026"),
+                  messageOn<GeburtRecord>("276000576600003", "01.11.2026"),
+                  messageOn<GeburtRecord>("276000576600009", "02.11.2026", 4),
+                  messageOn<GeburtRecord>("276000576600010", "02.11.2025")});
     RecordFile<ZugangRecord>(files.path(FarmFile::Zugang15))
-        .rebuild({accepted<ZugangRecord>("276000576600001", "15.09.2026"),
-                  accepted<ZugangRecord>("276000576600006", "10.10.2026"),
-                  accepted<ZugangRecord>("276000576600007", "01.09.2026"),
-                  accepted<ZugangRecord>("276000576600007", "05.11.2026"),
-                  accepted<ZugangRecord>("276000576600005", "01.12.2026")});
+        .rebuild({messageOn<ZugangRecord>("276000576600001", "15.09.2026"),
+                  messageOn<ZugangRecord>("276000576600006", "10.10.2026"),
+                  messageOn<ZugangRecord>("276000576600007", "01.09.2026"),
+                  messageOn<ZugangRecord>("276000576600007", "05.11.2026"),
+                  messageOn<ZugangRecord>("276000576600005", "01.12.2026")});
     RecordFile<AbgangRecord>(files.path(FarmFile::Abgang15))
-        .rebuild({accepted<AbgangRecord>("276000576600006", "15.10.2026"),
-                  accepted<AbgangRecord>("276000576600007", "10.10.2026"),
-                  accepted<AbgangRecord>("276000576600002", "20.11.2026")});
+        .rebuild({messageOn<AbgangRecord>("276000576600006", "15.10.2026"),
+                  messageOn<AbgangRecord>("276000576600007", "10.10.2026"),
+                  messageOn<AbgangRecord>("276000576600002", "20.11.2026")});
     RecordFile<SchlachtungRecord>(files.path(FarmFile::Schlachtung15))
-        .rebuild({accepted<SchlachtungRecord>("276000576600008", "12.12.2026")});
+        .rebuild({messageOn<SchlachtungRecord>("276000576600008", "12.12.2026")});
     RecordFile<TodRecord>(files.path(FarmFile::Tod15))
-        .rebuild({accepted<TodRecord>("276000576600003", "30.11.2026")});
+        .rebuild({messageOn<TodRecord>("276000576600003", "30.11.2026")});
     // Open messages are no part of the register's history.
     RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14))
-        .rebuild({accepted<GeburtRecord>("276000576600011", "03.10.2026", 0)});
+        .rebuild({messageOn<GeburtRecord>("276000576600011", "03.10.2026", 0)});
 }
 
 QString row(const HerdMonth &m)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/movementrecords.h"
+
+#include <QString>
+
+#include <type_traits>
+
+// A message record of any kind for test farms: its ear tag, the date of its event in the field
+// the kind keeps it in, and its status (1: accepted by the register).
+template <class R> R messageOn(const QString &lom, const QString &date, int status = 1)
+{
+    R r;
+    r.status = status;
+    r.LOM = lom;
+    if constexpr (std::is_same_v<R, bovalo::GeburtRecord>)
+        r.GEB_DATR = date;
+    else if constexpr (std::is_same_v<R, bovalo::ZugangRecord>)
+        r.ZUGA_DAT = date;
+    else if constexpr (std::is_same_v<R, bovalo::AbgangRecord>)
+        r.ABGA_DAT = date;
+    else if constexpr (std::is_same_v<R, bovalo::TodRecord>)
+        r.TOD_DAT = date;
+    else
+        r.SCHL_DAT = date;
+    return r;
+}
