@@ -1,5 +1,5 @@
-#include "app/farmlists.h"
-#include "app/recordlistmodel.h"
+#include "farmview/farmlists.h"
+#include "farmview/recordlistmodel.h"
 #include "bigfarm.h"
 #include "store/farmcheck.h"
 #include "store/farmfiles.h"

@@ -1,9 +1,10 @@
 #include "app/tmainform.h"
 
 #include "admin/ttestmodeinfo.h"
+#include "app/detailpane.h"
 #include "app/farmbridge.h"
 #include "app/nodeicons.h"
-#include "app/recordlistmodel.h"
+#include "farmview/recordlistmodel.h"
 #include "app/startup.h"
 #include "common/clock.h"
 #include "common/ioerror.h"
@@ -64,6 +65,7 @@ StartOptions StartOptions::fromEnvironment()
     options.screenSize = platform::primaryScreenSize();
     options.createFirstFarm = createFirstFarmWithDialog;
     options.remindOfLateMessages = true;
+    options.runDialog = [](QDialog &dialog) { return dialog.exec(); };
     return options;
 }
 
@@ -75,10 +77,15 @@ TMainForm::TMainForm(StartOptions options, QWidget *parent)
     buildWindow();
     buildMenu();
     restoreWindow();
-    FormCreate();
+    startUp();
 }
 
 TMainForm::~TMainForm() = default;
+
+int TMainForm::runDialog(QDialog &dialog)
+{
+    return m_options.runDialog ? m_options.runDialog(dialog) : dialog.exec();
+}
 
 void TMainForm::buildWindow()
 {
@@ -127,11 +134,11 @@ void TMainForm::buildWindow()
     headerLayout->addSpacing(16);
     headerLayout->addWidget(m_version);
 
-    ToolBar1 = new QToolBar(QStringLiteral("Meldungen"), this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    m_toolBar = new QToolBar(QStringLiteral("Meldungen"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     layout->addWidget(header);
 
@@ -159,25 +166,25 @@ void TMainForm::buildWindow()
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(6, 6, 0, 6);
 
-    ComboBox1 = new QComboBox(left);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    m_farmSelector = new QComboBox(left);
+    m_farmSelector->setObjectName(QStringLiteral("ComboBox1"));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setFamilies({QStringLiteral("Courier"), fixed.family()});
-    ComboBox1->setFont(fixed);
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboBox1->setMinimumContentsLength(30);
-    ComboBox1->setAcceptDrops(true);
-    ComboBox1->installEventFilter(this);
-    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::ComboBox1Change);
-    leftLayout->addWidget(ComboBox1);
+    m_farmSelector->setFont(fixed);
+    m_farmSelector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_farmSelector->setMinimumContentsLength(30);
+    m_farmSelector->setAcceptDrops(true);
+    m_farmSelector->installEventFilter(this);
+    connect(m_farmSelector, &QComboBox::activated, this, &TMainForm::onFarmChosen);
+    leftLayout->addWidget(m_farmSelector);
 
-    TreeView1 = new QTreeWidget(left);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setIndentation(33);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TreeView1->setAutoExpandDelay(0);
+    m_tree = new QTreeWidget(left);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setIndentation(33);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tree->setAutoExpandDelay(0);
     for (int i = 0; i < treeNodeCount; ++i) {
         const auto node = static_cast<TreeNode>(i);
         auto *item = new QTreeWidgetItem({treeNodeCaption(node)});
@@ -185,59 +192,57 @@ void TMainForm::buildWindow()
         if (const auto parent = treeNodeParent(node))
             m_nodes[static_cast<int>(*parent)]->addChild(item);
         else
-            TreeView1->addTopLevelItem(item);
+            m_tree->addTopLevelItem(item);
         m_nodes[i] = item;
     }
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (!current)
             return;
-        m_currentNode = static_cast<TreeNode>(current->data(0, Qt::UserRole).toInt());
         // Auto-expand: a chosen node opens its children.
         current->setExpanded(true);
-        listefuellen(m_currentNode);
+        showList(static_cast<TreeNode>(current->data(0, Qt::UserRole).toInt()));
     });
     // The tree and the list share the height; the user moves the border between them.
     m_listSplitter = new QSplitter(Qt::Vertical, left);
     m_listSplitter->setObjectName(QStringLiteral("ListSplitter"));
     m_listSplitter->setChildrenCollapsible(false);
-    m_listSplitter->addWidget(TreeView1);
+    m_listSplitter->addWidget(m_tree);
     leftLayout->addWidget(m_listSplitter, 1);
 
     m_model = new RecordListModel(this);
-    ListView1 = new QTreeView(left);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setModel(m_model);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setItemsExpandable(false);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSortingEnabled(false);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setDragDropMode(QAbstractItemView::DragOnly);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->header()->setSectionsClickable(false);
-    ListView1->header()->setStretchLastSection(true);
-    ListView1->installEventFilter(this);
-    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    m_list = new QTreeView(left);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setModel(m_model);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setItemsExpandable(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSortingEnabled(false);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->header()->setSectionsClickable(false);
+    m_list->header()->setStretchLastSection(true);
+    m_list->installEventFilter(this);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
-                    ListView1SelectItem(current.row());
+                    showRow(current.row());
             });
-    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListBox1DblClick(); });
-    m_listSplitter->addWidget(ListView1);
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { onEditRecord(); });
+    m_listSplitter->addWidget(m_list);
     m_listSplitter->setStretchFactor(0, 0);
     m_listSplitter->setStretchFactor(1, 1);
-    connect(ListView1->header(), &QHeaderView::sectionResized, this, &TMainForm::keepColumnWidths);
+    connect(m_list->header(), &QHeaderView::sectionResized, this, &TMainForm::keepColumnWidths);
 
     auto *right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("DetailPanel"));
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(6, 6, 6, 6);
-    Notebook1 = new QStackedWidget(right);
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    rightLayout->addWidget(Notebook1);
+    m_detailPane = new DetailPane(right);
+    rightLayout->addWidget(m_detailPane);
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 2);
@@ -253,7 +258,7 @@ void TMainForm::buildWindow()
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_lateMessages, 1);
 
-    buildDetailPane();
+    connectDetailPane();
 }
 
 void TMainForm::restoreWindow()
@@ -294,7 +299,7 @@ void TMainForm::keepColumnWidths()
         return;
     QList<int> widths;
     for (int c = 0; c < m_model->columnCount(); ++c)
-        widths.append(ListView1->columnWidth(c));
+        widths.append(m_list->columnWidth(c));
     if (!widths.isEmpty())
         m_columnWidths.insert(static_cast<int>(widths.size()), widths);
 }
@@ -303,10 +308,10 @@ void TMainForm::fitTreeHeight()
 {
     // Every node of the expanded tree shows; the list takes the rest.
     int rows = 0;
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         ++rows;
-    const int rowHeight = qMax(TreeView1->sizeHintForRow(0), TreeView1->fontMetrics().height() + 4);
-    const int treeHeight = rows * rowHeight + 2 * TreeView1->frameWidth() + 4;
+    const int rowHeight = qMax(m_tree->sizeHintForRow(0), m_tree->fontMetrics().height() + 4);
+    const int treeHeight = rows * rowHeight + 2 * m_tree->frameWidth() + 4;
     const int total = m_listSplitter->height();
     const int listHeight = qMax(total - treeHeight, total / 3);
     m_listSplitter->setSizes({total - listHeight, listHeight});
@@ -314,7 +319,7 @@ void TMainForm::fitTreeHeight()
     m_mainSplitter->setSizes({width * 2 / 5, width - width * 2 / 5});
 }
 
-void TMainForm::FormCreate()
+void TMainForm::startUp()
 {
     const QSize screen = m_options.screenSize;
     if (screen.isValid() && (screen.width() < 800 || screen.height() < 600)) {
@@ -343,7 +348,7 @@ void TMainForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        firstActivation();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -356,15 +361,15 @@ void TMainForm::showEvent(QShowEvent *event)
     }
     // Window managers activate a newly shown main window; where none does (a bare X server, a
     // kiosk session), the first activation's work still runs once the window is up.
-    QTimer::singleShot(0, this, &TMainForm::FormActivate);
+    QTimer::singleShot(0, this, &TMainForm::firstActivation);
 }
 
-void TMainForm::FormActivate()
+void TMainForm::firstActivation()
 {
     if (m_activated || m_startupFailed)
         return;
     m_activated = true;
-    TreeView1->setCurrentItem(m_nodes[static_cast<int>(TreeNode::Ausgang)]);
+    m_tree->setCurrentItem(m_nodes[static_cast<int>(TreeNode::Ausgang)]);
     checkFarmFiles();
     reloadFarm();
     // A damaged farm is shown, not written: no import until the damage is repaired.
@@ -417,7 +422,7 @@ void TMainForm::remindOfLateMessages()
     const Prompter::Button answer = Prompter::instance().ask(
         Prompter::Kind::Confirmation, sendLateMessagesQuestion(late), Prompter::Buttons::SendNowLater);
     if (answer == Prompter::Button::SendNow)
-        HitContact();
+        onSendAndReceive();
 }
 
 void TMainForm::showLateMessages()
@@ -439,7 +444,7 @@ void TMainForm::importMessageFiles()
     runAsWriter(m_state, [&] { stored = importSilently(m_state, this); });
     if (stored > 0) {
         reloadFarm();
-        listefuellen(TreeNode::Ausgang);
+        showList(TreeNode::Ausgang);
         selectNode(TreeNode::AusgangGeburt);
     }
 }
@@ -451,7 +456,7 @@ void TMainForm::reloadFarm()
     try {
         WaitCursor busy; // a big farm takes a moment to read
         m_state.openFarmFiles();
-        reloadFarmLists(m_state, m_lists, &failures);
+        m_view.reload(&failures);
     } catch (const IoError &error) {
         showError(error.message());
         read = false;
@@ -464,12 +469,12 @@ void TMainForm::reloadFarm()
         }
     }
     refreshFarmSelector();
-    m_farm->setText(m_lists.header);
+    m_farm->setText(lists().header);
     // The shown list follows the files at once; nothing is selected until the list is shown anew.
-    m_model->showNode(m_currentNode, &m_lists.entries(m_currentNode));
+    m_model->showNode(m_view.node(), &m_view.entries());
     updateNodeIcons();
     showLateMessages();
-    showPage(QStringLiteral("Main"));
+    m_detailPane->showStart();
     // A farm whose files could not be read has been reported once already; a damaged farm is
     // not written to by opening it.
     try {
@@ -483,20 +488,20 @@ void TMainForm::reloadFarm()
 void TMainForm::refreshFarmSelector()
 {
     m_fillingSelector = true;
-    ComboBox1->clear();
-    for (qsizetype i = 0; i < m_lists.farms.size(); ++i)
-        ComboBox1->addItem(farmSelectorEntry(m_lists.farms.at(i)), QVariant::fromValue(i));
-    ComboBox1->setCurrentIndex(m_lists.currentFarm);
+    m_farmSelector->clear();
+    for (qsizetype i = 0; i < lists().farms.size(); ++i)
+        m_farmSelector->addItem(farmSelectorEntry(lists().farms.at(i)), QVariant::fromValue(i));
+    m_farmSelector->setCurrentIndex(lists().currentFarm);
     m_fillingSelector = false;
 }
 
-void TMainForm::ComboBox1Change(int index)
+void TMainForm::onFarmChosen(int index)
 {
     if (m_fillingSelector || index < 0)
         return;
-    TreeView1->collapseAll();
+    m_tree->collapseAll();
     bool known = false;
-    const qsizetype number = ComboBox1->itemData(index).toLongLong(&known);
+    const qsizetype number = m_farmSelector->itemData(index).toLongLong(&known);
     if (!known)
         return;
     try {
@@ -523,8 +528,8 @@ void TMainForm::showSwitchedFarm()
     if (sound)
         importMessageFiles();
     selectNode(TreeNode::Ausgang);
-    TreeView1->collapseAll();
-    listefuellen(TreeNode::Ausgang);
+    m_tree->collapseAll();
+    showList(TreeNode::Ausgang);
     reloadFarm();
     // The damage is told over the new farm's lists; once repaired, the import follows.
     if (!sound && reportDamage())
@@ -534,68 +539,49 @@ void TMainForm::showSwitchedFarm()
 void TMainForm::selectNode(TreeNode node)
 {
     QTreeWidgetItem *item = m_nodes[static_cast<int>(node)];
-    if (TreeView1->currentItem() == item) {
-        m_currentNode = node;
-        listefuellen(node);
+    if (m_tree->currentItem() == item) {
+        showList(node);
     } else {
-        TreeView1->setCurrentItem(item);
+        m_tree->setCurrentItem(item);
     }
 }
 
-void TMainForm::listefuellen(TreeNode node)
+void TMainForm::showList(TreeNode node)
 {
-    showPage(QStringLiteral("Main"));
-    m_selectedStockLom.clear();
-    const bool animals = node == TreeNode::Tierdaten;
-    ListView1->setSelectionMode(animals ? QAbstractItemView::ExtendedSelection
-                                        : QAbstractItemView::SingleSelection);
-    ListView1->setDragEnabled(animals);
+    m_view.setNode(node);
+    const ListContent content = m_view.content();
+    const bool animals = content == ListContent::Animals;
+    m_list->setSelectionMode(animals ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    m_list->setDragEnabled(animals);
 
-    if (node == TreeNode::Bestandsverzeichnis)
-        showPage(QStringLiteral("Bestand"));
-
-    if (const auto kind = nodeMessageKind(node)) {
-        m_kindCaption = bovalo::kindCaption(*kind);
-        m_listSource = treeNodeCaption(*treeNodeParent(node));
-    } else if (node == TreeNode::Gruppen) {
-        m_kindCaption = QStringLiteral("Gruppen");
-    } else if (animals) {
-        showPage(QStringLiteral("Bestand"));
-        m_kindCaption = QStringLiteral("Bestand");
+    if (animals || node == TreeNode::Bestandsverzeichnis) {
+        m_detailPane->showStockRegisterPage();
     } else if (node == TreeNode::Betriebsdaten) {
+        m_detailPane->showStart();
         try {
-            const QList<BetriebRecord> farms = RecordFile<BetriebRecord>(m_state.farmListPath()).readAll();
-            for (const BetriebRecord &farm : farms) {
-                if (farm.folderId != m_state.folderId)
-                    continue;
-                findChild<QLabel *>(QStringLiteral("Label18"))->setText(farm.NAME);
-                findChild<QLabel *>(QStringLiteral("Label20"))->setText(farm.address1);
-                findChild<QLabel *>(QStringLiteral("Label21"))->setText(farm.address2);
-                findChild<QLabel *>(QStringLiteral("Label22"))
-                    ->setText(farm.PLZ + QLatin1Char(' ') + farm.ORT);
-                findChild<QLabel *>(QStringLiteral("Label24"))->setText(farm.BNR15);
-                break;
-            }
+            if (const std::optional<BetriebRecord> farm = m_view.currentFarmRecord())
+                m_detailPane->showFarm(*farm);
         } catch (const IoError &error) {
             showError(error.message());
         }
-        showPage(QStringLiteral("Betriebsdaten"));
+    } else {
+        m_detailPane->showStart();
     }
 
-    m_model->showNode(node, &m_lists.entries(node));
+    m_model->showNode(node, &m_view.entries());
     const NodeColumns columns = nodeColumns(node);
     // The widths the user gave a list of as many columns, else the list's own.
     const QList<int> widths = m_columnWidths.value(static_cast<int>(columns.widths.size()), columns.widths);
     m_settingColumns = true;
     for (int c = 0; c < widths.size() && c < columns.widths.size(); ++c)
-        ListView1->setColumnWidth(c, widths.at(c));
+        m_list->setColumnWidth(c, widths.at(c));
     m_settingColumns = false;
 
     if (m_model->rowCount() > 0)
         selectRow(0);
 
     updateNodeIcons();
-    ListView1->setToolTip(QString::number(m_model->rowCount()) + QStringLiteral(" Einträge"));
+    m_list->setToolTip(QString::number(m_model->rowCount()) + QStringLiteral(" Einträge"));
 }
 
 void TMainForm::selectRow(int row)
@@ -603,18 +589,18 @@ void TMainForm::selectRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex index = m_model->index(row, 0);
-    QItemSelectionModel *selection = ListView1->selectionModel();
+    QItemSelectionModel *selection = m_list->selectionModel();
     // Showing the details is done once here, not by the current-row signal as well.
     const QSignalBlocker block(selection);
     selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ListView1->viewport()->update();
-    ListView1SelectItem(row);
+    m_list->viewport()->update();
+    showRow(row);
 }
 
 QList<int> TMainForm::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : ListView1->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -645,35 +631,35 @@ int TMainForm::nodeImageIndex(TreeNode node) const
     case TreeNode::Gesendet:
         return 0;
     default:
-        return m_lists.entries(node).isEmpty() ? 0 : 1;
+        return lists().entries(node).isEmpty() ? 0 : 1;
     }
 }
 
-qsizetype TMainForm::rowRecordNumber(int row) const
+qsizetype TMainForm::shownRecordNumber() const
 {
-    const QString entry = m_model->entry(row);
-    if (entry.isEmpty())
-        return -1;
-    return m_model->node() == TreeNode::Tierdaten ? animalEntryRecord(entry) : messageEntryRecord(entry);
+    const ShownRecord &shown = m_view.shown();
+    return shown.isOpenMessage() ? shown.recordNumber : -1;
+}
+
+QString TMainForm::currentPage() const
+{
+    return m_detailPane->pageName();
 }
 
 bool TMainForm::acceptsAnimalDrop(const QObject *source) const
 {
-    const QAction *rebook = findChild<QAction *>(QStringLiteral("Umbuchung1"));
-    return source == ListView1 && m_kindCaption == QLatin1String("Bestand") && rebook && rebook->isEnabled();
+    return source == m_list && m_view.content() == ListContent::Animals && m_rebookAction &&
+           m_rebookAction->isEnabled();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ComboBox1) {
+    if (watched == m_farmSelector) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDropEvent *>(event);
-            QAction *rebook = findChild<QAction *>(QStringLiteral("Umbuchung1"));
-            const bool accepted = drag->source() == ListView1 && m_kindCaption == QLatin1String("Bestand") &&
-                                  rebook && rebook->isEnabled();
-            if (accepted)
+            if (acceptsAnimalDrop(drag->source()))
                 drag->acceptProposedAction();
             else
                 drag->ignore();
@@ -683,7 +669,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             auto *drop = static_cast<QDropEvent *>(event);
             if (acceptsAnimalDrop(drop->source())) {
                 drop->acceptProposedAction();
-                QTimer::singleShot(0, findChild<QAction *>(QStringLiteral("Umbuchung1")), &QAction::trigger);
+                QTimer::singleShot(0, m_rebookAction, &QAction::trigger);
             } else {
                 drop->ignore();
             }
@@ -693,25 +679,19 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && !selectedRows().isEmpty()) {
-            if (m_kindCaption == QLatin1String("Gruppen"))
-                dissolveGroup();
-            else if (m_kindCaption == QLatin1String("Schlachtungen") &&
-                     m_listSource == QLatin1String("Ausgang"))
-                deleteSlaughter();
-            else if (currentPage() == QLatin1String("Bewegungskarte") &&
-                     m_listSource == QLatin1String("Ausgang"))
-                deleteMovement();
-            else if (m_kindCaption == QLatin1String("Geburten") && m_listSource == QLatin1String("Ausgang"))
-                deleteBirth();
+            if (m_view.content() == ListContent::Groups)
+                onDissolveGroup();
+            else
+                onDeleteRecord();
             if (m_model->rowCount() > 0)
-                ListView1->setFocus();
+                m_list->setFocus();
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            ListBox1DblClick();
+            onEditRecord();
             return true;
         }
     }

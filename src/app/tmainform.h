@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/farmlists.h"
+#include "farmview/farmview.h"
 #include "entry/entrycommands.h"
 #include "reports/mainwindowhooks.h"
 #include "store/appstate.h"
@@ -15,11 +15,10 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QSplitter;
-class QStackedWidget;
 class QToolBar;
 class QTreeView;
 class QTreeWidget;
@@ -28,6 +27,7 @@ class QTreeWidgetItem;
 namespace bovalo
 {
 
+class DetailPane;
 class LinkLabel;
 class RecordListModel;
 class TMeldungsliste;
@@ -43,6 +43,9 @@ struct StartOptions {
     // Whether the start and the close of the window ask to send open messages past the reporting
     // deadline. The program does; a window made for one job (a test of that job) does not.
     bool remindOfLateMessages = false;
+    // Runs a dialog the window opens and returns its result; the program runs it modally. A test
+    // replaces it to see which dialog opens and to answer it without a nested event loop.
+    std::function<int(QDialog &dialog)> runDialog;
 
     static StartOptions fromEnvironment();
 };
@@ -50,7 +53,8 @@ struct StartOptions {
 // The main window: the farm selector, the navigation tree with the record list of the chosen
 // node, the detail pane of the chosen record, and the commands of menu, tool bar and keys.
 // Creating it runs the start-up; when that ends the program (no breed list, no first farm),
-// startupFailed() is true and the window is never shown.
+// startupFailed() is true and the window is never shown. What it shows of the farm and what a
+// command may do with it is the farm view's; the window wires controls to it and draws it.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -62,7 +66,8 @@ public:
     bool startupFailed() const { return m_startupFailed; }
     AppState &state() { return m_state; }
     const AppState &state() const { return m_state; }
-    const FarmLists &lists() const { return m_lists; }
+    const FarmView &view() const { return m_view; }
+    const FarmLists &lists() const { return m_view.lists(); }
     // What the check of the current farm's files found when the farm was last opened or reloaded.
     const FarmCheckResult &damage() const { return m_damage; }
 
@@ -78,16 +83,16 @@ public:
     // there are none; once messages were imported, the lists are rebuilt.
     void importMessageFiles();
     // Shows the list of a node (columns, items, first item selected).
-    void listefuellen(TreeNode node);
+    void showList(TreeNode node);
     // Selects a tree node, which shows its list.
     void selectNode(TreeNode node);
-    TreeNode currentNode() const { return m_currentNode; }
+    TreeNode currentNode() const { return m_view.node(); }
     // Shows the record behind a row of the list on the detail pane.
-    void ListView1SelectItem(int row);
+    void showRow(int row);
     // Selects one row of the list (clearing the others) and shows its details.
     void selectRow(int row);
     // The farm switch to the farm selector's entry at this index.
-    void ComboBox1Change(int index);
+    void onFarmChosen(int index);
     // Jumps to the animal whose ear tag the link shows.
     void jumpToAnimal(const QString &earTag);
     // Selects "Tierdaten" and the animal with this ear tag (any form); false when it is not listed.
@@ -100,11 +105,14 @@ public:
     // The report window, created at the first use and kept for the whole run.
     TMeldungsliste &reportWindow();
 
-    // View state read by the commands and the entry windows.
-    QString kindCaption() const { return m_kindCaption; }
-    QString listSource() const { return m_listSource; }
-    qsizetype shownRecordNumber() const { return m_shownRecordNumber; }
-    QString selectedStockLom() const { return m_selectedStockLom; }
+    // The shown list's kind as the commands name it ("Geburten", ..., "Gruppen", "Bestand") and, for
+    // messages, its source ("Ausgang" or "Gesendet").
+    QString kindCaption() const { return m_view.kindCaption(); }
+    QString listSource() const { return m_view.listSource(); }
+    // The record number of the open message shown; -1 when none is.
+    qsizetype shownRecordNumber() const;
+    // The register form of the animal shown; empty when none is.
+    QString selectedStockLom() const { return m_view.shownAnimal(); }
     // The objectName of the detail pane's page shown ("Main", "Geburtskarte", ...).
     QString currentPage() const;
     // The image index of a node's icon.
@@ -115,31 +123,25 @@ public:
     // Rows selected in the list, in ascending order.
     QList<int> selectedRows() const;
 
-    // Commands.
-    void deleteBirth();
-    void deleteMovement();
-    void deleteSlaughter();
-    void dissolveGroup();
-    void removeGroupMember();
-    // Printing of the shown card, the stock register, and the stock and premium reports.
-    void Image2Click();  // birth card
-    void Image4Click();  // movement card
-    void BitBtn6Click(); // slaughter card
-    void BitBtn7Click(); // animal card
-    void BitBtn8Click(); // stock register
+    // Commands on the shown record.
+    void onDeleteRecord();      // the open message shown, after asking
+    void onEditRecord();        // the open message shown, in its entry window
+    void onPrintCard();         // the card shown
+    void onPrintStockRegister();
+    void onDissolveGroup();
+    void onRemoveGroupMember();
     void openStockReport();
     void openPremiumApplication();
-    void ListBox1DblClick();
     // The new-message commands and the other entry windows (menu "Neue Meldung", tool bar).
-    void Geburt1Click();
-    void Zugang1Click();
-    void Abgang1Click();
-    void Verendung1Click();
-    void Schlachtung1Click();
-    void Umbuchung1Click();
-    void Barcodeeingabe1Click();
-    void BewegungenListeneingabe1Click();
-    void ZugangsAbgangsKombi1Click();
+    void onNewBirth();
+    void onNewArrival();
+    void onNewDeparture();
+    void onNewDeath();
+    void onNewSlaughter();
+    void onRebooking();
+    void onBarcodeEntry();
+    void onListEntry();
+    void onArrivalAndDeparture();
     void reloadAndImport(); // F5
     void openExport();      // "E&xport"
     void openSettings();
@@ -147,7 +149,7 @@ public:
     void openFarmAdministration();
     void openBackups();      // "&Datensicherung": the current farm's backups, and their restore
     void openHelpContents(); // "&Inhalt"
-    void Hilfe();            // F1
+    void onHelp();           // F1
     void openAbout();
     void openSearch();             // "&Suchen"
     void openMessageReport();      // "&Meldungen"
@@ -161,14 +163,14 @@ public:
     void openWhereabouts(const QString &earTag);
     // The exchange with the register: "&Senden und empfangen" and "HIT" (the test-mode warning
     // first), then the lists reloaded with "Ausgang" selected; its protocol, logbooks and aids.
-    void HitContact();
+    void onSendAndReceive();
     void openProtocol();
     void openLogbooks();
     void openConnectionHelp();
     void openJavaInfo();
 
     // The checks of the first activation; later activations do nothing.
-    void FormActivate();
+    void firstActivation();
     // Asks whether to send the open messages past the reporting deadline, when there are any;
     // "Jetzt senden" opens the send window as "HIT" does.
     void remindOfLateMessages();
@@ -182,7 +184,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
+    void startUp();
+    // Runs one of the window's dialogs through the start options' runner.
+    int runDialog(QDialog &dialog);
     // After the current farm changed: checked, imported (when sound), shown.
     void showSwitchedFarm();
     void updateDamageNotice();
@@ -190,37 +194,27 @@ private:
     // failed may have changed the files as well).
     bool offerCut(const Finding &finding);
     void buildWindow();
+    void connectDetailPane();
     // The window's size, place, splitters and column widths as the user left them.
     void restoreWindow();
     void saveWindow();
     void keepColumnWidths();
     void fitTreeHeight();
     void buildMenu();
-    void buildDetailPane();
     void refreshFarmSelector();
     void updateNodeIcons();
     // The status bar's note of the open messages past the reporting deadline.
     void showLateMessages();
-    void showPage(const QString &name);
     void afterDeletion(TreeNode node);
-    void deleteShownMessage(MessageKind kind);
     // After an entry window wrote something: reload, then show the node's list.
     void afterEntry(TreeNode node);
     // What the departure and rebooking commands need to know of the shown list.
     EntryView entryView() const;
-    void showBirth(qsizetype entryRow);
-    void showMovement(MessageKind kind, qsizetype entryRow);
-    void showSlaughter(qsizetype entryRow);
-    void showAnimalDetails(qsizetype entryRow);
-    void showGroup(const QString &group);
-    void fillGroupMembers(const QString &group);
-    QString laenderPath() const;
-    // Record number of the entry at row of the current node's list; -1 when none.
-    qsizetype rowRecordNumber(int row) const;
+    void showGroupMembers(const QString &group);
 
     StartOptions m_options;
     AppState m_state;
-    FarmLists m_lists;
+    FarmView m_view{m_state};
     FarmCheckResult m_damage;
     bool m_startupFailed = false;
     bool m_activated = false;
@@ -229,33 +223,26 @@ private:
     bool m_splittersFitted = false;
     bool m_settingColumns = false;
     QHash<int, QList<int>> m_columnWidths; // by the number of columns of a list
-
-    TreeNode m_currentNode = TreeNode::Ausgang;
-    QString m_kindCaption;
-    QString m_listSource;
-    qsizetype m_shownRecordNumber = -1;
-    QString m_selectedStockLom;
-    QString m_shownGroup;
-    QStringList m_shownGroupMembers; // stored ear tags of the member list's lines
+    QStringList m_groupMembers;            // stored ear tags of the member list's lines
 
     QLabel *m_version = nullptr;  // Label1
     QLabel *m_farm = nullptr;     // Label2
     QLabel *m_testMode = nullptr; // Label74
     QLabel *m_damageNotice = nullptr;
     QLabel *m_lateMessages = nullptr;
-    QComboBox *ComboBox1 = nullptr;
+    QLabel *m_shownRecordLabel = nullptr; // Label25: the open message's record number, for tests
+    QComboBox *m_farmSelector = nullptr;
     QSplitter *m_mainSplitter = nullptr;
     QSplitter *m_listSplitter = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
+    QTreeWidget *m_tree = nullptr;
     std::array<QTreeWidgetItem *, treeNodeCount> m_nodes{};
-    QTreeView *ListView1 = nullptr;
+    QTreeView *m_list = nullptr;
     RecordListModel *m_model = nullptr;
-    QStackedWidget *Notebook1 = nullptr;
-    QLabel *Label25 = nullptr;
-    QListWidget *ListBox2 = nullptr;
-    QMenu *BestPopup = nullptr;
-    QToolBar *ToolBar1 = nullptr;
+    DetailPane *m_detailPane = nullptr;
+    QMenu *m_animalMenu = nullptr;
+    QToolBar *m_toolBar = nullptr;
     QAction *m_testModeAction = nullptr;
+    QAction *m_rebookAction = nullptr; // "Umbuchung", also started by dropping animals on a farm
     TTestmodeinfo *m_testModeInfo = nullptr;
     TMeldungsliste *m_reports = nullptr;
 };

@@ -2,8 +2,9 @@
 #include "admin/tdatensicherung.h"
 #include "admin/teinstellungen.h"
 #include "admin/ttestmodeinfo.h"
+#include "app/detailpane.h"
 #include "app/farmbridge.h"
-#include "app/recordlistmodel.h"
+#include "farmview/recordlistmodel.h"
 #include "app/startup.h"
 #include "app/tabout.h"
 #include "app/tmainform.h"
@@ -51,6 +52,23 @@ QMenu *submenu(QWidget *parent, QMenu *menu, const char *name, const QString &ca
     sub->setObjectName(QString::fromLatin1(name));
     sub->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
     return sub;
+}
+
+EntryKind entryKindOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Birth:
+        return EntryKind::Birth;
+    case MessageKind::Arrival:
+        return EntryKind::Arrival;
+    case MessageKind::Departure:
+        return EntryKind::Departure;
+    case MessageKind::Death:
+        return EntryKind::Death;
+    case MessageKind::Slaughter:
+        break;
+    }
+    return EntryKind::Slaughter;
 }
 
 // The web pages of the "Im Internet" menu.
@@ -106,16 +124,17 @@ void TMainForm::buildMenu()
                                  QKeySequence(QStringLiteral("Ctrl+K")));
     QAction *rebooking =
         entry(newMessage, "Umbuchung1", QStringLiteral("&Umbuchung"), QKeySequence(QStringLiteral("Ctrl+U")));
+    m_rebookAction = rebooking;
     QAction *search = entry(messages, "Suchen1", QStringLiteral("&Suchen"));
-    connect(birth, &QAction::triggered, this, &TMainForm::Geburt1Click);
-    connect(arrival, &QAction::triggered, this, &TMainForm::Zugang1Click);
-    connect(departure, &QAction::triggered, this, &TMainForm::Abgang1Click);
-    connect(death, &QAction::triggered, this, &TMainForm::Verendung1Click);
-    connect(slaughter, &QAction::triggered, this, &TMainForm::Schlachtung1Click);
-    connect(barcode, &QAction::triggered, this, &TMainForm::Barcodeeingabe1Click);
-    connect(listEntry, &QAction::triggered, this, &TMainForm::BewegungenListeneingabe1Click);
-    connect(combination, &QAction::triggered, this, &TMainForm::ZugangsAbgangsKombi1Click);
-    connect(rebooking, &QAction::triggered, this, &TMainForm::Umbuchung1Click);
+    connect(birth, &QAction::triggered, this, &TMainForm::onNewBirth);
+    connect(arrival, &QAction::triggered, this, &TMainForm::onNewArrival);
+    connect(departure, &QAction::triggered, this, &TMainForm::onNewDeparture);
+    connect(death, &QAction::triggered, this, &TMainForm::onNewDeath);
+    connect(slaughter, &QAction::triggered, this, &TMainForm::onNewSlaughter);
+    connect(barcode, &QAction::triggered, this, &TMainForm::onBarcodeEntry);
+    connect(listEntry, &QAction::triggered, this, &TMainForm::onListEntry);
+    connect(combination, &QAction::triggered, this, &TMainForm::onArrivalAndDeparture);
+    connect(rebooking, &QAction::triggered, this, &TMainForm::onRebooking);
     connect(search, &QAction::triggered, this, &TMainForm::openSearch);
 
     QMenu *evaluation = bar->addMenu(QStringLiteral("&Auswertung"));
@@ -138,7 +157,7 @@ void TMainForm::buildMenu()
     connect(messageReport, &QAction::triggered, this, &TMainForm::openMessageReport);
     connect(series, &QAction::triggered, this, &TMainForm::openSeriesList);
     connect(stockReport, &QAction::triggered, this, &TMainForm::openStockReport);
-    connect(stockPrint, &QAction::triggered, this, &TMainForm::BitBtn8Click);
+    connect(stockPrint, &QAction::triggered, this, &TMainForm::onPrintStockRegister);
     connect(premiums, &QAction::triggered, this, &TMainForm::openPremiumApplication);
 
     QMenu *online = bar->addMenu(QStringLiteral("&Online"));
@@ -147,7 +166,7 @@ void TMainForm::buildMenu()
     online->addSeparator();
     QAction *protocol = entry(online, "Protokollanzeigen1", QStringLiteral("&Protokoll anzeigen"));
     QAction *logbooks = entry(online, "Logbuecheranzeigen1", QStringLiteral("&Logbücher anzeigen"));
-    connect(send, &QAction::triggered, this, &TMainForm::HitContact);
+    connect(send, &QAction::triggered, this, &TMainForm::onSendAndReceive);
     connect(protocol, &QAction::triggered, this, &TMainForm::openProtocol);
     connect(logbooks, &QAction::triggered, this, &TMainForm::openLogbooks);
     online->addSeparator();
@@ -177,15 +196,15 @@ void TMainForm::buildMenu()
 
     // Tool bar: the five new messages, a divider, send and receive.
     for (QAction *action : {birth, arrival, departure, death, slaughter}) {
-        QAction *button = ToolBar1->addAction(action->text().remove(QLatin1Char('&')));
+        QAction *button = m_toolBar->addAction(action->text().remove(QLatin1Char('&')));
         button->setObjectName(action->objectName().chopped(1) + QStringLiteral("Button"));
         button->setEnabled(action->isEnabled());
         connect(action, &QAction::changed, button,
                 [action, button] { button->setEnabled(action->isEnabled()); });
         connect(button, &QAction::triggered, action, &QAction::trigger);
     }
-    ToolBar1->addSeparator();
-    QAction *hitButton = ToolBar1->addAction(QStringLiteral("HIT"));
+    m_toolBar->addSeparator();
+    QAction *hitButton = m_toolBar->addAction(QStringLiteral("HIT"));
     hitButton->setObjectName(QStringLiteral("HITButton"));
     hitButton->setEnabled(send->isEnabled());
     connect(send, &QAction::changed, hitButton,
@@ -197,7 +216,7 @@ void TMainForm::buildMenu()
     f1->setObjectName(QStringLiteral("KeyF1"));
     f1->setShortcut(Qt::Key_F1);
     f1->setShortcutContext(Qt::WindowShortcut);
-    connect(f1, &QAction::triggered, this, &TMainForm::Hilfe);
+    connect(f1, &QAction::triggered, this, &TMainForm::onHelp);
     addAction(f1);
     auto *f5 = new QAction(this);
     f5->setObjectName(QStringLiteral("KeyF5"));
@@ -213,17 +232,18 @@ void TMainForm::afterDeletion(TreeNode node)
     selectNode(node);
     if (m_model->rowCount() == 0)
         selectNode(TreeNode::Ausgang);
-    TreeView1->setFocus();
+    m_tree->setFocus();
 }
 
-void TMainForm::deleteShownMessage(MessageKind kind)
+void TMainForm::onDeleteRecord()
 {
-    if (m_listSource != QLatin1String("Ausgang") || m_shownRecordNumber < 0)
-        return;
     // The link and the Delete key both come here: neither removes a message unasked.
+    const ShownRecord shown = m_view.shown();
+    if (!shown.isOpenMessage())
+        return;
     QString question;
     try {
-        question = deleteMessageQuestion(m_state.files, kind, m_shownRecordNumber);
+        question = m_view.deleteQuestion();
     } catch (const IoError &error) {
         showError(error.message());
         return;
@@ -233,50 +253,26 @@ void TMainForm::deleteShownMessage(MessageKind kind)
     bool deleted = false;
     runAsWriter(m_state, [&] {
         try {
-            deleteOpenMessage(m_state.files, kind, m_shownRecordNumber);
+            m_view.deleteShown();
             deleted = true;
         } catch (const IoError &error) {
             showError(error.message());
         }
     });
-    if (!deleted)
-        return;
-    m_shownRecordNumber = -1;
-    afterDeletion(messageNode(kind, false));
+    if (deleted)
+        afterDeletion(shown.node);
 }
 
-void TMainForm::deleteBirth()
+void TMainForm::onDissolveGroup()
 {
-    deleteShownMessage(MessageKind::Birth);
-}
-
-void TMainForm::deleteMovement()
-{
-    // The movement card serves three kinds; its title tells which file the record is in.
-    const QString title = findChild<QLabel *>(QStringLiteral("Bewegungsart"))->text();
-    if (title == QLatin1String("Abgang"))
-        deleteShownMessage(MessageKind::Departure);
-    else if (title == QLatin1String("Zugang"))
-        deleteShownMessage(MessageKind::Arrival);
-    else if (title == QLatin1String("Verendung/Hausschlachtung"))
-        deleteShownMessage(MessageKind::Death);
-}
-
-void TMainForm::deleteSlaughter()
-{
-    deleteShownMessage(MessageKind::Slaughter);
-}
-
-void TMainForm::dissolveGroup()
-{
-    if (m_kindCaption != QLatin1String("Gruppen"))
+    if (m_view.content() != ListContent::Groups)
         return;
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
         showError(QStringLiteral("Es wurde keine Gruppe gewählt"));
         return;
     }
-    const QString group = m_model->entry(rows.first());
+    const QString group = m_view.groupAt(rows.first());
     if (askYesNo(dissolveGroupQuestion(group))) {
         runAsWriter(m_state, [&] {
             try {
@@ -287,29 +283,29 @@ void TMainForm::dissolveGroup()
         });
         m_state.openFarmFiles();
         reloadFarm();
-        listefuellen(m_currentNode);
+        showList(m_view.node());
     }
     if (m_model->rowCount() == 0)
         selectNode(TreeNode::Ausgang);
-    TreeView1->setFocus();
+    m_tree->setFocus();
 }
 
-void TMainForm::removeGroupMember()
+void TMainForm::onRemoveGroupMember()
 {
-    const int row = ListBox2->currentRow();
-    if (row < 0 || row >= m_shownGroupMembers.size() || ListBox2->selectedItems().isEmpty()) {
+    const int row = m_detailPane->chosenMember();
+    if (row < 0 || row >= m_groupMembers.size()) {
         showError(noMemberSelectedText());
         return;
     }
     if (!askYesNo(removeMemberQuestion()))
         return;
-    const QString group = m_shownGroup;
+    const QString group = m_view.shown().group;
     bool removed = false;
     runAsWriter(m_state, [&] {
         try {
-            bovalo::removeGroupMember(m_state.files, group, m_shownGroupMembers.at(row));
+            bovalo::removeGroupMember(m_state.files, group, m_groupMembers.at(row));
             m_state.openFarmFiles();
-            fillGroupMembers(group);
+            showGroupMembers(group);
             removed = true;
         } catch (const IoError &error) {
             showError(error.message());
@@ -317,47 +313,28 @@ void TMainForm::removeGroupMember()
     });
     if (!removed)
         return;
-    if (ListBox2->count() == 0) {
+    if (m_detailPane->memberCount() == 0) {
         reloadFarm();
-        listefuellen(m_currentNode);
+        showList(m_view.node());
         if (m_model->rowCount() == 0)
             selectNode(TreeNode::Ausgang);
     }
 }
 
-void TMainForm::ListBox1DblClick()
+void TMainForm::onEditRecord()
 {
     // Only open messages are edited; archive records, animals and groups are not.
-    const std::optional<MessageKind> kind = nodeMessageKind(m_currentNode);
     const QList<int> rows = selectedRows();
-    if (m_listSource != QLatin1String("Ausgang") || !kind || rows.isEmpty())
+    const ShownRecord &shown = m_view.shown();
+    if (rows.isEmpty() || !shown.isOpenMessage())
         return;
     const int row = rows.first();
-    const qsizetype number = rowRecordNumber(row);
-    if (number < 0)
-        return;
-    EntryKind entryKind = EntryKind::Birth;
-    switch (*kind) {
-    case MessageKind::Birth:
-        entryKind = EntryKind::Birth;
-        break;
-    case MessageKind::Arrival:
-        entryKind = EntryKind::Arrival;
-        break;
-    case MessageKind::Departure:
-        entryKind = EntryKind::Departure;
-        break;
-    case MessageKind::Death:
-        entryKind = EntryKind::Death;
-        break;
-    case MessageKind::Slaughter:
-        entryKind = EntryKind::Slaughter;
-        break;
-    }
-    if (!runAsWriter(m_state, [&] { editMessage(m_state, entryKind, static_cast<int>(number), this); }))
+    const EntryKind kind = entryKindOf(*shown.kind);
+    const auto number = static_cast<int>(shown.recordNumber);
+    if (!runAsWriter(m_state, [&] { editMessage(m_state, kind, number, this); }))
         return;
     reloadFarm();
-    listefuellen(m_currentNode);
+    showList(m_view.node());
     if (row < m_model->rowCount())
         selectRow(row);
 }
@@ -371,37 +348,39 @@ void TMainForm::afterEntry(TreeNode node)
 EntryView TMainForm::entryView() const
 {
     EntryView view;
-    view.kindCaption = m_kindCaption;
-    view.selectedStockLom = m_selectedStockLom;
+    view.selectedStockLom = m_view.shownAnimal();
     const QList<int> rows = selectedRows();
-    if (m_kindCaption == QLatin1String("Gruppen") && !rows.isEmpty())
-        view.selectedGroup = m_model->entry(rows.first());
-    if (m_kindCaption == QLatin1String("Bestand") && rows.size() >= 2) {
-        // The ear tags as the animals' stock records hold them.
-        try {
-            const QList<BestandRecord> stock =
-                RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();
-            for (int row : rows) {
-                const qsizetype number = animalEntryRecord(m_model->entry(row));
-                if (number >= 0 && number < stock.size())
-                    view.selectedAnimals.append(stock.at(number).LOM);
+    switch (m_view.content()) {
+    case ListContent::Groups:
+        view.list = EntryView::List::Groups;
+        if (!rows.isEmpty())
+            view.selectedGroup = m_view.groupAt(rows.first());
+        break;
+    case ListContent::Animals:
+        view.list = EntryView::List::Animals;
+        if (rows.size() >= 2) {
+            try {
+                view.selectedAnimals = m_view.animalsAt(rows);
+            } catch (const IoError &error) {
+                showError(error.message());
             }
-        } catch (const IoError &error) {
-            showError(error.message());
         }
+        break;
+    default:
+        break;
     }
     return view;
 }
 
-void TMainForm::Geburt1Click()
+void TMainForm::onNewBirth()
 {
     bool written = false;
-    runAsWriter(m_state, [&] { written = newBirth(m_state, m_selectedStockLom, this); });
+    runAsWriter(m_state, [&] { written = newBirth(m_state, m_view.shownAnimal(), this); });
     if (written)
         afterEntry(TreeNode::AusgangGeburt);
 }
 
-void TMainForm::Zugang1Click()
+void TMainForm::onNewArrival()
 {
     bool written = false;
     runAsWriter(m_state, [&] { written = newArrival(m_state, this); });
@@ -409,7 +388,7 @@ void TMainForm::Zugang1Click()
         afterEntry(TreeNode::AusgangZugang);
 }
 
-void TMainForm::Abgang1Click()
+void TMainForm::onNewDeparture()
 {
     bool written = false;
     runAsWriter(m_state, [&] { written = departureCommand(m_state, entryView(), this); });
@@ -417,23 +396,23 @@ void TMainForm::Abgang1Click()
         afterEntry(TreeNode::AusgangAbgang);
 }
 
-void TMainForm::Verendung1Click()
+void TMainForm::onNewDeath()
 {
     bool written = false;
-    runAsWriter(m_state, [&] { written = newDeath(m_state, m_selectedStockLom, this); });
+    runAsWriter(m_state, [&] { written = newDeath(m_state, m_view.shownAnimal(), this); });
     if (written)
         afterEntry(TreeNode::AusgangVerendung);
 }
 
-void TMainForm::Schlachtung1Click()
+void TMainForm::onNewSlaughter()
 {
     bool written = false;
-    runAsWriter(m_state, [&] { written = newSlaughter(m_state, m_selectedStockLom, this); });
+    runAsWriter(m_state, [&] { written = newSlaughter(m_state, m_view.shownAnimal(), this); });
     if (written)
         afterEntry(TreeNode::AusgangSchlachtung);
 }
 
-void TMainForm::Umbuchung1Click()
+void TMainForm::onRebooking()
 {
     bool written = false;
     runAsWriter(m_state, [&] { written = rebookingCommand(m_state, entryView(), this); });
@@ -441,13 +420,13 @@ void TMainForm::Umbuchung1Click()
         afterEntry(TreeNode::AusgangAbgang);
 }
 
-void TMainForm::Barcodeeingabe1Click()
+void TMainForm::onBarcodeEntry()
 {
     if (runAsWriter(m_state, [&] { barcodeEntry(m_state, this); }))
         reloadFarm();
 }
 
-void TMainForm::BewegungenListeneingabe1Click()
+void TMainForm::onListEntry()
 {
     if (!runAsWriter(m_state, [&] { movementListEntry(m_state, this); }))
         return;
@@ -455,7 +434,7 @@ void TMainForm::BewegungenListeneingabe1Click()
     selectNode(TreeNode::Ausgang);
 }
 
-void TMainForm::ZugangsAbgangsKombi1Click()
+void TMainForm::onArrivalAndDeparture()
 {
     if (runAsWriter(m_state, [&] { combinationEntry(m_state, this); }))
         reloadFarm();
@@ -476,21 +455,21 @@ void TMainForm::reloadAndImport()
 void TMainForm::openExport()
 {
     TExportieren dialog(m_state, this);
-    dialog.exec();
+    runDialog(dialog);
 }
 
 void TMainForm::openSettings()
 {
     TEinstellungen dialog(m_state.files.setupPath(), this);
     dialog.setScheduleTarget(m_state.appFolder, m_state.programFolder + QStringLiteral("bovalo-tool"));
-    dialog.exec();
+    runDialog(dialog);
     // The reporting deadline may have changed.
     showLateMessages();
 }
 
-void TMainForm::HitContact()
+void TMainForm::onSendAndReceive()
 {
-    if (m_state.testMode && m_testModeInfo && m_testModeInfo->exec() != QDialog::Accepted)
+    if (m_state.testMode && m_testModeInfo && runDialog(*m_testModeInfo) != QDialog::Accepted)
         return;
     bovalo::HitContact(m_state, this);
     // The run rebuilt the register's copies: what the notice names may be gone.
@@ -502,30 +481,30 @@ void TMainForm::HitContact()
 void TMainForm::openProtocol()
 {
     TProtokoll viewer(m_state, this);
-    viewer.exec();
+    runDialog(viewer);
 }
 
 void TMainForm::openLogbooks()
 {
     TLogbuch logbook(m_state, this);
-    logbook.exec();
+    runDialog(logbook);
 }
 
 void TMainForm::openConnectionHelp()
 {
     TVPHilfe::instance().setSystemLines(systemLines({}, m_state.programFolder, m_state.batchDir));
-    TVPHilfe::instance().exec();
+    runDialog(TVPHilfe::instance());
 }
 
 void TMainForm::openJavaInfo()
 {
     TJavaInfo info(this, {}, m_state.programFolder, m_state.batchDir);
-    info.exec();
+    runDialog(info);
 }
 
 void TMainForm::toggleTestMode()
 {
-    if (m_testModeAction->isChecked() && m_testModeInfo && m_testModeInfo->exec() != QDialog::Accepted)
+    if (m_testModeAction->isChecked() && m_testModeInfo && runDialog(*m_testModeInfo) != QDialog::Accepted)
         m_testModeAction->setChecked(false);
     m_state.testMode = m_testModeAction->isChecked();
     m_testMode->setVisible(m_state.testMode);
@@ -543,7 +522,7 @@ void TMainForm::openFarmAdministration()
 void TMainForm::openBackups()
 {
     TDatensicherung dialog(m_state, this);
-    dialog.exec();
+    runDialog(dialog);
     if (dialog.restored()) {
         reloadFarm();
         selectNode(TreeNode::Ausgang);
@@ -571,7 +550,7 @@ void TMainForm::openHelpContents()
     platform::openDocument(QStringLiteral("file://") + index);
 }
 
-void TMainForm::Hilfe()
+void TMainForm::onHelp()
 {
     platform::openDocument(
         QStringLiteral("file://") +
@@ -581,7 +560,7 @@ void TMainForm::Hilfe()
 void TMainForm::openAbout()
 {
     Tabout about(this);
-    about.exec();
+    runDialog(about);
 }
 
 } // namespace bovalo

@@ -1,6 +1,6 @@
 // The main window's side of the reports, the search and the origin and whereabouts views: the
 // commands that open them and the selection they ask for.
-#include "app/recordlistmodel.h"
+#include "farmview/recordlistmodel.h"
 #include "app/tmainform.h"
 #include "common/prompter.h"
 #include "reports/terfassung.h"
@@ -13,60 +13,18 @@
 
 namespace bovalo
 {
-namespace
-{
-
-// The list node that shows the records of a file.
-std::optional<TreeNode> nodeOfFile(FarmFile file)
-{
-    switch (file) {
-    case FarmFile::Geburt14:
-        return messageNode(MessageKind::Birth, false);
-    case FarmFile::Geburt15:
-        return messageNode(MessageKind::Birth, true);
-    case FarmFile::Abgang14:
-        return messageNode(MessageKind::Departure, false);
-    case FarmFile::Abgang15:
-        return messageNode(MessageKind::Departure, true);
-    case FarmFile::Zugang14:
-        return messageNode(MessageKind::Arrival, false);
-    case FarmFile::Zugang15:
-        return messageNode(MessageKind::Arrival, true);
-    case FarmFile::Tod14:
-        return messageNode(MessageKind::Death, false);
-    case FarmFile::Tod15:
-        return messageNode(MessageKind::Death, true);
-    case FarmFile::Schlachtung14:
-        return messageNode(MessageKind::Slaughter, false);
-    case FarmFile::Schlachtung15:
-        return messageNode(MessageKind::Slaughter, true);
-    case FarmFile::Bestand14:
-        return TreeNode::Tierdaten;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 bool TMainForm::openRecord(FarmFile file, qsizetype recordNumber)
 {
     const std::optional<TreeNode> node = nodeOfFile(file);
     if (!node)
         return false;
-    const QStringList &entries = m_lists.entries(*node);
-    const bool animals = *node == TreeNode::Tierdaten;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const qsizetype number =
-            animals ? animalEntryRecord(entries.at(i)) : messageEntryRecord(entries.at(i));
-        if (number != recordNumber)
-            continue;
-        selectNode(*node);
-        ListView1->clearSelection();
-        selectRow(static_cast<int>(i));
-        return true;
-    }
-    return false;
+    const int row = m_view.rowOf(*node, recordNumber);
+    if (row < 0)
+        return false;
+    selectNode(*node);
+    m_list->clearSelection();
+    selectRow(row);
+    return true;
 }
 
 MainWindowHooks TMainForm::reportHooks()
@@ -87,13 +45,13 @@ TMeldungsliste &TMainForm::reportWindow()
 void TMainForm::openSearch()
 {
     TSuchen dialog(m_state, reportHooks(), this);
-    dialog.exec();
+    runDialog(dialog);
 }
 
 void TMainForm::openMessageReport()
 {
     TMeldungen dialog(reportWindow(), this);
-    dialog.exec();
+    runDialog(dialog);
 }
 
 void TMainForm::openFirstRegistrations()
@@ -109,7 +67,7 @@ void TMainForm::openSeriesList()
 void TMainForm::openHerdChart()
 {
     THerdenentwicklung window(m_state, this);
-    window.exec();
+    runDialog(window);
 }
 
 void TMainForm::openConsistencyReport()
@@ -120,23 +78,24 @@ void TMainForm::openConsistencyReport()
 void TMainForm::openGroupReport()
 {
     const QList<int> rows = selectedRows();
-    if (m_kindCaption != QLatin1String("Gruppen") || rows.isEmpty()) {
+    const QString group = rows.isEmpty() ? QString() : m_view.groupAt(rows.first());
+    if (group.isEmpty()) {
         showError(QStringLiteral("Es wurde keine Gruppe gewählt"));
         return;
     }
-    reportWindow().ErstelleGruppenBericht(m_model->entry(rows.first()));
+    reportWindow().ErstelleGruppenBericht(group);
 }
 
 void TMainForm::openOrigin(const QString &earTag)
 {
     THerkunft view(m_state, earTag, reportHooks(), this);
-    view.exec();
+    runDialog(view);
 }
 
 void TMainForm::openWhereabouts(const QString &earTag)
 {
     TVerbleib view(m_state, earTag, reportHooks(), this);
-    view.exec();
+    runDialog(view);
 }
 
 } // namespace bovalo

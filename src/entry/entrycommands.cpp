@@ -116,9 +116,9 @@ bool newSlaughter(const AppState &state, const QString &selectedStockLom, QWidge
 
 bool departureCommand(const AppState &state, const EntryView &view, QWidget *parent)
 {
-    if (view.kindCaption == QStringLiteral("Bestand") && view.selectedAnimals.size() >= 2)
+    if (view.list == EntryView::List::Animals && view.selectedAnimals.size() >= 2)
         return groupDeparture(state, view.selectedAnimals, parent);
-    if (view.kindCaption == QStringLiteral("Gruppen")) {
+    if (view.list == EntryView::List::Groups) {
         if (view.selectedGroup.isEmpty()) {
             showError(noGroupChosenText());
             return false;
@@ -131,14 +131,14 @@ bool departureCommand(const AppState &state, const EntryView &view, QWidget *par
 
 bool rebookingCommand(const AppState &state, const EntryView &view, QWidget *parent)
 {
-    if (view.kindCaption == QStringLiteral("Gruppen")) {
+    if (view.list == EntryView::List::Groups) {
         if (view.selectedGroup.isEmpty()) {
             showError(noGroupChosenText());
             return false;
         }
         return groupRebooking(state, membersOf(state, view.selectedGroup), false, -1, parent);
     }
-    if (view.kindCaption == QStringLiteral("Bestand") && view.selectedAnimals.size() >= 2)
+    if (view.list == EntryView::List::Animals && view.selectedAnimals.size() >= 2)
         return groupRebooking(state, view.selectedAnimals, true, -1, parent);
     TUmbuchung dialog(state, view.selectedStockLom, parent);
     return dialog.exec() == QDialog::Accepted;

@@ -21,7 +21,8 @@ enum class EntryKind { Birth, Arrival, Departure, Death, Slaughter };
 
 // What the main window shows when a command starts.
 struct EntryView {
-    QString kindCaption;         // the kind of the shown list: "Bestand", "Gruppen", ...
+    enum class List { Other, Animals, Groups };
+    List list = List::Other;     // what the shown list holds
     QStringList selectedAnimals; // ear tags of the animals selected in the stock list
     QString selectedGroup;       // the group selected in the groups list, empty when none
     QString selectedStockLom;    // register form of the stock animal selected, empty when none

@@ -7,6 +7,8 @@ target_sources(bovalo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/consistency.cpp ${CMAKE_CURRENT_LIST_DIR}/consistency.h
   ${CMAKE_CURRENT_LIST_DIR}/search.cpp ${CMAKE_CURRENT_LIST_DIR}/search.h
   ${CMAKE_CURRENT_LIST_DIR}/searchhitmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/searchhitmodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/detailcards.cpp ${CMAKE_CURRENT_LIST_DIR}/detailcards.h
+  ${CMAKE_CURRENT_LIST_DIR}/cards.cpp ${CMAKE_CURRENT_LIST_DIR}/cards.h
   ${CMAKE_CURRENT_LIST_DIR}/mainwindowhooks.h)
 target_sources(bovalo_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/htmlprinting.cpp ${CMAKE_CURRENT_LIST_DIR}/htmlprinting.h

@@ -4,6 +4,7 @@
 #include "reports/stockregister.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bovalo
 {
@@ -11,65 +12,47 @@ namespace bovalo
 // ---------------------------------------------------------------------------------------------
 // Cards
 
+namespace
+{
+
+CardLayout layoutOf(CardKind kind, const char *title, const char *jobTitle)
+{
+    CardLayout layout{kind, title, jobTitle, {}};
+    for (const CardItem &item : cardItems(kind)) {
+        if (!item.printCaption)
+            continue;
+        const bool sameCaption = std::strcmp(item.printCaption, item.paneCaption) == 0;
+        layout.fields.append({item.printCaption, item.x, item.y, sameCaption ? nullptr : item.paneCaption});
+    }
+    std::stable_sort(layout.fields.begin(), layout.fields.end(), [](const CardField &a, const CardField &b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    return layout;
+}
+
+} // namespace
+
 const CardLayout &cardLayout(CardKind kind)
 {
-    static const QList<CardLayout> layouts{
-        {CardKind::Birth,
-         "Geburtsmeldung",
-         "Geburtsmeldung",
-         {
-             {"Ohrmarkennummer des Kalbes:", 1.5, 10},
-             {"Ohrmarkennummer der Mutter:", 1.5, 11},
-             {"Geburtsdatum:", 1.5, 12},
-             {"Rasse des Kalbes:", 1.5, 13},
-             {"Geschlecht:", 1.5, 14},
-             {"Status:", 1.5, 15},
-             {"Geburtsverlauf:", 10.5, 10},
-             {"Verbleib des Kalbes:", 10.5, 11},
-             {"Kalb aus Embryotransfer:", 10.5, 12},
-             {"Einling/Mehrling:", 10.5, 14},
-             {"Eingabedatum:", 10.5, 15},
-         }},
-        {CardKind::Movement,
-         nullptr,
-         nullptr,
-         {
-             {"Ohrmarkennummer:", 1.5, 10},
-             {"Datum:", 1.5, 11},
-             {"Status:", 1.5, 12},
-             {"Eingabedatum:", 10.5, 12},
-         }},
-        {CardKind::Slaughter,
-         "Schlachtungsmeldung",
-         "Schlachtungsmeldung",
-         {
-             {"Ohrmarkennummer:", 1.5, 10},
-             {"Schlachtnummer:", 1.5, 11},
-             {"Schlachtdatum:", 1.5, 12},
-             {"Kategorie:", 1.5, 13},
-             {"Schlachtgewicht:", 1.5, 14},
-             {"Status:", 1.5, 15},
-             {"Lebendgewicht:", 10.5, 14},
-             {"Eingabedatum:", 10.5, 15},
-         }},
-        {CardKind::Animal,
-         "Tierdaten nach HIT",
-         "Tierdaten",
-         {
-             {"Ohrmarkennummer:", 1.5, 10},
-             {"Ohrmarkennummer der Mutter:", 1.5, 11},
-             {"Rasse:", 1.5, 12},
-             {"Zugangsart:", 1.5, 13},
-             {"Zugangsdatum:", 1.5, 14},
-             {"Ursprungsland:", 1.5, 16},
-             {"alte Ohrmarke:", 10.5, 10, "alte Ohrmarkennummer:"},
-             {"Geburtsdatum:", 10.5, 11},
-             {"Geschlecht:", 10.5, 12},
-             {"Abgangsart:", 10.5, 13},
-             {"Abgangsdatum:", 10.5, 14},
-         }},
+    static const CardLayout layouts[cardKindCount] = {
+        layoutOf(CardKind::Birth, "Geburtsmeldung", "Geburtsmeldung"),
+        layoutOf(CardKind::Movement, nullptr, nullptr),
+        layoutOf(CardKind::Slaughter, "Schlachtungsmeldung", "Schlachtungsmeldung"),
+        layoutOf(CardKind::Animal, "Tierdaten nach HIT", "Tierdaten"),
     };
-    return layouts.at(static_cast<int>(kind));
+    return layouts[static_cast<int>(kind)];
+}
+
+CardValues cardValues(const Card &card)
+{
+    CardValues values;
+    values.title = card.title;
+    const QList<CardItem> &items = cardItems(card.kind);
+    for (qsizetype i = 0; i < items.size() && i < card.texts.size(); ++i) {
+        if (items.at(i).printCaption)
+            values.values.insert(QString::fromUtf8(items.at(i).printCaption), card.texts.at(i));
+    }
+    return values;
 }
 
 QString cardJobTitle(CardKind kind, const CardValues &values)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/cards.h"
 #include "reports/premiums.h"
 #include "reports/stocklist.h"
 
@@ -15,9 +16,8 @@ namespace bovalo
 
 class PageCanvas;
 
-// The four cards of the detail pane.
-enum class CardKind { Birth, Movement, Slaughter, Animal };
-
+// Where a printed card puts its fields: the printed fields of cardItems, top to bottom in the left
+// column, then in the right one.
 struct CardField {
     const char *caption; // as the card prints it
     double x;
@@ -39,6 +39,8 @@ struct CardValues {
     QString title;
     QMap<QString, QString> values;
 };
+// The printed texts of a card.
+CardValues cardValues(const Card &card);
 
 // The text printed as the page head's farm and date.
 struct PageHeadTexts {

@@ -150,7 +150,7 @@ TEST(BackupWindow, TheMainWindowShowsTheRestoredFarm)
     ScriptedPrompter prompter;
     TMainForm form(farm.inst.options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     backupFarm(farm.state.appFolder, 1, BackupCause::Manual);
     farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{});
     form.reloadFarm();

@@ -39,7 +39,7 @@ std::unique_ptr<TMainForm> openWindow(const Installation &inst)
 {
     auto form = std::make_unique<TMainForm>(inst.options());
     EXPECT_FALSE(form->startupFailed());
-    form->FormActivate();
+    form->firstActivation();
     return form;
 }
 
@@ -363,7 +363,7 @@ TEST(DamagedFarm, SwitchingToADamagedFarmTellsItsDamageAndBackToASoundOneClearsI
     EXPECT_TRUE(notice(*form)->isHidden());
     const QMap<QString, QByteArray> before = farm.tree();
     prompter.answer(Prompter::Button::No);
-    form->ComboBox1Change(1);
+    form->onFarmChosen(1);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().first().text.startsWith(
         "Die Datei DATEN/2/ZUGANG14.DAT endet mit einem unvollständigen Satz: 16 Byte"));
@@ -373,7 +373,7 @@ TEST(DamagedFarm, SwitchingToADamagedFarmTellsItsDamageAndBackToASoundOneClearsI
     EXPECT_TRUE(notice(*form)->text().contains("DATEN/2/ZUGANG14.DAT"));
     EXPECT_EQ(farm.tree(), before) << "opening the damaged farm wrote nothing";
 
-    form->ComboBox1Change(0);
+    form->onFarmChosen(0);
     EXPECT_TRUE(notice(*form)->isHidden());
     EXPECT_EQ(prompter.messages().size(), 1);
 }

@@ -64,7 +64,7 @@ TEST(LateMessages, TheStatusBarNamesThemAndFollowsTheSetting)
     lateFarm(inst);
     TMainForm form(inst.options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_EQ(statusText(form), "2 Meldungen älter als 7 Tage, die älteste vom 01.12.2026");
 
     // The settings window changes the deadline; the status bar follows at once.
@@ -130,7 +130,7 @@ TEST(LateMessages, StartAndCloseAskOnlyWhenSomethingIsLateAndLaterSendsNothing)
         TMainForm form(reminding(inst));
         ASSERT_FALSE(form.startupFailed());
         form.show();
-        form.FormActivate();
+        form.firstActivation();
         EXPECT_EQ(prompter.pending(), 0) << c.name;
         if (c.late) {
             ASSERT_EQ(prompter.messages().size(), 1);
@@ -157,7 +157,7 @@ TEST(LateMessages, WithoutTheReminderTheWindowAsksNothing)
     lateFarm(inst);
     TMainForm form(inst.options());
     form.show();
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(prompter.messages().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "app/farmlists.h"
+#include "farmview/farmlists.h"
 #include "app/tmainform.h"
 #include "farmfixture.h"
 #include "scriptedprompter.h"
@@ -69,7 +69,7 @@ TEST(ListTool, PrintsTheRowsTheWindowShows)
                QList<ZugangRecord>{movement<ZugangRecord>(0, "03.12.2026", "276000111111111")});
 
     TMainForm form(inst.options());
-    form.FormActivate();
+    form.firstActivation();
     const QList<std::pair<QString, TreeNode>> nodes = {
         {"Ausgang/Geburt", TreeNode::AusgangGeburt},
         {"Gesendet/Verendung/Hausschlachtung", TreeNode::GesendetVerendung},

@@ -103,12 +103,12 @@ TEST(MainForm, FirstFarmBecomesCurrentWithItsFilesAndHeader)
     EXPECT_TRUE(QFile::exists(env.path("inst/SETUP.DAT")));
     EXPECT_TRUE(QDir(env.path("inst/Import")).exists());
 
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_EQ(form.findChild<QLabel *>("Label2")->text(), "Hof Lindenau (09 123 456 7890)");
     EXPECT_EQ(form.findChild<QLabel *>("Label1")->text(), "1.83");
     EXPECT_EQ(form.windowTitle(), "Bovalo");
     // A second activation does nothing: no further messages, header unchanged.
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_EQ(prompter.messages().size(), 1);
 }
 
@@ -122,7 +122,7 @@ TEST(MainForm, MissingBatchClientIsOnlyAWarning)
     prompter.answer(Prompter::Button::Ok);
     TMainForm form(options);
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).kind, Prompter::Kind::Warning);
     EXPECT_TRUE(prompter.messages().at(0).text.startsWith("Der Batch-Client konnte nicht gefunden werden !"));
@@ -306,7 +306,7 @@ TEST(MainForm, FirstFarmThroughTheFarmDialog)
     EXPECT_EQ(form.state().farmKind, 1);
     EXPECT_EQ(form.state().nameMode, 1);
     EXPECT_TRUE(QFile::exists(env.path("inst/DATEN/1/BESTAND14.DAT")));
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_EQ(form.findChild<QLabel *>("Label2")->text(), "Viehhandel Brandt (09 123 456 7890)");
 }
 

@@ -57,7 +57,7 @@ struct Window {
     explicit Window(const Installation &inst) : form(inst.options())
     {
         EXPECT_FALSE(form.startupFailed());
-        form.FormActivate();
+        form.firstActivation();
     }
     TMainForm form;
 };
@@ -185,7 +185,7 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
     EXPECT_EQ(labelText(w.form, "Label2"), "Hof Lindenau an der Aller (09 123 456 7890)");
 
     w.form.selectNode(TreeNode::AusgangGeburt);
-    w.form.ComboBox1Change(1);
+    w.form.onFarmChosen(1);
     EXPECT_EQ(w.form.state().folderId, 2);
     EXPECT_EQ(w.form.state().farmKind, 2);
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
@@ -203,7 +203,7 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
 
     // The switch takes the farm from the item's data, whatever its text says.
     selector->setItemText(0, "Hof Lindenau");
-    w.form.ComboBox1Change(0);
+    w.form.onFarmChosen(0);
     EXPECT_EQ(w.form.state().folderId, 1);
     EXPECT_EQ(labelText(w.form, "Label2"), "Hof Lindenau an der Aller (09 123 456 7890)");
 }
@@ -452,7 +452,7 @@ TEST(MainWindow, GroupMembersDissolvingAndRemoving)
     // Removing needs a chosen member; then only this group's membership goes.
     w.form.selectRow(0);
     prompter.answer(Prompter::Button::Ok, "Sie haben kein Tier ausgewählt !");
-    w.form.removeGroupMember();
+    w.form.onRemoveGroupMember();
     members->setCurrentRow(0);
     prompter.answer(Prompter::Button::No,
                     "Soll das markierte Tier wirklich aus der Gruppe entfernt werden ?");
@@ -483,7 +483,7 @@ TEST(MainWindow, GroupMembersDissolvingAndRemoving)
     w.form.selectNode(TreeNode::Gruppen);
     members->setCurrentRow(0);
     prompter.answer(Prompter::Button::Yes);
-    w.form.removeGroupMember();
+    w.form.onRemoveGroupMember();
     EXPECT_TRUE(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").isEmpty());
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
     EXPECT_EQ(prompter.pending(), 0);

@@ -119,7 +119,7 @@ TEST(ScheduleSettings, TheMainWindowHandsOverItsInstallationAndTool)
     ScriptedPrompter prompter;
     s.inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     TMainForm form(s.inst.options());
-    form.FormActivate();
+    form.firstActivation();
     QTimer::singleShot(0, [] {
         auto *dialog = qobject_cast<TEinstellungen *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);

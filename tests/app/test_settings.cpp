@@ -231,7 +231,7 @@ TEST(Help, ContentsChecksTheHelpFileAndItsDate)
 
         // F1 opens the start page without any check.
         opened.clear();
-        form.Hilfe();
+        form.onHelp();
         EXPECT_EQ(opened.size(), 1);
         EXPECT_TRUE(opened.value(0).startsWith("file://" + inst.folder() + "/"));
         EXPECT_TRUE(opened.value(0).endsWith("index.html"));

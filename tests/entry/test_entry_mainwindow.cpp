@@ -28,7 +28,7 @@ protected:
     {
         auto form = std::make_unique<TMainForm>(inst.options());
         EXPECT_FALSE(form->startupFailed());
-        form->FormActivate();
+        form->firstActivation();
         return form;
     }
 
@@ -100,7 +100,7 @@ TEST_F(EntryFromMainWindow, DoubleClickEditsTheOpenMessageInPlace)
         setDate(dialog, "DateTimePicker1", QDate(2026, 12, 4));
         click(dialog, "BitBtn1");
     });
-    form->ListBox1DblClick();
+    form->onEditRecord();
     const QList<ZugangRecord> arrivals = inst.read<ZugangRecord>(1, "ZUGANG14.DAT");
     ASSERT_EQ(arrivals.size(), 2);
     EXPECT_EQ(lomdisplay(arrivals[record].LOM, "DE", true), shown);
@@ -110,7 +110,7 @@ TEST_F(EntryFromMainWindow, DoubleClickEditsTheOpenMessageInPlace)
 
     // Archive records are not edited.
     form->selectNode(TreeNode::GesendetZugang);
-    form->ListBox1DblClick();
+    form->onEditRecord();
 }
 
 TEST_F(EntryFromMainWindow, SeveralSelectedAnimalsLeaveTogether)

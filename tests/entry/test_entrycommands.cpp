@@ -86,7 +86,7 @@ TEST_F(EntryCommands, NewArrivalIsWrittenOnOk)
 TEST_F(EntryCommands, DepartureAndRebookingTakeTheirGroupForms)
 {
     put(FarmFile::Gruppen14, QList<GruppeRecord>{{"Mast", calfA}, {"Zucht", cowM}, {"Mast", calfB}});
-    EntryView stock{"Bestand", {calfA, calfB, cowM}, {}, calfA};
+    EntryView stock{EntryView::List::Animals, {calfA, calfB, cowM}, {}, calfA};
     QStringList listed;
     QList<Qt::CheckState> checks;
     const auto readList = [&listed, &checks](QDialog &dialog) {
@@ -108,7 +108,7 @@ TEST_F(EntryCommands, DepartureAndRebookingTakeTheirGroupForms)
     EXPECT_EQ(listed.size(), 3);
     EXPECT_EQ(checks, (QList<Qt::CheckState>{Qt::Checked, Qt::Checked, Qt::Checked}));
 
-    const EntryView groups{"Gruppen", {}, "Mast", {}};
+    const EntryView groups{EntryView::List::Groups, {}, "Mast", {}};
     whenShown("TGruppenUmbuchung", readList);
     rebookingCommand(state, groups, nullptr);
     EXPECT_EQ(listed, (QStringList{"DE 01 234 56789", "DE 05 612 34567"}));
@@ -118,14 +118,14 @@ TEST_F(EntryCommands, DepartureAndRebookingTakeTheirGroupForms)
     departureCommand(state, groups, nullptr);
     EXPECT_EQ(listed, (QStringList{"DE 01 234 56789", "DE 05 612 34567"}));
 
-    const EntryView noGroup{"Gruppen", {}, {}, {}};
+    const EntryView noGroup{EntryView::List::Groups, {}, {}, {}};
     prompter.answer(Button::Ok, "Es wurde keine Gruppe gewählt")
         .answer(Button::Ok, "Es wurde keine Gruppe gewählt");
     EXPECT_FALSE(departureCommand(state, noGroup, nullptr));
     EXPECT_FALSE(rebookingCommand(state, noGroup, nullptr));
 
     // One selected animal: the single departure with it filled in.
-    const EntryView one{"Bestand", {calfA}, {}, calfA};
+    const EntryView one{EntryView::List::Animals, {calfA}, {}, calfA};
     QString shown;
     whenShown("TAbgang", [&shown](QDialog &dialog) {
         shown = child<QLineEdit>(dialog, "Maskedit1")->text();

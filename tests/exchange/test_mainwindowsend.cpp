@@ -100,7 +100,7 @@ TEST_F(MainWindowSend, HitSendsAndTheListsAreReloaded)
 
     TMainForm form(options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     QAction *send = action(form, "Sendenundempfangen1");
     ASSERT_TRUE(send->isEnabled());
     QTimer driver;
@@ -125,7 +125,7 @@ TEST_F(MainWindowSend, TestModeWarningCanStopTheSend)
 {
     TMainForm form(options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     QTimer driver;
     drive(driver);
     action(form, "Testmodus1")->trigger();
@@ -166,7 +166,7 @@ protected:
         form.show();
         QTimer driver;
         drive(driver);
-        form.FormActivate();
+        form.firstActivation();
         auto *status = form.findChild<QLabel *>(QStringLiteral("lateMessagesLabel"));
         ASSERT_NE(status, nullptr);
         if (atStart == Prompter::Button::SendNow) {

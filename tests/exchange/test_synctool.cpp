@@ -168,7 +168,7 @@ TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
     {
         ScriptedPrompter prompter; // a run that went well is not mentioned
         TMainForm form(options);
-        form.FormActivate();
+        form.firstActivation();
         EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
     }
 
@@ -189,7 +189,7 @@ TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
         ScriptedPrompter prompter;
         prompter.answer(Prompter::Button::Ok);
         TMainForm form(options);
-        form.FormActivate();
+        form.firstActivation();
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Warning);
         const QString text = prompter.messages()[0].text;
@@ -202,7 +202,7 @@ TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
     {
         ScriptedPrompter prompter; // shown once
         TMainForm form(options);
-        form.FormActivate();
+        form.firstActivation();
         EXPECT_TRUE(prompter.messages().isEmpty());
     }
 

@@ -222,7 +222,7 @@ TEST(HerdChart, OpensFromTheReportsMenu)
     inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     TMainForm form(inst.options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     bool opened = false;
     QTimer::singleShot(0, [&opened] {
         auto *window = qobject_cast<THerdenentwicklung *>(QApplication::activeModalWidget());

@@ -103,7 +103,7 @@ struct Window {
     explicit Window(const Installation &inst) : form(inst.options())
     {
         EXPECT_FALSE(form.startupFailed());
-        form.FormActivate();
+        form.firstActivation();
     }
     TMainForm form;
 };

@@ -73,7 +73,7 @@ TEST_F(PrintingWindow, DruckenLinksPrintTheShownCard)
 {
     TMainForm form(inst.options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
 
     struct Case {
         TreeNode node;
@@ -147,7 +147,7 @@ TEST_F(PrintingWindow, MenuEntriesPrintTheRegisterAndOpenTheReports)
 {
     TMainForm form(inst.options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     auto *register_ = form.findChild<QAction *>(QStringLiteral("Gesamtdrucken1"));
     ASSERT_NE(register_, nullptr);
     EXPECT_TRUE(register_->isEnabled());

@@ -16,7 +16,7 @@ TEST_F(TransferTest, EveryReloadWritesTheStockExportIntoTheFarmFolder)
     put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2020")}, 2);
     TMainForm form(options());
     ASSERT_FALSE(form.startupFailed());
-    form.FormActivate();
+    form.firstActivation();
     const QByteArray first = readAll(farmFolder(1) + "/HITbestd.csv");
     EXPECT_TRUE(first.contains("\r\nDE 01 234 56789;03.04.2025;")) << first.toStdString();
 
@@ -25,14 +25,14 @@ TEST_F(TransferTest, EveryReloadWritesTheStockExportIntoTheFarmFolder)
     EXPECT_TRUE(readAll(farmFolder(1) + "/HITbestd.csv").contains("DE 05 612 34567"));
     // The other farm's folder gets its export when that farm is loaded.
     EXPECT_FALSE(QFileInfo::exists(farmFolder(2) + "/HITbestd.csv"));
-    form.ComboBox1Change(1);
+    form.onFarmChosen(1);
     EXPECT_TRUE(readAll(farmFolder(2) + "/HITbestd.csv").contains("DE 09 134 56789"));
 }
 
 TEST_F(TransferTest, TheExportMenuEntryOpensTheExportWindow)
 {
     TMainForm form(options());
-    form.FormActivate();
+    form.firstActivation();
     QAction *action = form.findChild<QAction *>("Export1");
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isEnabled());
@@ -73,7 +73,7 @@ QStringList listed(TMainForm &form, TreeNode node)
 TEST_F(TransferTest, FilesDroppedWhileTheProgramRunsAreOfferedAtF5)
 {
     TMainForm form(options());
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_TRUE(prompter.messages().isEmpty());
     dropFile("Weidlon/Zugang.in", zugangHeader + "276012345678901;DE 05 612 34567;01.12.2026\r\n");
     prompter.answer(Prompter::Button::Yes,
@@ -91,12 +91,12 @@ TEST_F(TransferTest, StartUpAndFarmSwitchImportTheFarmsOwnRows)
                                     "276057660123456;DE 01 234 56789;02.12.2026\r\n");
     prompter.answer(Prompter::Button::Yes); // at start-up, for farm 1
     TMainForm form(options());
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_EQ(stored<ZugangRecord>(FarmFile::Zugang14, 1).size(), 1);
     EXPECT_TRUE(listed(form, TreeNode::AusgangZugang).contains(QStringLiteral("DE 05 612 34567")));
 
     prompter.answer(Prompter::Button::Yes); // after the switch to farm 2
-    form.ComboBox1Change(1);
+    form.onFarmChosen(1);
     EXPECT_EQ(form.state().folderId, 2);
     const QList<ZugangRecord> second = stored<ZugangRecord>(FarmFile::Zugang14, 2);
     ASSERT_EQ(second.size(), 1);
@@ -110,7 +110,7 @@ TEST_F(TransferTest, ClosingTheFarmListImportsForTheFarmThenCurrent)
     dropFile("Weidlon/Tod.in",
              QStringLiteral("BNR15;LOM;TOD_DAT\r\n") + "057660123456;DE 01 234 56789;02.12.2026\r\n");
     TMainForm form(options());
-    form.FormActivate();
+    form.firstActivation();
     EXPECT_TRUE(prompter.messages().isEmpty()); // the file belongs to farm 2
     // The farm list is closed after farm 2 was chosen in it (double-click on its line).
     onNextDialog([](QDialog &dialog) {
@@ -132,7 +132,7 @@ TEST_F(TransferTest, AStockExportThatCannotBeWrittenIsReported)
     QDir().mkpath(farmFolder(1) + "/HITbestd.csv"); // a folder in the file's place
     prompter.answer(Prompter::Button::Ok);
     TMainForm form(options());
-    form.FormActivate();
+    form.firstActivation();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
     EXPECT_TRUE(prompter.messages().first().text.contains("HITbestd.csv"))

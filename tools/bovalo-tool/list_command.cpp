@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "app/farmlists.h"
+#include "farmview/farmlists.h"
 #include "common/ioerror.h"
 #include "store/farmcheck.h"
 

@@ -1,13 +1,12 @@
 #include "commands.h"
 
-#include "app/detailcards.h"
-#include "app/farmlists.h"
-#include "platform/paths.h"
+#include "farmview/farmview.h"
 
 #include "common/dates.h"
 #include "common/ioerror.h"
 #include "reports/premiums.h"
 #include "reports/printcommands.h"
+#include "reports/printdocuments.h"
 #include "reports/printseam.h"
 #include "reports/printsource.h"
 #include "reports/stocklist.h"
@@ -44,97 +43,6 @@ std::unique_ptr<QCoreApplication> makeGuiApplication(int &argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// The card of a list row as the detail pane shows it: the same card texts, under the printed captions.
-CardValues cardOfRow(const AppState &state, TreeNode node, const QString &entry, CardKind &kind)
-{
-    const FarmFiles &files = state.files;
-    CardValues values;
-    auto put = [&values](const char *caption, const QString &text) {
-        values.values.insert(QString::fromUtf8(caption), text);
-    };
-    if (node == TreeNode::Tierdaten) {
-        kind = CardKind::Animal;
-        const AnimalCard card = animalCard(
-            RecordFile<BestandRecord>(files.path(FarmFile::Bestand14)).read(animalEntryRecord(entry)),
-            state.breeds, platform::findPathIgnoringCase(state.appFolder, QStringLiteral("laender.dat")));
-        put("Ohrmarkennummer:", card.earTag);
-        put("Ohrmarkennummer der Mutter:", card.mother);
-        put("Rasse:", card.breed);
-        put("Zugangsart:", card.arrivalKind);
-        put("Zugangsdatum:", card.arrivalDate);
-        put("Ursprungsland:", card.country);
-        put("alte Ohrmarke:", card.oldEarTag);
-        put("Geburtsdatum:", card.birthDate);
-        put("Geschlecht:", card.sex);
-        put("Abgangsart:", card.departureKind);
-        put("Abgangsdatum:", card.departureDate);
-        return values;
-    }
-    const MessageKind message = *nodeMessageKind(node);
-    const bool archive = nodeIsArchive(node);
-    const qsizetype number = messageEntryRecord(entry);
-    switch (message) {
-    case MessageKind::Birth: {
-        kind = CardKind::Birth;
-        const BirthCard card =
-            birthCard(RecordFile<GeburtRecord>(files.path(archive ? FarmFile::Geburt15 : FarmFile::Geburt14))
-                          .read(number),
-                      state.breeds);
-        put("Ohrmarkennummer des Kalbes:", card.calf);
-        put("Ohrmarkennummer der Mutter:", card.mother);
-        put("Geburtsdatum:", card.birthDate);
-        put("Rasse des Kalbes:", card.breed);
-        put("Geschlecht:", card.sex);
-        put("Status:", card.status);
-        put("Geburtsverlauf:", card.calving);
-        put("Verbleib des Kalbes:", card.whereabouts);
-        put("Kalb aus Embryotransfer:", card.embryoTransfer);
-        put("Einling/Mehrling:", card.multiple);
-        put("Eingabedatum:", card.entryDate);
-        return values;
-    }
-    case MessageKind::Slaughter: {
-        kind = CardKind::Slaughter;
-        const SlaughterCard card =
-            slaughterCard(RecordFile<SchlachtungRecord>(
-                              files.path(archive ? FarmFile::Schlachtung15 : FarmFile::Schlachtung14))
-                              .read(number));
-        put("Ohrmarkennummer:", card.earTag);
-        put("Schlachtnummer:", card.number);
-        put("Schlachtdatum:", card.date);
-        put("Kategorie:", card.category);
-        put("Schlachtgewicht:", card.carcassWeight);
-        put("Status:", card.status);
-        put("Lebendgewicht:", card.liveWeight);
-        put("Eingabedatum:", card.entryDate);
-        return values;
-    }
-    case MessageKind::Arrival:
-    case MessageKind::Departure:
-    case MessageKind::Death:
-        break;
-    }
-    kind = CardKind::Movement;
-    MovementCard card;
-    if (message == MessageKind::Arrival)
-        card = movementCard(
-            RecordFile<ZugangRecord>(files.path(archive ? FarmFile::Zugang15 : FarmFile::Zugang14))
-                .read(number));
-    else if (message == MessageKind::Departure)
-        card = movementCard(
-            RecordFile<AbgangRecord>(files.path(archive ? FarmFile::Abgang15 : FarmFile::Abgang14))
-                .read(number));
-    else
-        card = movementCard(
-            RecordFile<TodRecord>(files.path(archive ? FarmFile::Tod15 : FarmFile::Tod14)).read(number));
-    values.title = card.title;
-    put("Ohrmarkennummer:", card.earTag);
-    put("Datum:", card.date);
-    put("Status:", card.status);
-    put("Eingabedatum:", card.entryDate);
-    return values;
 }
 
 // Reads "--name DD.MM.YYYY"; false (with the message) when it is given but no date.
@@ -245,17 +153,21 @@ int runPrint(const QStringList &arguments, Streams streams)
         if (what == QLatin1String("stock-register")) {
             printed = printStockRegisterCommand(*state);
         } else if (what == QLatin1String("card")) {
-            FarmLists lists;
-            reloadFarmLists(*state, lists);
-            const QStringList &entries = lists.entries(*node);
-            if (row > entries.size()) {
-                streams.err << "the list of " << treeNodePath(*node) << " has " << entries.size()
+            // The card the detail pane shows for that row.
+            FarmView view(*state);
+            view.reload();
+            view.setNode(*node);
+            if (row > view.entries().size()) {
+                streams.err << "the list of " << treeNodePath(*node) << " has " << view.entries().size()
                             << " rows\n";
                 return 1;
             }
-            CardKind kind = CardKind::Animal;
-            const CardValues values = cardOfRow(*state, *node, entries.at(row - 1), kind);
-            printed = printCardCommand(*state, kind, values);
+            const ShownRecord &shown = view.show(static_cast<int>(row - 1));
+            if (!shown.card) {
+                streams.err << "the list of " << treeNodePath(*node) << " shows no cards\n";
+                return 1;
+            }
+            printed = printCardCommand(*state, shown.card->kind, cardValues(*shown.card));
         } else if (what == QLatin1String("stock-list")) {
             const QList<StockListRow> rows = selectStockList(
                 RecordFile<BestandRecord>(state->files.path(FarmFile::Bestand14)).readAll(), query);

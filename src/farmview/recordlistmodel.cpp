@@ -1,4 +1,4 @@
-#include "app/recordlistmodel.h"
+#include "farmview/recordlistmodel.h"
 
 #include <QSize>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/farmlists.h"
+#include "farmview/farmlists.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "app/farmlists.h"
+#include "farmview/farmlists.h"
 
 #include "common/dates.h"
 #include "common/ioerror.h"
@@ -165,6 +165,11 @@ TreeNode messageNode(MessageKind kind, bool archive)
         return static_cast<TreeNode>(base + 5);
     }
     return TreeNode::Ausgang;
+}
+
+FarmFile messageFile(MessageKind kind, bool archive)
+{
+    return (archive ? archiveFiles : openFiles)[static_cast<int>(kind)];
 }
 
 QString kindCaption(MessageKind kind)

@@ -49,6 +49,8 @@ std::optional<TreeNode> treeNodeFromPath(const QString &path);
 std::optional<MessageKind> nodeMessageKind(TreeNode node);
 bool nodeIsArchive(TreeNode node);
 TreeNode messageNode(MessageKind kind, bool archive);
+// The kind's file of open messages (*14.DAT) or of registered ones (*15.DAT).
+FarmFile messageFile(MessageKind kind, bool archive);
 
 // The kind's plural as the commands know it ("Geburten", "Abgänge", ...).
 QString kindCaption(MessageKind kind);

@@ -1,4 +1,4 @@
-#include "app/detailcards.h"
+#include "reports/detailcards.h"
 
 #include "common/dates.h"
 #include "common/ioerror.h"
