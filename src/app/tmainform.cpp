@@ -505,17 +505,10 @@ void TMainForm::onFarmChosen(int index)
     if (!known)
         return;
     try {
-        const BetriebRecord farm = RecordFile<BetriebRecord>(m_state.farmListPath()).read(number);
-        if (farm.folderId < 1) {
-            showError(
-                QStringLiteral("Der Betrieb \"%1\" hat keinen gültigen Betriebsordner.").arg(farm.NAME));
-            refreshFarmSelector();
-            return;
-        }
-        m_state.takeFarm(farm);
-        m_state.openFarmFiles();
+        switchFarm(m_state, number);
     } catch (const IoError &error) {
         showError(error.message());
+        refreshFarmSelector();
         return;
     }
     showSwitchedFarm();

@@ -71,6 +71,17 @@ Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber)
     }
 }
 
+void switchFarm(AppState &state, qsizetype farmRecordNumber)
+{
+    const BetriebRecord farm = RecordFile<BetriebRecord>(state.farmListPath()).read(farmRecordNumber);
+    if (farm.folderId < 1)
+        throw IoError(QStringLiteral("Der Betrieb \"%1\" hat keinen gültigen Betriebsordner.").arg(farm.NAME));
+    AppState switched = state;
+    switched.takeFarm(farm);
+    switched.openFarmFiles();
+    state = switched;
+}
+
 void FarmView::reload(QList<ReadFailure> *failures)
 {
     clearShown();

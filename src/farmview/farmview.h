@@ -49,6 +49,10 @@ Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber);
 // The country list the animal card names the country of origin from.
 QString countryListPath(const AppState &state);
 
+// Makes the farm of this record of the farm list the current one and binds its files. Throws
+// IoError, the current farm unchanged, when the record cannot be read or names no farm folder.
+void switchFarm(AppState &state, qsizetype farmRecordNumber);
+
 // The current farm as the main window shows it: its lists, the chosen node and the shown record.
 // It reads the farm's files; the window draws what it holds and asks it what a command may do.
 class FarmView

@@ -1,6 +1,7 @@
 // The farm view: what the main window shows of a farm and what its commands may do, without a window.
 #include "app/startup.h"
 #include "app/tmainform.h"
+#include "common/ioerror.h"
 #include "farmfixture.h"
 #include "farmview/farmview.h"
 #include "reports/printdocuments.h"
@@ -191,4 +192,25 @@ TEST(FarmView, WindowOpensItsDialogsThroughTheRunner)
         form.findChild<QAction *>(action)->trigger();
     EXPECT_EQ(opened, (QStringList{"bovalo::TEinstellungen", "bovalo::TProtokoll", "bovalo::Tabout",
                                    "bovalo::TExportieren"}));
+}
+
+TEST(FarmView, SwitchingFarmsKeepsTheCurrentFarmOnFailure)
+{
+    Farm farm;
+    farm.inst.addFarm("09 123 456 7891", "Hof Ohne Ordner", 0);
+    farm.inst.addFarm("09 123 456 7892", "Hof Zwei", 2);
+    try {
+        switchFarm(farm.state, 1);
+        ADD_FAILURE() << "a farm without a folder was taken";
+    } catch (const IoError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Der Betrieb \"Hof Ohne Ordner\" hat keinen gültigen Betriebsordner."));
+    }
+    EXPECT_EQ(farm.state.folderId, 1);
+    EXPECT_EQ(farm.state.farmNumber, QStringLiteral("09 123 456 7890"));
+    EXPECT_THROW(switchFarm(farm.state, 7), IoError);
+    EXPECT_EQ(farm.state.folderId, 1);
+
+    switchFarm(farm.state, 2);
+    EXPECT_EQ(farm.state.folderId, 2);
+    EXPECT_EQ(farm.state.files.path(FarmFile::Geburt14), farm.inst.farmFolder(2) + "/GEBURT14.DAT");
 }
