@@ -6,12 +6,18 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
 #include <random>
+#include <unistd.h>
 
 using namespace bovalo;
 
@@ -26,10 +32,68 @@ const AppState &bigFarm()
     return state;
 }
 
-// reloadFarm: every file read once, the entry texts built and sorted.
+// A line "VmRSS:" or "VmHWM:" of /proc/self/status, in bytes; -1 when there is none.
+double statusBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key)))
+                       .trimmed()
+                       .split(' ')
+                       .first()
+                       .toDouble() *
+                   1024;
+    }
+    return -1;
+}
+
+// The sizes of the files a reload reads.
+double farmDataBytes(const AppState &state)
+{
+    double bytes = QFileInfo(state.files.farmListPath()).size() + QFileInfo(state.files.setupPath()).size();
+    for (FarmFile file : {FarmFile::Geburt14, FarmFile::Zugang14, FarmFile::Abgang14, FarmFile::Tod14,
+                          FarmFile::Schlachtung14, FarmFile::Geburt15, FarmFile::Zugang15, FarmFile::Abgang15,
+                          FarmFile::Tod15, FarmFile::Schlachtung15, FarmFile::Bestand14, FarmFile::Gruppen14})
+        bytes += QFileInfo(state.files.path(file)).size();
+    return bytes;
+}
+
+// The peak memory of one reload into empty lists above what the process held before it: freed
+// memory is handed back first, and the kernel's high-water mark is reset (clear_refs 5), so the
+// peak counts what the reload itself touched, the finished lists included. -1 when the system
+// cannot tell.
+double reloadPeakBytes(const AppState &state)
+{
+    malloc_trim(0);
+    const int clearRefs = ::open("/proc/self/clear_refs", O_WRONLY);
+    const bool reset = clearRefs >= 0 && ::write(clearRefs, "5", 1) == 1;
+    if (clearRefs >= 0)
+        ::close(clearRefs);
+    if (!reset)
+        return -1;
+    const double before = statusBytes("VmRSS:");
+    {
+        FarmLists lists;
+        reloadFarmLists(state, lists);
+        benchmark::DoNotOptimize(lists.animals.size());
+    }
+    const double peak = statusBytes("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+// reloadFarm: every file read once, the entry texts built and sorted. The counters give the peak
+// memory of one reload beside the size of the files it reads (in MiB) and their ratio.
 void BM_ReloadFarm(benchmark::State &run)
 {
     const AppState &state = bigFarm();
+    const double peak = reloadPeakBytes(state);
+    const double data = farmDataBytes(state);
+    run.counters["peak_MiB"] = peak / (1024 * 1024);
+    run.counters["data_MiB"] = data / (1024 * 1024);
+    run.counters["peak_per_data"] = peak / data;
     FarmLists lists;
     for (auto _ : run) {
         reloadFarmLists(state, lists);
@@ -114,4 +178,18 @@ BENCHMARK(BM_NodeSwitchBiggestList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// bench_mainwindow --write-big-farm FOLDER lays the big farm out as an installation in FOLDER and
+// stops, so `bovalo-tool list` can be measured on it; any other arguments go to Google Benchmark.
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-big-farm") == 0) {
+        bench::writeBigFarm(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -41,12 +41,24 @@ QString sortableDate(const QString &text)
 
 QString swapDateOrder(const QString &text)
 {
-    if (text.size() < 5)
+    // Built in one string: every list reload swaps the dates of all its entries.
+    const QStringView view(text);
+    const auto swapped = [view](qsizetype first, qsizetype firstSize, qsizetype month, qsizetype lastSize) {
+        QString result;
+        result.reserve(10);
+        result += view.mid(first, firstSize);
+        result += QLatin1Char('.');
+        result += view.mid(month, 2);
+        result += QLatin1Char('.');
+        result += view.mid(0, lastSize);
+        return result;
+    };
+    if (view.size() < 5)
         return {};
-    if (text.at(2) == QLatin1Char('.'))
-        return text.mid(6, 4) + QLatin1Char('.') + text.mid(3, 2) + QLatin1Char('.') + text.mid(0, 2);
-    if (text.at(4) == QLatin1Char('.'))
-        return text.mid(8, 2) + QLatin1Char('.') + text.mid(5, 2) + QLatin1Char('.') + text.mid(0, 4);
+    if (view.at(2) == QLatin1Char('.'))
+        return swapped(6, 4, 3, 2);
+    if (view.at(4) == QLatin1Char('.'))
+        return swapped(8, 2, 5, 4);
     return {};
 }
 

@@ -5,11 +5,15 @@
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/sendreport.h"
+#include "store/listfields.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/recordvisit.h"
 
 #include <QSet>
 
+#include <algorithm>
+#include <charconv>
 #include <functional>
 
 namespace bovalo
@@ -52,37 +56,79 @@ constexpr FarmFile openFiles[messageKindCount] = {FarmFile::Geburt14, FarmFile::
 constexpr FarmFile archiveFiles[messageKindCount] = {
     FarmFile::Geburt15, FarmFile::Abgang15, FarmFile::Zugang15, FarmFile::Tod15, FarmFile::Schlachtung15};
 
-// The entries of one message file: records with one of the wanted states, by their date field.
-template <class R> QStringList messageEntries(const QString &path, QString R::*dateField, bool archive)
+// The fields each kind's list shows, in MessageKind order.
+const ListFieldReader &messageFieldReader(MessageKind kind)
 {
-    const QList<R> records = RecordFile<R>(path).readAll();
+    static const ListFieldReader readers[messageKindCount] = {
+        ListFieldReader::forMessages<GeburtRecord>("GEB_DATR"),
+        ListFieldReader::forMessages<AbgangRecord>("ABGA_DAT"),
+        ListFieldReader::forMessages<ZugangRecord>("ZUGA_DAT"),
+        ListFieldReader::forMessages<TodRecord>("TOD_DAT"),
+        ListFieldReader::forMessages<SchlachtungRecord>("SCHL_DAT"),
+    };
+    return readers[static_cast<int>(kind)];
+}
+
+// The entries of one message file: records with one of the wanted states, by their date field.
+// Only the fields an entry shows are decoded.
+QStringList readMessages(MessageKind kind, const QString &path, bool archive)
+{
+    const ListFieldReader &reader = messageFieldReader(kind);
     QStringList entries;
-    entries.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const R &record = records.at(i);
-        const bool wanted = archive ? record.status == StatusKnown
-                                    : (record.status == StatusPending || record.status == StatusRejected);
-        if (wanted)
-            entries.append(listEntry(record.*dateField, record.status, i, record.LOM));
-    }
+    ListFields fields;
+    visitRecordFile(path, reader.recordSize(), [&](qsizetype number, const char *bytes) {
+        const int status = reader.status(bytes);
+        const bool wanted =
+            archive ? status == StatusKnown : (status == StatusPending || status == StatusRejected);
+        if (!wanted)
+            return;
+        reader.read(bytes, fields);
+        entries.append(listEntry(fields.date.borrowed(), status, number, fields.lom.borrowed()));
+    });
     return entries;
 }
 
-QStringList readMessages(MessageKind kind, const QString &path, bool archive)
+// Whether an animal left the farm by today, by its date of departure.
+bool departedBy(const FieldText &departure, QDate today)
 {
-    switch (kind) {
-    case MessageKind::Birth:
-        return messageEntries(path, &GeburtRecord::GEB_DATR, archive);
-    case MessageKind::Departure:
-        return messageEntries(path, &AbgangRecord::ABGA_DAT, archive);
-    case MessageKind::Arrival:
-        return messageEntries(path, &ZugangRecord::ZUGA_DAT, archive);
-    case MessageKind::Death:
-        return messageEntries(path, &TodRecord::TOD_DAT, archive);
-    case MessageKind::Slaughter:
-        return messageEntries(path, &SchlachtungRecord::SCHL_DAT, archive);
-    }
-    return {};
+    const QStringView text = departure.view();
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); }))
+        return false;
+    const QDate out = parseDateText(departure.borrowed().trimmed());
+    return out.isValid() && out <= today;
+}
+
+// The entries are built in one string each (padRight and QString::number, without the copies):
+// a reload builds one per message and animal of the farm.
+void appendBlanks(QString &text, qsizetype count)
+{
+    if (count > 0)
+        text.resize(text.size() + count, QLatin1Char(' '));
+}
+
+void appendPadded(QString &text, QStringView part, qsizetype width)
+{
+    text += part;
+    appendBlanks(text, width - part.size());
+}
+
+void appendNumber(QString &text, qlonglong number, qsizetype width = 0)
+{
+    char digits[24];
+    const qsizetype size = std::to_chars(std::begin(digits), std::end(digits), number).ptr - digits;
+    text += QLatin1StringView(digits, size);
+    appendBlanks(text, width - size);
+}
+
+// animalEntry of the three fields it shows.
+QString animalEntryText(const QString &birth, const QString &lom, qsizetype recordNumber)
+{
+    QString entry;
+    entry.reserve(48);
+    appendPadded(entry, swapDateOrder(birth), 14);
+    appendPadded(entry, lomdisplay(lom, "DE", true), 20);
+    appendNumber(entry, recordNumber);
+    return entry;
 }
 
 void sortEntries(QStringList &list)
@@ -207,14 +253,14 @@ QString kindColumnCaption(MessageKind kind)
 
 QString listEntry(const QString &date, int status, qsizetype recordNumber, const QString &lom)
 {
-    QString register_ = lomnumeric(lom, "DE", true);
+    const QString register_ = lomnumeric(lom, "DE", true);
     QString entry;
     entry.reserve(30 + register_.size());
-    entry += padRight(swapDateOrder(date), 10);
+    appendPadded(entry, swapDateOrder(date), 10);
     entry += QLatin1Char('|');
-    entry += QString::number(status % 10);
+    appendNumber(entry, status % 10);
     entry += QLatin1Char('|');
-    entry += padRight(QString::number(recordNumber), 15);
+    appendNumber(entry, recordNumber, 15);
     entry += QLatin1Char('|');
     entry += register_;
     return entry;
@@ -222,8 +268,7 @@ QString listEntry(const QString &date, int status, qsizetype recordNumber, const
 
 QString animalEntry(const BestandRecord &animal, qsizetype recordNumber)
 {
-    return padRight(swapDateOrder(animal.GEB_DATR), 14) + padRight(lomdisplay(animal.LOM, "DE", true), 20) +
-           QString::number(recordNumber);
+    return animalEntryText(animal.GEB_DATR, animal.LOM, recordNumber);
 }
 
 qsizetype messageEntryRecord(const QString &entry)
@@ -397,21 +442,15 @@ void reloadFarmLists(const AppState &state, FarmLists &lists, QList<ReadFailure>
     reading(
         stockPath,
         [&] {
-            const QList<Field<BestandRecord>> stockFields =
-                fieldsNamed<BestandRecord>({"LOM", "GEB_DATR", "DAT_AUS"});
-            const QList<QByteArray> stock = RawRecordFile(stockPath, BestandRecord::recordSize).readAll();
+            const ListFieldReader reader = ListFieldReader::forStock();
             QStringList animals;
-            animals.reserve(stock.size());
-            BestandRecord animal;
-            for (qsizetype i = 0; i < stock.size(); ++i) {
-                decodeFields<BestandRecord>(animal, stockFields, stock.at(i).constData());
-                if (lists.presentOnly && !delspaces(animal.DAT_AUS).isEmpty()) {
-                    const QDate out = parseDateText(animal.DAT_AUS.trimmed());
-                    if (out.isValid() && out <= today)
-                        continue;
-                }
-                animals.append(animalEntry(animal, i));
-            }
+            ListFields fields;
+            visitRecordFile(stockPath, reader.recordSize(), [&](qsizetype number, const char *bytes) {
+                reader.read(bytes, fields);
+                if (lists.presentOnly && departedBy(fields.departure, today))
+                    return;
+                animals.append(animalEntryText(fields.date.borrowed(), fields.lom.borrowed(), number));
+            });
             sortEntries(animals);
             lists.animals = std::move(animals);
         },

@@ -1,4 +1,5 @@
 #include "store/recordfile.h"
+#include "store/recordvisit.h"
 
 #include "common/durable.h"
 #include "common/ioerror.h"
@@ -39,24 +40,37 @@ qsizetype RawRecordFile::count() const
     return info.size() / m_recordSize;
 }
 
-QList<QByteArray> RawRecordFile::readRecords(QIODevice &device, int recordSize, const QString &name)
+void visitRecords(QIODevice &device, int recordSize, const QString &name, const RecordVisitor &visit)
 {
-    QList<QByteArray> records;
+    // Blocks of whole records, about 64 KiB each.
+    const qsizetype blockRecords = qMax<qsizetype>(1, (qsizetype(64) * 1024) / recordSize);
+    QByteArray block(blockRecords * recordSize, Qt::Uninitialized);
+    qsizetype number = 0;
     for (;;) {
-        QByteArray bytes(recordSize, Qt::Uninitialized);
         qint64 got = 0;
-        while (got < recordSize) {
-            const qint64 n = device.read(bytes.data() + got, recordSize - got);
+        while (got < block.size()) {
+            const qint64 n = device.read(block.data() + got, block.size() - got);
             if (n < 0)
                 fail(name, device.errorString());
             if (n == 0)
                 break;
             got += n;
         }
-        if (got < recordSize)
-            break; // end of file; a partial last record is not read
-        records.append(std::move(bytes));
+        // A partial last record is not read.
+        const qsizetype whole = got / recordSize;
+        for (qsizetype i = 0; i < whole; ++i)
+            visit(number++, block.constData() + i * recordSize);
+        if (got < block.size())
+            return; // end of file
     }
+}
+
+QList<QByteArray> RawRecordFile::readRecords(QIODevice &device, int recordSize, const QString &name)
+{
+    QList<QByteArray> records;
+    visitRecords(device, recordSize, name, [&records, recordSize](qsizetype, const char *bytes) {
+        records.append(QByteArray(bytes, recordSize));
+    });
     return records;
 }
 
@@ -65,6 +79,13 @@ QList<QByteArray> RawRecordFile::readAll() const
     QFile file(m_path);
     openOrFail(file, QIODevice::ReadOnly);
     return readRecords(file, m_recordSize, m_path);
+}
+
+void visitRecordFile(const QString &path, int recordSize, const RecordVisitor &visit)
+{
+    QFile file(path);
+    openOrFail(file, QIODevice::ReadOnly);
+    visitRecords(file, recordSize, path, visit);
 }
 
 QByteArray RawRecordFile::read(qsizetype number) const
