@@ -1,4 +1,4 @@
-#include "app/farmlists.h"
+#include "farmview/farmlists.h"
 #include "app/installation.h"
 #include "farmfixture.h"
 
