@@ -136,9 +136,13 @@ void TBestandsbericht::BitBtn1Click()
     }
     QList<StockListRow> rows;
     try {
-        WaitCursor busy;
+        // Only rows are gathered: a cancel leaves everything as it was.
+        ProgressWindow progress(this, windowTitle(), ProgressWindow::Cancel::Offered);
+        beginStage(&progress, stockListProgressText(), 0);
         rows = selectStockList(RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll(),
-                               question);
+                               question, &progress);
+    } catch (const JobCancelled &) {
+        return;
     } catch (const IoError &error) {
         showError(error.message());
         return;
