@@ -171,6 +171,7 @@ TGruppenUmbuchung::TGruppenUmbuchung(const AppState &state, const QStringList &l
     : EntryDialog(QStringLiteral("Umbuchung"), QStringLiteral("Umbuchung"), parent), m_state(state)
 {
     setObjectName(QStringLiteral("TGruppenUmbuchung"));
+    allowResizing();
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
     CheckListBox1 = checkList(this, loms, checked);
     ComboBox1 = entryComboBox(this, "ComboBox1", {});
@@ -260,6 +261,7 @@ Tgruppenabgang::Tgruppenabgang(const AppState &state, const QStringList &loms, Q
     : EntryDialog(QStringLiteral("Abgangsmeldung"), QStringLiteral("Abgangsmeldung"), parent), m_state(state)
 {
     setObjectName(QStringLiteral("Tgruppenabgang"));
+    allowResizing();
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
     CheckListBox1 = checkList(this, loms, true);
     BitBtn1 = entryButton(this, "BitBtn1", QStringLiteral("OK"));

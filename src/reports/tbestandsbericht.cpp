@@ -6,6 +6,7 @@
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/printsource.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
@@ -38,6 +39,7 @@ TBestandsbericht::TBestandsbericht(const AppState &state, OpenAnimal openAnimal,
     : QDialog(parent), m_state(state), m_openAnimal(std::move(openAnimal))
 {
     setObjectName(QStringLiteral("TBestandsbericht"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Bestandsbericht"));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
