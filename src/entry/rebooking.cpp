@@ -22,7 +22,10 @@ QList<TargetFarm> targetFarms(const QList<BetriebRecord> &farms, int currentFold
     for (qsizetype i = 0; i < farms.size(); ++i) {
         if (farms[i].folderId == currentFolderId)
             continue;
-        targets.append({farms[i].BNR15.trimmed() + QStringLiteral("  ") + farms[i].NAME.trimmed(), int(i)});
+        // A farm without a number or a name shows what it has.
+        QStringList parts{farms[i].BNR15.trimmed(), farms[i].NAME.trimmed()};
+        parts.removeAll(QString());
+        targets.append({parts.join(QStringLiteral("  ")), int(i)});
     }
     return targets;
 }

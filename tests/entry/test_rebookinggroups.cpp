@@ -59,6 +59,12 @@ TEST_F(Rebooking, TargetFarmListLeavesOutTheCurrentFarm)
     EXPECT_EQ(listed[1].text, "01 234 567 8903  Stall Carstens");
     EXPECT_EQ(listed[1].recordNumber, 2);
     EXPECT_TRUE(targetFarms({farm("Hof Petersen", "01 234 567 8901", 1)}, 1).isEmpty());
+    // A farm without a number shows its name alone, one without a name its number.
+    const QList<TargetFarm> partly =
+        targetFarms({farm("", "01 234 567 8904", 4), farm("Weide Ahrens", "", 5)}, 1);
+    ASSERT_EQ(partly.size(), 2);
+    EXPECT_EQ(partly[0].text, "01 234 567 8904");
+    EXPECT_EQ(partly[1].text, "Weide Ahrens");
 
     TUmbuchung dialog(state, calfA);
     dialog.show();
