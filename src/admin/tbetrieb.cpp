@@ -1,10 +1,11 @@
 #include "admin/tbetrieb.h"
 
-#include "store/appstate.h"
 #include "common/ioerror.h"
 #include "common/maskedit.h"
 #include "common/prompter.h"
 #include "platform/settings.h"
+#include "platform/windowmemory.h"
+#include "store/appstate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,7 @@ QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr)
 TBetrieb::TBetrieb(const AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("TBetrieb"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Betrieb"));
 
     auto *title = label(this, QStringLiteral("Betriebsdaten"), "titleLabel");

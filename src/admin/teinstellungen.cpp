@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "platform/schedule.h"
 #include "platform/settings.h"
+#include "platform/windowmemory.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -24,6 +25,7 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     : QDialog(parent), m_setupPath(std::move(setupPath))
 {
     setObjectName(QStringLiteral("Einstellungen"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Einstellungen"));
 
     auto *title = new QLabel(QStringLiteral("Einstellungen"), this);

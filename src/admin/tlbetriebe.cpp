@@ -2,9 +2,10 @@
 
 #include "admin/farms.h"
 #include "admin/tbetrieb.h"
-#include "store/appstate.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
+#include "store/appstate.h"
 #include "store/recordfile.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ TLBetriebe::TLBetriebe(AppState &state, QWidget *parent)
     : QDialog(parent), m_state(state), m_runFarmDialog([](TBetrieb &dialog) { dialog.exec(); })
 {
     setObjectName(QStringLiteral("TLBetriebe"));
+    platform::rememberWindow(this);
     setWindowTitle(QStringLiteral("Betriebe"));
 
     ListBox1 = new QListWidget(this);

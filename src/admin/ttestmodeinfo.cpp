@@ -1,4 +1,5 @@
 #include "admin/ttestmodeinfo.h"
+#include "platform/windowmemory.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ QStringList TTestmodeinfo::lines()
 TTestmodeinfo::TTestmodeinfo(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Testmodeinfo"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Achtung Testmodus"));
 
     auto *title = new QLabel(QStringLiteral("Testmodus"), this);

@@ -20,9 +20,10 @@ int main(int argc, char **argv)
     bovalo::QtPrompter prompter;
     bovalo::Prompter::install(&prompter);
     bovalo::platform::installDesktopOpener();
-    // The program runs in its installation folder; "Hilfe" in a box opens that box's page there.
+    // The program runs in its installation folder; "Hilfe" in a box opens that box's page there,
+    // or says why it cannot.
     bovalo::installHelpOpener([folder = QDir::currentPath()](int helpContext) {
-        bovalo::platform::openHelpPage(folder, helpContext);
+        bovalo::platform::showHelpPage(folder, helpContext);
     });
     // Every print command asks through the print dialog, the preview or a PDF file.
     bovalo::ensureWindowPrintSeam();

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "common/linklabel.h"
 #include "platform/shell.h"
+#include "platform/windowmemory.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@ namespace bovalo
 Tabout::Tabout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("about"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Info über"));
 
     auto *product = new QLabel(QStringLiteral("Bovalo"), this);

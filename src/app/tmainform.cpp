@@ -454,9 +454,14 @@ void TMainForm::reloadFarm()
     bool read = true;
     QList<ReadFailure> failures;
     try {
-        WaitCursor busy; // a big farm takes a moment to read
+        // A big farm takes a moment to read; reading changes nothing but is not cancelled halfway,
+        // since the window needs the whole farm.
+        ProgressWindow progress(this, QStringLiteral("Betrieb laden"), ProgressWindow::Cancel::NotOffered);
+        beginStage(&progress, QStringLiteral("Die Daten des Betriebs werden gelesen ..."), 2);
         m_state.openFarmFiles();
+        reportDone(&progress, 1);
         m_view.reload(&failures);
+        reportDone(&progress, 2);
     } catch (const IoError &error) {
         showError(error.message());
         read = false;

@@ -547,14 +547,12 @@ void TMainForm::openHelpContents()
                            "Bitte laden Sie die aktuelle Version von ") +
             web + QStringLiteral(" !"));
     }
-    platform::openDocument(QStringLiteral("file://") + index);
+    platform::showHelpFile(index);
 }
 
 void TMainForm::onHelp()
 {
-    platform::openDocument(
-        QStringLiteral("file://") +
-        platform::findPathIgnoringCase(m_state.appFolder, QStringLiteral("hilfe/index.html")));
+    platform::showHelpPage(m_state.appFolder, 0);
 }
 
 void TMainForm::openAbout()

@@ -15,6 +15,11 @@ void checkpoint(Progress *progress, int done)
         throw JobCancelled{};
 }
 
+bool reportDue(int done, int steps)
+{
+    return done == steps || done % 500 == 0;
+}
+
 void reportDone(Progress *progress, int done)
 {
     if (progress)

@@ -26,6 +26,9 @@ void beginStage(Progress *progress, const QString &text, int steps);
 // Reports the steps done; throws JobCancelled when the user cancelled. Only for jobs that have
 // changed nothing yet.
 void checkpoint(Progress *progress, int done);
+// Whether a stage of many small steps (records) reports after this one: every 500th and the last,
+// so the dialog keeps moving without costing the work its speed.
+bool reportDue(int done, int steps);
 // Reports the steps done of work that cannot stop halfway (a cancel is not offered).
 void reportDone(Progress *progress, int done);
 

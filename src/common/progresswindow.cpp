@@ -7,6 +7,12 @@
 
 namespace bovalo
 {
+namespace
+{
+
+int showAfterMilliseconds = 400;
+
+} // namespace
 
 WaitCursor::WaitCursor()
 {
@@ -27,7 +33,7 @@ ProgressWindow::ProgressWindow(QWidget *parent, const QString &title, Cancel can
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     // Work done in a blink shows the wait cursor only.
-    m_dialog->setMinimumDuration(400);
+    m_dialog->setMinimumDuration(showAfterMilliseconds);
     if (cancel == Cancel::Offered)
         m_dialog->setCancelButtonText(QStringLiteral("Abbrechen"));
     else
@@ -39,6 +45,16 @@ ProgressWindow::ProgressWindow(QWidget *parent, const QString &title, Cancel can
 ProgressWindow::~ProgressWindow()
 {
     m_dialog->close();
+}
+
+void ProgressWindow::setShowAfter(int milliseconds)
+{
+    showAfterMilliseconds = std::max(milliseconds, 0);
+}
+
+int ProgressWindow::showAfter()
+{
+    return showAfterMilliseconds;
 }
 
 void ProgressWindow::begin(const QString &text, int steps)
@@ -54,7 +70,9 @@ bool ProgressWindow::advance(int done)
 {
     if (m_dialog->maximum() > 0)
         m_dialog->setValue(std::clamp(done, 0, m_dialog->maximum()));
-    if (!m_dialog->isVisible() && m_started.elapsed() >= m_dialog->minimumDuration())
+    // A cancel hides the dialog; it does not come back for the last report.
+    if (!m_dialog->wasCanceled() && !m_dialog->isVisible() &&
+        m_started.elapsed() >= m_dialog->minimumDuration())
         m_dialog->show();
     // While it shows, the events go through, so it repaints and "Abbrechen" is seen.
     if (m_dialog->isVisible())

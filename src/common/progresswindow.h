@@ -38,6 +38,10 @@ public:
 
     QProgressDialog &dialog() { return *m_dialog; }
 
+    // How long work runs before the dialog shows (400 ms); a test that looks at the dialog sets 0.
+    static void setShowAfter(int milliseconds);
+    static int showAfter();
+
 private:
     WaitCursor m_cursor;
     std::unique_ptr<QProgressDialog> m_dialog;

@@ -2,6 +2,7 @@
 
 #include "common/dateedit.h"
 #include "eartag/lomcoder.h"
+#include "platform/windowmemory.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -63,6 +64,12 @@ EntryDialog::EntryDialog(const QString &caption, const QString &heading, QWidget
     layout->addWidget(title);
     m_grid = new QGridLayout;
     layout->addLayout(m_grid);
+    platform::fixWindowSize(this);
+}
+
+void EntryDialog::allowResizing()
+{
+    platform::rememberWindow(this);
 }
 
 EntryDialog::~EntryDialog()

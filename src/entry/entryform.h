@@ -35,6 +35,9 @@ protected:
     void addRow(const QString &caption, QWidget *field);
     void addWide(QWidget *widget);
     void addSubheading(const QString &text);
+    // A dialog with a list may be resized, and its size and place are remembered; the others keep
+    // the size of their fields and open centred on their parent.
+    void allowResizing();
     // The button row; ok is the default button.
     void addButtons(QPushButton *ok, QPushButton *cancel);
 

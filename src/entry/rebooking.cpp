@@ -16,22 +16,18 @@
 namespace bovalo
 {
 
-QStringList targetFarmItems(const QList<BetriebRecord> &farms, int currentFolderId)
+QList<TargetFarm> targetFarms(const QList<BetriebRecord> &farms, int currentFolderId)
 {
-    QStringList items;
+    QList<TargetFarm> targets;
     for (qsizetype i = 0; i < farms.size(); ++i) {
         if (farms[i].folderId == currentFolderId)
             continue;
-        items.append(padRight(farms[i].NAME, 25) + padRight(farms[i].BNR15, 50) + QString::number(i));
+        // A farm without a number or a name shows what it has.
+        QStringList parts{farms[i].BNR15.trimmed(), farms[i].NAME.trimmed()};
+        parts.removeAll(QString());
+        targets.append({parts.join(QStringLiteral("  ")), int(i)});
     }
-    return items;
-}
-
-int targetFarmRecordNumber(const QString &item)
-{
-    bool ok = false;
-    const int number = delspaces(item.mid(75, 10)).toInt(&ok);
-    return ok ? number : -1;
+    return targets;
 }
 
 QString noTargetFarmText()

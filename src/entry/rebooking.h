@@ -12,11 +12,15 @@ namespace bovalo
 
 class FarmFiles;
 
+// A farm a rebooking can go to: the text the list shows (farm number and name) and its record
+// number in BETRIEBE.DAT, which the list keeps as the item's data.
+struct TargetFarm {
+    QString text;
+    int recordNumber = -1;
+};
 // The target farms of a rebooking: every farm of the farm list except the current one (by folder
-// id). Item text: NAME padded to 25, BNR15 padded to 50, then the record number in BETRIEBE.DAT.
-QStringList targetFarmItems(const QList<BetriebRecord> &farms, int currentFolderId);
-// The record number at positions 76 to 85 of an item; -1 when there is none.
-int targetFarmRecordNumber(const QString &item);
+// id), in the list's order.
+QList<TargetFarm> targetFarms(const QList<BetriebRecord> &farms, int currentFolderId);
 
 QString noTargetFarmText(); // "Kein Zielbetrieb gewählt"
 

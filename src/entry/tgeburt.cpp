@@ -6,6 +6,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/stocklookup.h"
 #include "platform/paths.h"
+#include "platform/windowmemory.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
 #include "store/referencelists.h"
@@ -37,6 +38,7 @@ QString namenPath(const AppState &state)
 TNameWahl::TNameWahl(const QString &path, int nameMode, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TNameWahl"));
+    platform::rememberWindow(this);
     setWindowTitle(QStringLiteral("Name wählen"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

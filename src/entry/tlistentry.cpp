@@ -52,6 +52,7 @@ TBewegungsmeldungen::TBewegungsmeldungen(const AppState &state, QWidget *parent)
       m_state(state)
 {
     setObjectName(QStringLiteral("TBewegungsmeldungen"));
+    allowResizing();
     ComboBox1 = entryComboBox(this, "ComboBox1", {QStringLiteral("Abgang"), QStringLiteral("Zugang")});
     MaskEdit1 = entryLineEdit(this, "MaskEdit1");
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
@@ -268,6 +269,7 @@ TBarcodescan::TBarcodescan(const AppState &state, QWidget *parent)
       m_state(state)
 {
     setObjectName(QStringLiteral("TBarcodescan"));
+    allowResizing();
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ComboBox1 = entryComboBox(this, "ComboBox1", {QStringLiteral("Abgang"), QStringLiteral("Zugang")});

@@ -44,16 +44,16 @@ QList<BetriebRecord> readFarmList(const AppState &state)
 
 void fillTargets(QComboBox *box, const QList<BetriebRecord> &farms, int currentFolderId)
 {
-    box->addItems(targetFarmItems(farms, currentFolderId));
+    for (const TargetFarm &target : targetFarms(farms, currentFolderId))
+        box->addItem(target.text, target.recordNumber);
     box->setCurrentIndex(-1);
 }
 
 void selectTargetIn(QComboBox *box, int recordNumber)
 {
-    for (int i = 0; i < box->count(); ++i) {
-        if (targetFarmRecordNumber(box->itemText(i)) == recordNumber)
-            box->setCurrentIndex(i);
-    }
+    const int index = box->findData(recordNumber);
+    if (index >= 0)
+        box->setCurrentIndex(index);
 }
 
 // The target farm of the chosen item; nullptr when none is chosen.
@@ -61,8 +61,9 @@ const BetriebRecord *chosenTarget(const QComboBox *box, const QList<BetriebRecor
 {
     if (box->currentIndex() < 0)
         return nullptr;
-    const int number = targetFarmRecordNumber(box->currentText());
-    return number >= 0 && number < farms.size() ? &farms[number] : nullptr;
+    bool ok = false;
+    const int number = box->currentData().toInt(&ok);
+    return ok && number >= 0 && number < farms.size() ? &farms[number] : nullptr;
 }
 
 QListWidget *checkList(QWidget *parent, const QStringList &loms, bool checked)
@@ -170,6 +171,7 @@ TGruppenUmbuchung::TGruppenUmbuchung(const AppState &state, const QStringList &l
     : EntryDialog(QStringLiteral("Umbuchung"), QStringLiteral("Umbuchung"), parent), m_state(state)
 {
     setObjectName(QStringLiteral("TGruppenUmbuchung"));
+    allowResizing();
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
     CheckListBox1 = checkList(this, loms, checked);
     ComboBox1 = entryComboBox(this, "ComboBox1", {});
@@ -259,6 +261,7 @@ Tgruppenabgang::Tgruppenabgang(const AppState &state, const QStringList &loms, Q
     : EntryDialog(QStringLiteral("Abgangsmeldung"), QStringLiteral("Abgangsmeldung"), parent), m_state(state)
 {
     setObjectName(QStringLiteral("Tgruppenabgang"));
+    allowResizing();
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
     CheckListBox1 = checkList(this, loms, true);
     BitBtn1 = entryButton(this, "BitBtn1", QStringLiteral("OK"));

@@ -5,6 +5,7 @@
 #include "exchange/batchclient.h"
 #include "platform/javaruntime.h"
 #include "platform/shell.h"
+#include "platform/windowmemory.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,6 +65,7 @@ bool pinAcceptable(const QString &typed)
 TPinabfrage::TPinabfrage(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TPinabfrage"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Pinabfrage"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
@@ -122,6 +124,7 @@ void TPinabfrage::BitBtn1Click()
 TVPHilfe::TVPHilfe(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TVPHilfe"));
+    platform::rememberWindow(this);
     setWindowTitle(QStringLiteral("Verbindungsprobleme"));
     auto *layout = new QVBoxLayout(this);
     Notebook1 = new QStackedWidget(this);
@@ -285,6 +288,7 @@ TJavaInfo::TJavaInfo(QWidget *parent, const QString &javaHome, const QString &pr
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TJavaInfo"));
+    platform::rememberWindow(this);
     setWindowTitle(QStringLiteral("Java Runtime Environment"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(

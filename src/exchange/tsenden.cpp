@@ -42,6 +42,7 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(QStringLiteral("TSenden"));
+    platform::rememberWindow(this);
     setWindowTitle(QStringLiteral("senden und empfangen"));
     if (!process) {
         m_ownProcess = std::make_unique<ClientProcess>();

@@ -23,4 +23,14 @@ QString helpPage(const QString &appFolder, int helpContext);
 // false when there is no page.
 bool openHelpPage(const QString &appFolder, int helpContext);
 
+// The German messages for help that cannot be shown, naming the file: the installation has no
+// such file, or no program on this machine shows it.
+QString helpFileMissingText(const QString &file);
+QString helpFileNotShownText(const QString &file);
+// Opens a help file with the system's default program; when the file is missing or no program
+// shows it, tells the user so (an error through the prompter) and returns false.
+bool showHelpFile(const QString &file);
+// The same for the page of a help context; without any page the start page is named.
+bool showHelpPage(const QString &appFolder, int helpContext);
+
 } // namespace bovalo::platform

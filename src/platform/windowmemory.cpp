@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -85,6 +86,33 @@ private:
     bool m_restored = false;
 };
 
+// Fixes the size of a window to its content and centres it each time it is shown.
+class CentreKeeper : public QObject
+{
+public:
+    explicit CentreKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("windowCentreKeeper"));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            // The layout is complete by now, also in a window derived from another.
+            if (QLayout *layout = m_window->layout()) {
+                layout->setSizeConstraint(QLayout::SetFixedSize);
+                layout->activate();
+            }
+            centreWindow(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
 
 bool reachable(const QRect &window, const QList<QRect> &screens)
@@ -120,7 +148,15 @@ void rememberWindow(QWidget *window, QSize firstSize)
 {
     if (window->findChild<QObject *>(QStringLiteral("windowPlaceKeeper"), Qt::FindDirectChildrenOnly))
         return;
+    delete window->findChild<QObject *>(QStringLiteral("windowCentreKeeper"), Qt::FindDirectChildrenOnly);
     window->installEventFilter(new PlaceKeeper(window, firstSize));
+}
+
+void fixWindowSize(QWidget *window)
+{
+    if (window->findChild<QObject *>(QStringLiteral("windowCentreKeeper"), Qt::FindDirectChildrenOnly))
+        return;
+    window->installEventFilter(new CentreKeeper(window));
 }
 
 void saveWindowPlace(QWidget *window)

@@ -24,8 +24,13 @@ QSize fittedSize(const QSize &wanted, const QRect &available);
 // Restores, as the window is first shown, the size and place it had when it was last hidden, and
 // remembers them each time it is hidden again. A window never remembered, or remembered off every
 // screen, gets its first size (when one is given) and is centred: on its parent when that is shown
-// (as a dialog opens anyway), else on the screen. Once per window; later calls do nothing.
+// (as a dialog opens anyway), else on the screen. Once per window; later calls do nothing. A window
+// fixed in size before (fixWindowSize below) becomes resizable again.
 void rememberWindow(QWidget *window, QSize firstSize = {});
+// A window whose content gains nothing from more room: its size follows its content and cannot be
+// changed by the user, nothing is remembered, and each time it is shown it is centred on its parent
+// (on the screen without one). Once per window; later calls do nothing.
+void fixWindowSize(QWidget *window);
 // Remembers the window's size and place now.
 void saveWindowPlace(QWidget *window);
 // Centres the window on its parent when that is shown, else on the screen's area.

@@ -1,6 +1,7 @@
 #include "reports/printactions.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "reports/printcommands.h"
 #include "reports/printsource.h"
@@ -44,7 +45,19 @@ bool runCardPrint(const AppState &state, CardKind kind, const CardValues &values
 bool runStockRegisterPrint(const AppState &state, QWidget *parent)
 {
     ensureWindowPrintSeam();
-    return reportingFailures([&] { return printStockRegisterCommand(state, parent); });
+    return reportingFailures([&] {
+        StockRegisterDocument document;
+        try {
+            // Gathering the rows changes nothing, so it may be cancelled; the dialog is gone before
+            // the print dialog asks.
+            ProgressWindow progress(parent, QStringLiteral("Bestandsverzeichnis"),
+                                    ProgressWindow::Cancel::Offered);
+            document = prepareStockRegister(state, &progress);
+        } catch (const JobCancelled &) {
+            return false;
+        }
+        return printStockRegisterDocument(document, parent);
+    });
 }
 
 void openStockReport(const AppState &state, OpenAnimal openAnimal, QWidget *parent)

@@ -16,15 +16,27 @@ PageHeadTexts pageHeadTexts(const AppState &state)
     return {farmHeaderText(currentFarmRecord(state)), todayText()};
 }
 
-bool printStockRegisterCommand(const AppState &state, QWidget *parent)
+StockRegisterDocument prepareStockRegister(const AppState &state, Progress *progress)
 {
     const QList<BestandRecord> records =
         RecordFile<BestandRecord>(state.files.path(FarmFile::Bestand14)).readAll();
-    const QStringList entries = stockRegisterEntries(records, presentOnlyMode(state), todayDate());
-    const PageHeadTexts head = pageHeadTexts(state);
+    return {stockRegisterEntries(records, presentOnlyMode(state), todayDate(), progress),
+            pageHeadTexts(state)};
+}
+
+bool printStockRegisterDocument(const StockRegisterDocument &document, QWidget *parent)
+{
     return PrintSeam::instance().print(
         {QStringLiteral("Bestandsverzeichnis"), true, false},
-        [&](PageCanvas &canvas, int copies) { printStockRegister(canvas, entries, head, copies); }, parent);
+        [&](PageCanvas &canvas, int copies) {
+            printStockRegister(canvas, document.entries, document.head, copies);
+        },
+        parent);
+}
+
+bool printStockRegisterCommand(const AppState &state, QWidget *parent)
+{
+    return printStockRegisterDocument(prepareStockRegister(state), parent);
 }
 
 bool printCardCommand(const AppState &state, CardKind kind, const CardValues &values, QWidget *parent)

@@ -18,6 +18,16 @@ struct AppState;
 // The page head's texts: the main window's header text (farm name and number) and today.
 PageHeadTexts pageHeadTexts(const AppState &state);
 
+class Progress;
+
+// The stock register's rows and page head, gathered before the print dialog is asked; the rows
+// looked at are reported to progress (a cancel, JobCancelled, comes before anything is printed).
+struct StockRegisterDocument {
+    QStringList entries;
+    PageHeadTexts head;
+};
+StockRegisterDocument prepareStockRegister(const AppState &state, Progress *progress = nullptr);
+bool printStockRegisterDocument(const StockRegisterDocument &document, QWidget *parent = nullptr);
 bool printStockRegisterCommand(const AppState &state, QWidget *parent = nullptr);
 bool printCardCommand(const AppState &state, CardKind kind, const CardValues &values,
                       QWidget *parent = nullptr);

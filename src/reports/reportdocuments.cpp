@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/progress.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "reports/htmlreport.h"
@@ -202,6 +203,11 @@ const QList<Column> fourColumns(const char *third, const char *fourth = "")
 
 } // namespace
 
+QString reportProgressText()
+{
+    return QStringLiteral("Der Bericht wird erstellt ...");
+}
+
 MessageReportOptions MessageReportOptions::dialogDefaults()
 {
     MessageReportOptions options;
@@ -224,8 +230,13 @@ QString checkMessageReportOptions(const MessageReportOptions &options)
 }
 
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
-                          const MessageReportOptions &options)
+                          const MessageReportOptions &options, Progress *progress)
 {
+    const int steps = int(options.arrivals) + int(options.departures) + int(options.births) +
+                      int(options.deaths) + int(options.slaughters);
+    beginStage(progress, reportProgressText(), steps);
+    int done = 0;
+    const auto sectionDone = [&] { checkpoint(progress, ++done); };
     EarTagForms forms;
     QStringList lines;
     frame(lines);
@@ -260,6 +271,7 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                 .endRow();
         }
         section.finish(QStringLiteral("Keine Zugänge im Zeitraum vorhanden"), true);
+        sectionDone();
     }
 
     if (options.departures) {
@@ -275,6 +287,7 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                 .endRow();
         }
         section.finish(QStringLiteral("Keine Abgänge im Zeitraum vorhanden"), true);
+        sectionDone();
     }
 
     if (options.births) {
@@ -296,6 +309,7 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
                 .endRow();
         }
         section.finish(QStringLiteral("Keine Geburten im Zeitraum vorhanden"), true);
+        sectionDone();
     }
 
     if (options.deaths) {
@@ -309,6 +323,7 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
         }
         section.finish(QStringLiteral("Keine Verendungen oder Hausschlachtungen im Zeitraum vorhanden"),
                        true);
+        sectionDone();
     }
 
     if (options.slaughters) {
@@ -325,6 +340,7 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
             section.endRow();
         }
         section.finish(QStringLiteral("Keine Schlachtungen im Zeitraum vorhanden"), true);
+        sectionDone();
     }
     return lines;
 }

@@ -16,6 +16,8 @@
 namespace bovalo
 {
 
+class Progress;
+
 // Window titles of the reports.
 inline constexpr const char *messageReportTitle = "Meldungen";
 inline constexpr const char *groupReportTitle = "Gruppenbericht";
@@ -45,8 +47,12 @@ QString messageReportNothingChosenText();
 // later day than it ends); empty when they are fine.
 QString checkMessageReportOptions(const MessageReportOptions &options);
 
+// The text the progress dialog shows while a report is built.
+QString reportProgressText();
+
+// Reports each kind of message listed to progress; throws JobCancelled when the user cancelled.
 QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
-                          const MessageReportOptions &options);
+                          const MessageReportOptions &options, Progress *progress = nullptr);
 QStringList groupReport(const FarmFiles &files, const QString &groupName);
 QStringList seriesReport(const FarmFiles &files);
 QStringList firstRegistrationReport(const FarmFiles &files, const BreedList &breeds);

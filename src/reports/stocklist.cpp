@@ -1,6 +1,7 @@
 #include "reports/stocklist.h"
 
 #include "common/dates.h"
+#include "common/progress.h"
 #include "eartag/lomcoder.h"
 #include "reports/printsource.h"
 
@@ -39,14 +40,25 @@ QString sexText(int sex)
 
 } // namespace
 
-QList<StockListRow> selectStockList(const QList<BestandRecord> &records, const StockListQuery &query)
+QString stockListProgressText()
 {
+    return QStringLiteral("Der Bestand wird ausgewertet ...");
+}
+
+QList<StockListRow> selectStockList(const QList<BestandRecord> &records, const StockListQuery &query,
+                                    Progress *progress)
+{
+    const int steps = int(records.size());
+    beginStage(progress, stockListProgressText(), steps);
+    int done = 0;
     // The dialog's pickers carry an evening time of day and the records' dates midnight, so
     // "not later than the picker" means on or before its day and "later" means after it.
     const QDate last = query.periodMode ? query.end : query.keyDate;
     const QDate leftAfter = query.periodMode ? query.start : query.keyDate;
     QList<StockListRow> rows;
     for (const BestandRecord &record : records) {
+        if (++done; reportDue(done, steps))
+            checkpoint(progress, done);
         const std::optional<QDate> born = givenDate(record.GEB_DATR);
         const std::optional<QDate> arrived = givenDate(record.DAT_EIN);
         const std::optional<QDate> left = givenDate(record.DAT_AUS);

@@ -9,6 +9,8 @@
 namespace bovalo
 {
 
+class Progress;
+
 inline constexpr int stockListRowsPerPage = 45;
 
 struct StockListQuery {
@@ -34,7 +36,11 @@ using StockListRow = QStringList;
 
 // The listed animals in file order. A date that is given but no date throws ConversionError.
 // Day rules: born and come in on or before the end (key) day, left after the start (key) day.
-QList<StockListRow> selectStockList(const QList<BestandRecord> &records, const StockListQuery &query);
+// Reports the records looked at to progress; throws JobCancelled when the user cancelled.
+QList<StockListRow> selectStockList(const QList<BestandRecord> &records, const StockListQuery &query,
+                                    Progress *progress = nullptr);
+// The text the progress dialog shows meanwhile.
+QString stockListProgressText();
 // "Zeitraum: dd.mm.yyyy bis dd.mm.yyyy" or "Stand: dd.mm.yyyy".
 QString stockListHeading(const StockListQuery &query);
 QStringList stockListCaptions();

@@ -1,6 +1,7 @@
 #include "reports/stockregister.h"
 
 #include "common/dates.h"
+#include "common/progress.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "reports/printsource.h"
@@ -44,10 +45,21 @@ QString sortKey(const QString &entry)
 
 } // namespace
 
-QStringList stockRegisterEntries(const QList<BestandRecord> &records, bool presentOnly, QDate today)
+QString stockRegisterProgressText()
 {
+    return QStringLiteral("Das Bestandsverzeichnis wird vorbereitet ...");
+}
+
+QStringList stockRegisterEntries(const QList<BestandRecord> &records, bool presentOnly, QDate today,
+                                 Progress *progress)
+{
+    const int steps = int(records.size());
+    beginStage(progress, stockRegisterProgressText(), steps);
+    int done = 0;
     QList<std::pair<QString, QString>> keyed;
     for (const BestandRecord &record : records) {
+        if (++done; reportDue(done, steps))
+            checkpoint(progress, done);
         if (presentOnly && !isBlank(record.DAT_AUS) && convertDate(record.DAT_AUS) <= today)
             continue;
         const QString entry = entryOf(record);

@@ -10,6 +10,8 @@
 namespace bovalo
 {
 
+class Progress;
+
 inline constexpr int stockRegisterRowsPerPage = 30;
 // Separates the ten texts of a row entry; every text is followed by it.
 inline constexpr char16_t stockRegisterSeparator = u'\u00B0';
@@ -18,7 +20,11 @@ inline constexpr char16_t stockRegisterSeparator = u'\u00B0';
 // by the rearranged birth date that starts every entry (animals without one first), ties by the
 // ear tag. In present-only mode an animal that left today or earlier is left out; a departure
 // date that is no date then throws ConversionError.
-QStringList stockRegisterEntries(const QList<BestandRecord> &records, bool presentOnly, QDate today);
+// The records looked at are reported to progress; throws JobCancelled when the user cancelled.
+QStringList stockRegisterEntries(const QList<BestandRecord> &records, bool presentOnly, QDate today,
+                                 Progress *progress = nullptr);
+// The text the progress dialog shows meanwhile.
+QString stockRegisterProgressText();
 // The ten printed texts of a row entry, columns 2 to 11 (the running number is column 1).
 QStringList stockRegisterColumns(const QString &entry);
 // The legend page's lines.

@@ -6,6 +6,7 @@
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/printsource.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
@@ -38,6 +39,7 @@ TBestandsbericht::TBestandsbericht(const AppState &state, OpenAnimal openAnimal,
     : QDialog(parent), m_state(state), m_openAnimal(std::move(openAnimal))
 {
     setObjectName(QStringLiteral("TBestandsbericht"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Bestandsbericht"));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -136,9 +138,13 @@ void TBestandsbericht::BitBtn1Click()
     }
     QList<StockListRow> rows;
     try {
-        WaitCursor busy;
+        // Only rows are gathered: a cancel leaves everything as it was.
+        ProgressWindow progress(this, windowTitle(), ProgressWindow::Cancel::Offered);
+        beginStage(&progress, stockListProgressText(), 0);
         rows = selectStockList(RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll(),
-                               question);
+                               question, &progress);
+    } catch (const JobCancelled &) {
+        return;
     } catch (const IoError &error) {
         showError(error.message());
         return;

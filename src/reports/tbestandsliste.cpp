@@ -1,6 +1,7 @@
 #include "reports/tbestandsliste.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "reports/printcommands.h"
@@ -84,6 +85,7 @@ TBestandsliste::~TBestandsliste() = default;
 
 void TBestandsliste::ListView1ColumnClick(int column)
 {
+    WaitCursor busy; // the whole herd of a big farm takes a moment to sort
     m_model->sort(column);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/prompter.h"
+#include "platform/windowmemory.h"
 #include "reports/reportdocuments.h"
 #include "reports/tmeldungsliste.h"
 
@@ -47,6 +48,7 @@ void DayPicker::keyPressEvent(QKeyEvent *event)
 TMeldungen::TMeldungen(TMeldungsliste &reports, QWidget *parent) : QDialog(parent), m_reports(reports)
 {
     setObjectName(QStringLiteral("TMeldungen"));
+    platform::fixWindowSize(this);
     setWindowTitle(QStringLiteral("Meldungen"));
 
     const MessageReportOptions defaults = MessageReportOptions::dialogDefaults();

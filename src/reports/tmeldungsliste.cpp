@@ -93,13 +93,18 @@ void TMeldungsliste::showModally()
     m_showModal(*this);
 }
 
-bool TMeldungsliste::buildAndShow(const QString &title, const std::function<QStringList()> &build)
+bool TMeldungsliste::buildAndShow(const QString &title, const std::function<QStringList(Progress *)> &build)
 {
     ReportLines.clear();
     QStringList lines;
     try {
-        WaitCursor busy;
-        lines = build();
+        // The window itself is not shown yet; the dialog stands over the one that opened it.
+        ProgressWindow progress(parentWidget() ? parentWidget() : this, title,
+                                ProgressWindow::Cancel::Offered);
+        beginStage(&progress, reportProgressText(), 0);
+        lines = build(&progress);
+    } catch (const JobCancelled &) {
+        return false;
     } catch (const IoError &error) {
         showError(error.message());
         return false;
@@ -123,33 +128,35 @@ bool TMeldungsliste::ErstelleMeldungsListe(bool births, bool departures, bool ar
     options.slaughters = slaughters;
     options.from = from;
     options.to = to;
-    return buildAndShow(QString::fromUtf8(messageReportTitle), [this, &options] {
-        return messageReport(m_state.files, BreedList::fromEntries(m_state.breeds), options);
+    return buildAndShow(QString::fromUtf8(messageReportTitle), [this, &options](Progress *progress) {
+        return messageReport(m_state.files, BreedList::fromEntries(m_state.breeds), options, progress);
     });
 }
 
 bool TMeldungsliste::ErstelleGruppenBericht(const QString &groupName)
 {
     return buildAndShow(QString::fromUtf8(groupReportTitle),
-                        [this, &groupName] { return groupReport(m_state.files, groupName); });
+                        [this, &groupName](Progress *) { return groupReport(m_state.files, groupName); });
 }
 
 bool TMeldungsliste::ErstelleOhrmarkenSerienListe()
 {
-    return buildAndShow(QString::fromUtf8(seriesReportTitle), [this] { return seriesReport(m_state.files); });
+    return buildAndShow(QString::fromUtf8(seriesReportTitle),
+                        [this](Progress *) { return seriesReport(m_state.files); });
 }
 
 bool TMeldungsliste::ErstelleErsterfassungsListe()
 {
-    return buildAndShow(QString::fromUtf8(firstRegistrationTitle), [this] {
+    return buildAndShow(QString::fromUtf8(firstRegistrationTitle), [this](Progress *) {
         return firstRegistrationReport(m_state.files, BreedList::fromEntries(m_state.breeds));
     });
 }
 
 bool TMeldungsliste::ErstelleAbgleichsbericht()
 {
-    return buildAndShow(QString::fromUtf8(consistencyReportTitle),
-                        [this] { return consistencyReport(m_state.files, Clock::instance().today()); });
+    return buildAndShow(QString::fromUtf8(consistencyReportTitle), [this](Progress *) {
+        return consistencyReport(m_state.files, Clock::instance().today());
+    });
 }
 
 void TMeldungsliste::HTMLViewer1HotSpotClick(const QString &href)

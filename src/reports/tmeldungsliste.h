@@ -16,6 +16,8 @@ class QTextBrowser;
 namespace bovalo
 {
 
+class Progress;
+
 // The report window: one HTML document at a time with "OK" and "Drucken". Each Erstelle... builds
 // its report into ReportLines, loads it into the view and shows the window modally. A click on an
 // animal link asks the main window to show the animal; the window then closes.
@@ -59,8 +61,10 @@ protected:
 
     // Puts the title on the window and the lines into the view.
     void loadDocument(const QString &title, const QStringList &lines);
-    // Runs build, shows its failure and returns false, or loads its lines and shows the window.
-    bool buildAndShow(const QString &title, const std::function<QStringList()> &build);
+    // Runs build under a progress dialog that offers "Abbrechen" (a report changes nothing); shows
+    // its failure and returns false, returns false on a cancel, or loads its lines and shows the
+    // window.
+    bool buildAndShow(const QString &title, const std::function<QStringList(Progress *)> &build);
     void showModally();
 
 private:

@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "common/ioerror.h"
 #include "common/linereader.h"
+#include "common/progress.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/birth.h"
@@ -189,7 +190,7 @@ enum class SourceAnswer { NotAsked, Import, DoNotImport };
 // false when the user declined the source.
 bool importFile(const AppState &state, const ImportSource &source, ImportKind kind, const QString &path,
                 const QByteArray &content, SourceAnswer &answer, ImportHandler &handler,
-                ImportSummary &summary, bool &backedUp)
+                ImportSummary &summary, bool &backedUp, Progress *progress)
 {
     CsvTable table;
     {
@@ -205,7 +206,13 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
     ImportSummary counts;
     QList<int> remaining; // rows that stay in the file, in file order
     bool tookRows = false;
-    for (int row = 0; row <= table.lastRowIndex(); ++row) {
+    const int rows = table.lastRowIndex() + 1;
+    beginStage(progress, importProgressText(path), rows);
+    for (int row = 0; row < rows; ++row) {
+        // The rows of a file are committed together, and earlier files are committed already:
+        // the import reports how far it got but cannot be cancelled.
+        if (reportDue(row + 1, rows))
+            reportDone(progress, row + 1);
         if (!importRowBelongsTo(table.cell(farmColumn, row), state.farmNumber)) {
             remaining.append(row);
             continue;
@@ -324,7 +331,14 @@ QString ImportRow::where() const
            QString::number(row + 1);
 }
 
-ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
+QString importProgressText(const QString &path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("Die Meldungen aus %1 werden übernommen ...")
+        .arg(QDir::toNativeSeparators(file.dir().dirName() + QLatin1Char('/') + file.fileName()));
+}
+
+ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler, Progress *progress)
 {
     // An import that broke off in its commit is completed before its files are read again.
     recoverCommits(state.appFolder);
@@ -353,7 +367,7 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler)
                 summary.refused.append(refusal);
                 continue;
             }
-            if (!importFile(state, source, kind, path, content, answer, handler, summary, backedUp))
+            if (!importFile(state, source, kind, path, content, answer, handler, summary, backedUp, progress))
                 continue; // declined: this file and the source's other files stay
         }
     }

@@ -22,6 +22,7 @@ namespace bovalo
 struct AppState;
 class CsvTable;
 class FarmCommit;
+class Progress;
 
 // The kinds in the order they are imported.
 enum class ImportKind { Births, Departures, Arrivals, Deaths };
@@ -107,7 +108,10 @@ struct ImportSummary {
 // lies outside the installation or is beyond the limits of any farm's file (common/linereader.h)
 // is never taken or rewritten. Throws IoError; the file whose
 // import failed, and the open files, stay as they were before that file.
-ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler);
+// Each file's rows are reported to progress as they are handled; there is no cancel.
+ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler, Progress *progress = nullptr);
+// The progress dialog's text while the rows of an import file are handled ("Weidlon/Zugang.in").
+QString importProgressText(const QString &path);
 
 // Checks and stores the rows of one import through the entry logic. The files the checks read are
 // read once per import and kept up to date with the messages stored since.

@@ -1,6 +1,7 @@
 #include "transfer/importwindows.h"
 
 #include "common/ioerror.h"
+#include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "entry/tgeburt.h"
 #include "entry/tmovement.h"
@@ -78,7 +79,13 @@ int importSilently(const AppState &state, QWidget *parent)
 {
     DialogImport handler(state, parent);
     try {
-        const ImportSummary summary = importMessageFiles(state, handler);
+        ImportSummary summary;
+        {
+            // Each file is committed as a whole, one after the other: no cancel halfway.
+            ProgressWindow progress(parent, QStringLiteral("Importieren"),
+                                    ProgressWindow::Cancel::NotOffered);
+            summary = importMessageFiles(state, handler, &progress);
+        }
         for (const QString &refusal : summary.refused)
             showError(refusal);
     } catch (const IoError &error) {

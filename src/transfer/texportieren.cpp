@@ -4,6 +4,7 @@
 #include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/settings.h"
+#include "platform/windowmemory.h"
 #include "store/appstate.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ QString systemFolderDialog(QWidget *parent, const QString &start)
 TExportieren::TExportieren(const AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("Exportieren"));
+    platform::rememberWindow(this);
     setWindowTitle(QStringLiteral("Exportieren"));
 
     auto *title = new QLabel(QStringLiteral("Daten exportieren"), this);

@@ -229,14 +229,44 @@ TEST(Help, ContentsChecksTheHelpFileAndItsDate)
         EXPECT_EQ(prompter.texts(), c.messages);
         EXPECT_EQ(opened, c.opened ? QStringList{"file://" + help} : QStringList{});
 
-        // F1 opens the start page without any check.
+        // F1 opens the start page, whatever its date; without one it names the file it looked for.
         opened.clear();
+        prompter.clear();
+        const QString missing = QStringLiteral("Die Hilfe kann nicht angezeigt werden: Die Datei ") +
+                                inst.folder() + QStringLiteral("/Hilfe/index.html ist nicht vorhanden.");
+        if (!c.modified.isValid())
+            prompter.answer(Prompter::Button::Ok, missing);
         form.onHelp();
-        EXPECT_EQ(opened.size(), 1);
-        EXPECT_TRUE(opened.value(0).startsWith("file://" + inst.folder() + "/"));
-        EXPECT_TRUE(opened.value(0).endsWith("index.html"));
+        EXPECT_EQ(prompter.texts(), c.modified.isValid() ? QStringList() : QStringList{missing});
+        EXPECT_EQ(opened, c.modified.isValid() ? QStringList{"file://" + help} : QStringList());
         platform::installDocumentOpener(nullptr);
     }
+}
+
+// Help that no program on the machine shows is named in a message, from "Hilfe › Inhalt" and F1.
+TEST(Help, HelpThatNoProgramShowsIsNamed)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    Installation inst(env);
+    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    const QString help = env.writeFile("inst/hilfe/Index.html", "<html></html>");
+    QStringList tried;
+    platform::installDocumentOpener([&tried](const QString &target) {
+        tried.append(target);
+        return false;
+    });
+    TMainForm form(inst.options());
+    const QString notShown = QStringLiteral("Die Hilfe kann nicht angezeigt werden: Für die Datei ") + help +
+                             QStringLiteral(" ist kein Programm zum Anzeigen eingerichtet.");
+    prompter.answer(Prompter::Button::Ok, notShown);
+    form.findChild<QAction *>("Inhalt1")->trigger();
+    prompter.answer(Prompter::Button::Ok, notShown);
+    form.findChild<QAction *>("KeyF1")->trigger();
+    EXPECT_EQ(prompter.texts(), (QStringList{notShown, notShown}));
+    EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
+    EXPECT_EQ(tried, (QStringList{"file://" + help, "file://" + help}));
+    platform::installDocumentOpener(nullptr);
 }
 
 TEST(About, NamesProductVersionAndAddresses)

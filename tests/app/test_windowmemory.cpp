@@ -1,4 +1,8 @@
+#include "app/tabout.h"
 #include "app/tmainform.h"
+#include "entry/trebooking.h"
+#include "exchange/connectionaids.h"
+#include "exchange/tsenden.h"
 #include "farmfixture.h"
 #include "platform/settings.h"
 #include "platform/windowmemory.h"
@@ -15,6 +19,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace bovalo;
@@ -187,4 +192,61 @@ TEST(WindowMemory, AMainWindowRememberedOffEveryScreenOpensInItsFirstSizeCentred
     EXPECT_EQ(form->size(), platform::fittedSize(QSize(1100, 700), area));
     EXPECT_TRUE(centred(*form));
     EXPECT_TRUE(area.contains(form->geometry().topLeft()));
+}
+
+// The send window and the small dialogs with a list or a text open again as the user left them;
+// the small dialogs of fields keep the size of their fields, cannot be resized and open centred
+// on their parent however the user left them.
+TEST(WindowMemory, SmallDialogsAreRememberedWhenResizableElseCentredOnTheirParent)
+{
+    TestEnv env;
+    ScriptedPrompter prompter;
+    AppState state;
+    state.appFolder = env.path("inst");
+    const QRect area = screenArea();
+    QWidget parent;
+    parent.setGeometry(area.x() + 200, area.y() + 150, 700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    struct Case {
+        const char *name;
+        bool remembered;
+        std::function<std::unique_ptr<QDialog>()> open;
+    };
+    const QList<Case> cases = {
+        {"TSenden", true, [&] { return std::make_unique<TSenden>(state, &parent); }},
+        {"TVPHilfe", true, [&] { return std::make_unique<TVPHilfe>(&parent); }},
+        {"TGruppenUmbuchung", true,
+         [&] {
+             return std::make_unique<TGruppenUmbuchung>(state, QStringList{"276000123456789"}, true, &parent);
+         }},
+        {"TPinabfrage", false, [&] { return std::make_unique<TPinabfrage>(&parent); }},
+        {"TUmbuchung", false, [&] { return std::make_unique<TUmbuchung>(state, QString(), &parent); }},
+        {"about", false, [&] { return std::make_unique<Tabout>(&parent); }},
+    };
+    const QRect place(area.x() + 30, area.y() + 40, 620, 430);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSize first;
+        {
+            // Shown and hidden again without the events running: the send window does not start.
+            const std::unique_ptr<QDialog> dialog = c.open();
+            ASSERT_EQ(dialog->objectName(), QLatin1String(c.name));
+            dialog->show();
+            first = dialog->size();
+            EXPECT_EQ(dialog->minimumSize() == dialog->maximumSize(), !c.remembered);
+            dialog->setGeometry(place);
+            dialog->hide();
+        }
+        const std::unique_ptr<QDialog> again = c.open();
+        again->show();
+        if (c.remembered) {
+            EXPECT_EQ(again->geometry(), place);
+        } else {
+            EXPECT_EQ(again->size(), first);
+            const QPoint offset = again->frameGeometry().center() - parent.frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+        }
+        again->hide();
+    }
 }

@@ -1,6 +1,10 @@
 #include "common/helpopener.h"
 #include "common/prompter.h"
+#include "platform/shell.h"
 #include "scriptedprompter.h"
+#include "testenv.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +44,22 @@ TEST(HelpContext, HelpOpensThePageOfTheBoxsContext)
     EXPECT_EQ(
         Prompter::instance().ask(Prompter::Kind::Error, QStringLiteral("x"), Prompter::Buttons::OkHelp, 2),
         Button::Help);
+}
+
+// "Hilfe" in a box whose page cannot be shown is answered with a second box that names the file.
+TEST(HelpContext, HelpThatCannotBeShownIsToldAfterTheBox)
+{
+    test::TestEnv env;
+    const QString folder = env.path("inst");
+    QDir().mkpath(folder);
+    installHelpOpener([folder](int context) { platform::showHelpPage(folder, context); });
+    const QString missing = QStringLiteral("Die Hilfe kann nicht angezeigt werden: Die Datei ") + folder +
+                            QStringLiteral("/Hilfe/index.html ist nicht vorhanden.");
+    test::ScriptedPrompter prompter;
+    prompter.answer(Button::Help, QStringLiteral("Ohrmarke ungültig")).answer(Button::Ok, missing);
+    EXPECT_EQ(Prompter::instance().ask(Prompter::Kind::Error, QStringLiteral("Ohrmarke ungültig"),
+                                       Prompter::Buttons::OkHelp, 2),
+              Button::Help);
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Ohrmarke ungültig"), missing}));
+    installHelpOpener({});
 }

@@ -52,12 +52,19 @@ protected:
 TEST_F(Rebooking, TargetFarmListLeavesOutTheCurrentFarm)
 {
     const QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
-    const QStringList items = targetFarmItems(farms, 1);
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0], padRight("Weide Ahrens", 25) + padRight("01 234 567 8902", 50) + "1");
-    EXPECT_EQ(targetFarmRecordNumber(items[0]), 1);
-    EXPECT_EQ(targetFarmRecordNumber(items[1]), 2);
-    EXPECT_TRUE(targetFarmItems({farm("Hof Petersen", "01 234 567 8901", 1)}, 1).isEmpty());
+    const QList<TargetFarm> listed = targetFarms(farms, 1);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].text, "01 234 567 8902  Weide Ahrens");
+    EXPECT_EQ(listed[0].recordNumber, 1);
+    EXPECT_EQ(listed[1].text, "01 234 567 8903  Stall Carstens");
+    EXPECT_EQ(listed[1].recordNumber, 2);
+    EXPECT_TRUE(targetFarms({farm("Hof Petersen", "01 234 567 8901", 1)}, 1).isEmpty());
+    // A farm without a number shows its name alone, one without a name its number.
+    const QList<TargetFarm> partly =
+        targetFarms({farm("", "01 234 567 8904", 4), farm("Weide Ahrens", "", 5)}, 1);
+    ASSERT_EQ(partly.size(), 2);
+    EXPECT_EQ(partly[0].text, "01 234 567 8904");
+    EXPECT_EQ(partly[1].text, "Weide Ahrens");
 
     TUmbuchung dialog(state, calfA);
     dialog.show();
@@ -102,6 +109,54 @@ TEST_F(Rebooking, WritesOneDepartureHereAndOneArrivalThere)
     EXPECT_TRUE(stored<ZugangRecord>(FarmFile::Zugang14).isEmpty());
     EXPECT_TRUE(RecordFile<AbgangRecord>(target.path(FarmFile::Abgang14)).readAll().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(state.dataFolder() + "/3/ZUGANG14.DAT"));
+}
+
+// The list shows farm number and name only; the chosen farm comes from the item's data, so a long
+// name or digits in a name can never point the rebooking at another farm. Both dialogs alike.
+TEST_F(Rebooking, TheTargetComesFromTheItemsDataNotItsText)
+{
+    RecordFile<BetriebRecord>(state.farmListPath())
+        .rebuild({farm("Hof Petersen", "01 234 567 8901", 1),
+                  farm("Hofgemeinschaft Weide 2 und 3", "01 234 567 8902", 2),
+                  farm("Stall Carstens", "01 234 567 8903", 3)});
+    const FarmFiles third = openFarmFiles(state.appFolder, state.batchDir, 3);
+    struct Case {
+        int item;
+        const char *text;
+        int recordNumber;
+        const FarmFiles *farm;
+        const char *earTag;
+        QString lom;
+    };
+    const QList<Case> cases = {
+        {0, "01 234 567 8902  Hofgemeinschaft Weide 2 und 3", 1, &target, "DE 05 612 34567", calfB},
+        {1, "01 234 567 8903  Stall Carstens", 2, &third, "DE 01 234 56789", calfA},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString arrivalFile = c.farm->path(FarmFile::Zugang14);
+        const qsizetype before =
+            QFileInfo::exists(arrivalFile) ? RecordFile<ZugangRecord>(arrivalFile).readAll().size() : 0;
+        TUmbuchung dialog(state);
+        dialog.show();
+        auto *targets = child<QComboBox>(dialog, "ComboBox1");
+        EXPECT_EQ(targets->itemText(c.item), QString::fromUtf8(c.text));
+        EXPECT_EQ(targets->itemData(c.item), QVariant(c.recordNumber));
+        typeInto(dialog, "MaskEdit1", c.earTag);
+        setDate(dialog, "DateTimePicker1", QDate(2026, 12, 12));
+        choose(dialog, "ComboBox1", c.item);
+        click(dialog, "BitBtn2");
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const QList<ZugangRecord> arrivals = RecordFile<ZugangRecord>(arrivalFile).readAll();
+        ASSERT_EQ(arrivals.size(), before + 1);
+        EXPECT_EQ(arrivals.last().LOM, c.lom);
+
+        // Preselecting by record number finds the same item, in the group dialog too.
+        TGruppenUmbuchung group(state, {calfA}, true);
+        group.selectTarget(c.recordNumber);
+        EXPECT_EQ(child<QComboBox>(group, "ComboBox1")->currentIndex(), c.item);
+        EXPECT_EQ(child<QComboBox>(group, "ComboBox1")->currentText(), QString::fromUtf8(c.text));
+    }
 }
 
 TEST_F(Rebooking, ATargetThatCannotBeWrittenLeavesTheCurrentFarmUntouched)

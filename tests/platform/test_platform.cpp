@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "scriptedprompter.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -125,6 +126,53 @@ TEST(Shell, HelpContextOpensItsPageOrTheStartPage)
         EXPECT_EQ(platform::helpPage(folder, c.context), c.page) << c.folder << " " << c.context;
         EXPECT_EQ(platform::openHelpPage(folder, c.context), !c.page.isEmpty()) << c.context;
         EXPECT_EQ(opened, c.page.isEmpty() ? QStringList() : QStringList{"file://" + c.page}) << c.context;
+    }
+    platform::installDocumentOpener({});
+}
+
+// Help that cannot be shown is told in German, naming the file: the page the installation lacks
+// (the start page when it has no help at all), or the page no program shows. Shown help says
+// nothing.
+TEST(Shell, HelpThatCannotBeShownIsNamed)
+{
+    TestEnv env;
+    env.writeFile("inst/HILFE/kontext2.html", "<html></html>");
+    QDir().mkpath(env.path("empty"));
+    const QString page = env.path("inst/HILFE/kontext2.html");
+    const QString start = env.path("empty/Hilfe/index.html");
+    struct Case {
+        const char *folder;
+        bool shows; // what the system's opener answers
+        QString message;
+        QStringList tried;
+    };
+    const QList<Case> cases = {
+        {"inst", true, {}, {"file://" + page}},
+        {"inst",
+         false,
+         "Die Hilfe kann nicht angezeigt werden: Für die Datei " + page +
+             " ist kein Programm zum Anzeigen eingerichtet.",
+         {"file://" + page}},
+        {"empty",
+         true,
+         "Die Hilfe kann nicht angezeigt werden: Die Datei " + start + " ist nicht vorhanden.",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        test::ScriptedPrompter prompter;
+        if (!c.message.isEmpty())
+            prompter.answer(Prompter::Button::Ok, c.message);
+        QStringList tried;
+        platform::installDocumentOpener([&](const QString &target) {
+            tried.append(target);
+            return c.shows;
+        });
+        EXPECT_EQ(platform::showHelpPage(env.path(c.folder), 2), c.message.isEmpty());
+        EXPECT_EQ(prompter.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!c.message.isEmpty())
+            EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
+        EXPECT_EQ(tried, c.tried);
     }
     platform::installDocumentOpener({});
 }

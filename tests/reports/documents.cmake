@@ -7,6 +7,7 @@ bovalo_add_test(test_reportdocuments
 
 bovalo_add_test(test_reportwindows
   ${CMAKE_CURRENT_LIST_DIR}/reportfixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/progresswatch.h
   ${CMAKE_CURRENT_LIST_DIR}/test_reportwindows.cpp)
 
 # The command-line tests run the built tool.

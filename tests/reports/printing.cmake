@@ -1,7 +1,8 @@
 bovalo_add_test(test_pagelayer ${CMAKE_CURRENT_LIST_DIR}/test_pagelayer.cpp)
 bovalo_add_test(test_printdocuments ${CMAKE_CURRENT_LIST_DIR}/test_printdocuments.cpp)
 bovalo_add_test(test_printrules ${CMAKE_CURRENT_LIST_DIR}/test_printrules.cpp)
-bovalo_add_test(test_printwindows ${CMAKE_CURRENT_LIST_DIR}/test_printwindows.cpp ${CMAKE_CURRENT_LIST_DIR}/printfixture.h)
+bovalo_add_test(test_printwindows ${CMAKE_CURRENT_LIST_DIR}/test_printwindows.cpp ${CMAKE_CURRENT_LIST_DIR}/printfixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/progresswatch.h)
 bovalo_add_test(test_printtool ${CMAKE_CURRENT_LIST_DIR}/test_printtool.cpp ${CMAKE_CURRENT_LIST_DIR}/printfixture.h)
 add_dependencies(test_printtool bovalo-tool)
 target_compile_definitions(test_printtool PRIVATE BOVALO_TOOL_PATH="$<TARGET_FILE:bovalo-tool>")

@@ -1,3 +1,6 @@
+#include "fakeprogress.h"
+
+#include "common/progress.h"
 #include "reports/premiums.h"
 #include "reports/printsource.h"
 #include "reports/stocklist.h"
@@ -5,9 +8,14 @@
 
 #include "testenv.h"
 
+#include <QList>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace bovalo;
+using namespace bovalo::test;
 
 namespace
 {
@@ -418,4 +426,47 @@ TEST(PremiumRules, Explanation)
     };
     for (const Case &c : cases)
         EXPECT_EQ(premiumExplanation(c.c), c.expected);
+}
+
+// The stock register's rows and the stock list look at every record of the herd: a big herd is
+// reported every 500 records and at its last; the rows are those gathered without progress, and a
+// cancel at any report stops the work there.
+TEST(StockRows, ReportTheRecordsLookedAtAndStopWhenCancelled)
+{
+    QList<BestandRecord> records;
+    for (int n = 0; n < 1203; ++n)
+        records.append(stock(QStringLiteral("2760001%1").arg(n, 8, 10, QLatin1Char('0')),
+                             QStringLiteral("01.01.2004"), {},
+                             n % 2 ? QString() : QStringLiteral("01.01.2006")));
+    const QDate today(2026, 12, 15);
+    StockListQuery query;
+    query.periodMode = false;
+    query.keyDate = d("10.05.2005");
+    struct Case {
+        const char *name;
+        QString text;
+        std::function<QStringList(Progress *)> run;
+    };
+    const QList<Case> cases = {
+        {"stock register", QStringLiteral("Das Bestandsverzeichnis wird vorbereitet ..."),
+         [&](Progress *p) { return stockRegisterEntries(records, true, today, p); }},
+        {"stock list", QStringLiteral("Der Bestand wird ausgewertet ..."),
+         [&](Progress *p) { return earTags(selectStockList(records, query, p)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProgress through;
+        const QStringList rows = c.run(&through);
+        EXPECT_EQ(rows, c.run(nullptr));
+        EXPECT_FALSE(rows.isEmpty());
+        ASSERT_EQ(through.stages().size(), 1);
+        EXPECT_EQ(through.stages().first().text, c.text);
+        EXPECT_EQ(through.stages().first().steps, 1203);
+        EXPECT_EQ(through.stages().first().done, (QList<int>{500, 1000, 1203}));
+        for (int cancelAt : {500, 1000, 1203}) {
+            FakeProgress cancelled(cancelAt);
+            EXPECT_THROW(c.run(&cancelled), JobCancelled) << cancelAt;
+            EXPECT_EQ(cancelled.stages().first().done.last(), cancelAt);
+        }
+    }
 }

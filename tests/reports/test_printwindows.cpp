@@ -1,5 +1,6 @@
 #include "eartag/lomcoder.h"
 #include "printfixture.h"
+#include "progresswatch.h"
 #include "reports/printactions.h"
 #include "reports/printcommands.h"
 #include "reports/rowsmodel.h"
@@ -99,6 +100,45 @@ TEST_F(StockRegisterCommand, BadDepartureDateStopsBeforeTheDialog)
     setPresentOnly(false);
     EXPECT_TRUE(runStockRegisterPrint(state, nullptr));
     EXPECT_TRUE(seam.device().page(0).find(QStringLiteral("31.02.2026")));
+}
+
+// The stock register's rows and the stock report's list are gathered under a German progress
+// dialog that offers "Abbrechen": through it the result is the one without it; a cancel prints and
+// shows nothing, and the stock report's dialog stays open.
+TEST_F(StockRegisterCommand, ProgressDialogBeforeThePrintDialogAndTheList)
+{
+    writeStock({stockAnimal(earTag(1), QStringLiteral("01.01.2004"), 2, 1),
+                stockAnimal(earTag(2), QStringLiteral("02.01.2004"), 1, 1)});
+    QWidget mainWindow;
+    mainWindow.show();
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        const int jobs = seam.jobs();
+        {
+            ProgressDialogWatch watch(cancel);
+            EXPECT_EQ(runStockRegisterPrint(state, &mainWindow), !cancel);
+            EXPECT_EQ(watch.shown(),
+                      QStringList{"Bestandsverzeichnis: Das Bestandsverzeichnis wird vorbereitet ... [Abbrechen]"});
+        }
+        EXPECT_EQ(seam.jobs(), jobs + (cancel ? 0 : 1));
+        if (!cancel)
+            EXPECT_TRUE(seam.device().page(0).find(lomdisplay(earTag(2), "DE", true)));
+
+        TBestandsbericht dialog(state, {}, &mainWindow);
+        child<QRadioButton>(dialog, "RadioButton2")->click();
+        child<QDateEdit>(dialog, "DateTimePicker3")->setDate(QDate(2005, 5, 10));
+        int listed = -1;
+        dialog.setListPresenter([&](TBestandsliste &list) {
+            listed = child<QTreeView>(list, "ListView1")->model()->rowCount();
+        });
+        ProgressDialogWatch watch(cancel);
+        child<QPushButton>(dialog, "BitBtn1")->click();
+        EXPECT_EQ(watch.shown(), QStringList{"Bestandsbericht: Der Bestand wird ausgewertet ... [Abbrechen]"});
+        EXPECT_EQ(listed, cancel ? -1 : 2);
+        EXPECT_EQ(dialog.result(), cancel ? 0 : int(QDialog::Accepted));
+        EXPECT_FALSE(ProgressDialogWatch::anyVisible());
+    }
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 TEST_F(StockRegisterCommand, CardsTakeTheirJobTitles)

@@ -1,6 +1,8 @@
+#include "fakeprogress.h"
 #include "reportfixture.h"
 
 #include "common/ioerror.h"
+#include "common/progress.h"
 #include "reports/htmlreport.h"
 #include "reports/reportdocuments.h"
 #include "store/movementrecords.h"
@@ -211,6 +213,31 @@ TEST(MessageReport, StatusFilterAndSlaughtersWhateverTheirStatus)
                            QStringLiteral("4711"), QStringLiteral("Färsenfleisch")}));
     // An unknown category leaves the row without its category cell.
     EXPECT_EQ(slaughters.at(2).size(), 3);
+}
+
+// Each kind listed is one step of the report; a report that runs through is the one built without
+// progress, and a cancel after any kind stops the report there.
+TEST(MessageReport, ReportsEachKindAndStopsWhenCancelled)
+{
+    ReportFarm farm;
+    farm.write<ZugangRecord>(FarmFile::Zugang15, {arrival(tagB, QStringLiteral("05.03.2020"), 1)});
+    farm.write<SchlachtungRecord>(FarmFile::Schlachtung15,
+                                  {slaughter(tagA, QStringLiteral("05.03.2020"), 7, 0)});
+    MessageReportOptions o = marchOptions();
+    o.arrivals = o.births = o.slaughters = true;
+    FakeProgress through;
+    EXPECT_EQ(messageReport(farm.files, testBreeds(), o, &through),
+              messageReport(farm.files, testBreeds(), o));
+    ASSERT_EQ(through.stages().size(), 1);
+    EXPECT_EQ(through.stages().first().text, QStringLiteral("Der Bericht wird erstellt ..."));
+    EXPECT_EQ(through.stages().first().steps, 3);
+    EXPECT_EQ(through.stages().first().done, (QList<int>{1, 2, 3}));
+
+    for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
+        FakeProgress cancelled(cancelAt);
+        EXPECT_THROW(messageReport(farm.files, testBreeds(), o, &cancelled), JobCancelled) << cancelAt;
+        EXPECT_EQ(cancelled.stages().first().done.size(), cancelAt);
+    }
 }
 
 // No kind ticked: the banner, the heading and a line saying that no kind was chosen, no section.

@@ -1,3 +1,4 @@
+#include "progresswatch.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
 
@@ -122,6 +123,37 @@ TEST(ReportWindow, OptionDialogDefaultsAndTheReportItStarts)
     EXPECT_TRUE(shownDocument.contains(QStringLiteral("DE 05 766 01234")));
     EXPECT_FALSE(shownDocument.contains(QStringLiteral("Zugänge")));
     EXPECT_FALSE(shownDocument.contains(QStringLiteral("Keine Meldungsart ausgewählt")));
+}
+
+// A report that takes a while shows its German progress dialog with "Abbrechen"; through it the
+// window shows the same document as without it, and a cancel shows no window and no message.
+TEST(ReportWindow, ProgressDialogLeavesTheReportAsItIsAndCancelShowsNothing)
+{
+    WindowFarm w;
+    writeBirths(w.farm);
+    ScriptedPrompter prompter;
+    MessageReportOptions options = MessageReportOptions::dialogDefaults();
+    options.births = options.arrivals = options.departures = options.deaths = options.slaughters = true;
+    const QString expected = html::documentText(messageReport(w.farm.files, testBreeds(), options));
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        QWidget mainWindow;
+        mainWindow.show();
+        TMeldungsliste reports(w.state, {}, &mainWindow);
+        QStringList shownDocuments;
+        reports.setShowModal([&](QDialog &dialog) {
+            EXPECT_FALSE(ProgressDialogWatch::anyVisible()); // gone before the window shows
+            shownDocuments.append(html::documentText(static_cast<TMeldungsliste &>(dialog).reportLines()));
+        });
+        ProgressDialogWatch watch(cancel);
+        const bool built =
+            reports.ErstelleMeldungsListe(true, true, true, true, true, options.from, options.to);
+        EXPECT_EQ(watch.shown(), QStringList{"Meldungen: Der Bericht wird erstellt ... [Abbrechen]"});
+        EXPECT_FALSE(ProgressDialogWatch::anyVisible());
+        EXPECT_EQ(built, !cancel);
+        EXPECT_EQ(shownDocuments, cancel ? QStringList() : QStringList{expected});
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
 }
 
 // OK with no kind ticked shows the report's heading and a line that no kind was chosen.

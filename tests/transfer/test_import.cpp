@@ -1,4 +1,7 @@
+#include "fakeprogress.h"
+
 #include "common/ioerror.h"
+#include "common/progress.h"
 #include "store/csvtable.h"
 #include "store/farmcommit.h"
 #include "transfer/import.h"
@@ -152,6 +155,28 @@ TEST_F(ImportFilesTest, AFileOfTwoFarmsKeepsOnlyTheOtherFarmsRows)
               "Satzart;BNR15;LOM;ZUGA_DAT;Herkunft;\r\n"
               "Z;276 05 766 012 3456;DE 01 234 56789;01.12.2026;Hof M\xfcller;\r\n"
               "Z;05 766 012 3456;DE 08 000 00001;03.12.2026;;\r\n");
+}
+
+// Each import file is a stage of its rows; its last row is reported. A file is committed as a
+// whole, one after the other, so the import goes on even when the progress answers "cancelled".
+TEST_F(ImportFilesTest, EachFileReportsItsRowsAndTheImportCannotBeCancelled)
+{
+    dropFile("Weidlon/Abgang.in", rowsOf("BNR15;LOM;ABGA_DAT", {ours, theirs, ours}));
+    dropFile("Holdi/Tod.in", rowsOf("BNR15;LOM;TOD_DAT", {ours, ours}));
+    RecordingHandler handler;
+    FakeProgress progress(1);
+    const ImportSummary summary = importMessageFiles(state, handler, &progress);
+    EXPECT_EQ(summary.stored, 4);
+    EXPECT_FALSE(importFileExists("Holdi/Tod.in"));
+    ASSERT_EQ(progress.stages().size(), 2);
+    EXPECT_EQ(progress.stages().at(0).text,
+              QStringLiteral("Die Meldungen aus Weidlon/Abgang.in werden übernommen ..."));
+    EXPECT_EQ(progress.stages().at(0).steps, 3);
+    EXPECT_EQ(progress.stages().at(0).done, QList<int>{3});
+    EXPECT_EQ(progress.stages().at(1).text,
+              QStringLiteral("Die Meldungen aus Holdi/Tod.in werden übernommen ..."));
+    EXPECT_EQ(progress.stages().at(1).steps, 2);
+    EXPECT_EQ(progress.stages().at(1).done, QList<int>{2});
 }
 
 TEST_F(ImportFilesTest, AFileOfTheCurrentFarmIsDeletedEvenWhenRowsWereDropped)
