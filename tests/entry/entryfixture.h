@@ -6,6 +6,7 @@
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
 #include "testenv.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,29 +64,6 @@ protected:
     AppState state;
 };
 
-template <class W = QWidget> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-inline void typeInto(QWidget &parent, const char *name, const QString &text)
-{
-    auto *edit = child<QLineEdit>(parent, name);
-    if (!edit)
-        return;
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-inline void click(QWidget &parent, const char *name)
-{
-    auto *button = child<QAbstractButton>(parent, name);
-    if (button)
-        QTest::mouseClick(button, Qt::LeftButton);
-}
-
 inline void setDate(QWidget &parent, const char *name, const QDate &date)
 {
     if (auto *edit = child<QDateEdit>(parent, name))
@@ -117,34 +95,6 @@ inline void leave(QWidget &dialog, const char *from, const char *to)
     child<QWidget>(dialog, from)->setFocus();
     child<QWidget>(dialog, to)->setFocus();
     QApplication::processEvents();
-}
-
-// Runs action on the dialog named objectName as soon as it is shown modally (polling the top-level
-// windows), so a test can answer a window that a command opens with exec().
-inline void whenShown(const QString &objectName, std::function<void(QDialog &)> action)
-{
-    auto *timer = new QTimer;
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, objectName, action, elapsed] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(widget);
-            if (dialog && dialog->isVisible() && dialog->objectName() == objectName) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-                return;
-            }
-        }
-        if (elapsed->elapsed() > 5000) {
-            ADD_FAILURE() << "window " << objectName.toStdString() << " was not shown";
-            timer->stop();
-            timer->deleteLater();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    timer->start(10);
 }
 
 } // namespace bovalo::test

@@ -1,5 +1,6 @@
 #include "eartag/lomcoder.h"
 #include "printfixture.h"
+#include "widgets.h"
 #include "reports/printactions.h"
 #include "reports/printcommands.h"
 #include "reports/rowsmodel.h"
@@ -30,13 +31,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-template <class W> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 QStringList column(QTreeView *view, int c)
 {

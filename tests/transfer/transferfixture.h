@@ -12,6 +12,7 @@
 #include "store/stockrecords.h"
 #include "testenv.h"
 #include "toolrun.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -104,18 +105,6 @@ protected:
     ScriptedPrompter prompter;
     AppState state;
 };
-
-// Runs action on the next modal dialog once it is open; a dialog it leaves open is rejected.
-inline void onNextDialog(std::function<void(QDialog &)> action)
-{
-    QTimer::singleShot(0, [action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 inline BestandRecord animal(const QString &lom, const QString &born, int sex = 2, const QString &out = {})
 {
