@@ -1,11 +1,7 @@
 #pragma once
 
 #include "common/prompter.h"
-#include "scriptedprompter.h"
-#include "store/appstate.h"
-#include "store/farmfiles.h"
-#include "store/recordfile.h"
-#include "testenv.h"
+#include "farmtest.h"
 #include "widgets.h"
 
 #include <QAbstractButton>
@@ -24,15 +20,8 @@
 namespace bovalo::test
 {
 
-// Valid German ear tags in register form, with their display forms.
-inline const QString calfA = QStringLiteral("276000123456789"); // DE 01 234 56789
-inline const QString calfB = QStringLiteral("276000561234567"); // DE 05 612 34567
-inline const QString cowM = QStringLiteral("276000800000001");  // DE 08 000 00001
-inline const QString cowN = QStringLiteral("276000913456789");  // DE 09 134 56789
-inline const QString bullX = QStringLiteral("276001699999999"); // DE 16 999 99999
-
 // An installation with one bound farm (folder 1) and a short breed list; today is 15.12.2026.
-class EntryTest : public ::testing::Test
+class EntryTest : public FarmTest
 {
 protected:
     EntryTest()
@@ -52,16 +41,6 @@ protected:
     }
 
     QString path(FarmFile file) const { return state.files.path(file); }
-
-    template <class R> void put(FarmFile file, const QList<R> &records) const
-    {
-        RecordFile<R>(path(file)).rebuild(records);
-    }
-    template <class R> QList<R> stored(FarmFile file) const { return RecordFile<R>(path(file)).readAll(); }
-
-    TestEnv env;
-    ScriptedPrompter prompter;
-    AppState state;
 };
 
 inline void setDate(QWidget &parent, const char *name, const QDate &date)
