@@ -5,6 +5,7 @@
 #include "store/farmrecords.h"
 #include "store/recordfile.h"
 #include "testenv.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -72,30 +73,5 @@ protected:
     ScriptedPrompter prompter;
     AppState state;
 };
-
-template <class W = QWidget> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-// Replaces the text of a line edit by typing, as the user would.
-inline void typeInto(QWidget &parent, const char *name, const QString &text)
-{
-    auto *edit = child<QLineEdit>(parent, name);
-    if (!edit)
-        return;
-    edit->clear();
-    edit->home(false);
-    QTest::keyClicks(edit, text);
-}
-
-inline void click(QWidget &parent, const char *name)
-{
-    auto *button = child<QAbstractButton>(parent, name);
-    if (button)
-        QTest::mouseClick(button, Qt::LeftButton);
-}
 
 } // namespace bovalo::test

@@ -324,13 +324,11 @@ TEST_F(FarmList, FarmDialogRunsModallyFromTheList)
     TLBetriebe window(state);
     window.show();
     bool seen = false;
-    QTimer::singleShot(0, &window, [&] {
-        auto *dialog = qobject_cast<TBetrieb *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    whenModal<TBetrieb>([&](TBetrieb &dialog) {
         seen = true;
-        typeInto(*dialog, "MaskEdit1", "041234567890");
-        typeInto(*dialog, "Edit2", "Hof Dierks");
-        click(*dialog, "BitBtn1");
+        typeInto(dialog, "MaskEdit1", "041234567890");
+        typeInto(dialog, "Edit2", "Hof Dierks");
+        click(dialog, "BitBtn1");
     });
     click(window, "BitBtn2");
     EXPECT_TRUE(seen);

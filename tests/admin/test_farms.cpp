@@ -144,10 +144,12 @@ TEST(FarmListRights, OnlyTheOwnerMayReadTheFarmListAfterEveryWrite)
         const QByteArray before = env.readFile("DATEN/BETRIEBE.DAT");
         c.write(data, state);
         EXPECT_EQ(modeOf(list), 0600);
-        if (c.existsOpen && QByteArray(c.name) != "farm list prepared again")
+        if (c.existsOpen && QByteArray(c.name) != "farm list prepared again") {
             EXPECT_NE(env.readFile("DATEN/BETRIEBE.DAT"), before) << "the case wrote nothing";
-        if (!c.existsOpen)
+        }
+        if (!c.existsOpen) {
             EXPECT_TRUE(QFile::exists(list));
+        }
     }
 }
 

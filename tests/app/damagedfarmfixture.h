@@ -12,8 +12,12 @@
 namespace bovalo::test
 {
 
-inline const QString damagedCalf1 = QStringLiteral("276000123456789"); // DE 01 234 56789
-inline const QString damagedCalf2 = QStringLiteral("276000987654321"); // DE 09 876 54321
+// The calves of the damaged farm; a test takes their short names with using namespace.
+namespace damaged
+{
+inline const QString calf1 = QStringLiteral("276000123456789"); // DE 01 234 56789
+inline const QString calf2 = QStringLiteral("276000987654321"); // DE 09 876 54321
+} // namespace damaged
 
 // Farm 1 with two open births, an animal and, when asked, an arrival in its archive, every file of
 // the farm, the settings and the writer lock's file in place as any earlier writer leaves them:
@@ -22,13 +26,13 @@ struct DamagedFarm {
     DamagedFarm(TestEnv &env, bool archivedArrival) : inst(env)
     {
         inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-        inst.write(
-            1, "GEBURT14.DAT",
-            QList<GeburtRecord>{birth(0, "05.11.2026", damagedCalf1), birth(3, "06.11.2026", damagedCalf2)});
+        inst.write(1, "GEBURT14.DAT",
+                   QList<GeburtRecord>{birth(0, "05.11.2026", damaged::calf1),
+                                       birth(3, "06.11.2026", damaged::calf2)});
         if (archivedArrival)
             inst.write(1, "ZUGANG15.DAT",
-                       QList<ZugangRecord>{movement<ZugangRecord>(1, "03.12.2026", damagedCalf1)});
-        inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{animal(damagedCalf1, "05.11.2026")});
+                       QList<ZugangRecord>{movement<ZugangRecord>(1, "03.12.2026", damaged::calf1)});
+        inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{animal(damaged::calf1, "05.11.2026")});
         inst.setHideDeparted(0);
         openFarmFiles(inst.folder(), inst.folder() + "/Client/HitBatch", 1);
         const WriterLock lock(inst.folder(), "Test");
@@ -59,6 +63,11 @@ struct DamagedFarm {
     }
 
     Installation inst;
+};
+
+// The farm as a type that a test makes from the folder alone.
+template <bool archivedArrival> struct DamagedFarmOf : DamagedFarm {
+    explicit DamagedFarmOf(TestEnv &env) : DamagedFarm(env, archivedArrival) {}
 };
 
 } // namespace bovalo::test

@@ -6,6 +6,7 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
+#include "messagerecords.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -104,20 +105,6 @@ template <class R> R movement(int status, const QString &date, const QString &lo
         record.TOD_DAT = date;
     else
         record.SCHL_DAT = date;
-    return record;
-}
-
-inline BestandRecord animal(const QString &lom, const QString &born, int sex = 2, const QString &out = {})
-{
-    BestandRecord record;
-    record.LOM = lom;
-    record.GEB_DATR = born;
-    record.RASSE = "01";
-    record.GESCHL_R = sex;
-    record.DAT_EIN = born;
-    record.TIER_EIN = 1;
-    record.DAT_AUS = out;
-    record.LAND_URS = 276;
     return record;
 }
 

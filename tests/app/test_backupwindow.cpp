@@ -8,6 +8,7 @@
 #include "lockholder.h"
 #include "scriptedprompter.h"
 #include "store/farmbackup.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,13 +157,11 @@ TEST(BackupWindow, TheMainWindowShowsTheRestoredFarm)
     form.reloadFarm();
     EXPECT_TRUE(form.lists().messages(MessageKind::Birth, false).isEmpty());
 
-    QTimer::singleShot(0, [&prompter] {
-        auto *dialog = qobject_cast<TDatensicherung *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Datensicherung");
+    whenModal<TDatensicherung>([&prompter](TDatensicherung &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Datensicherung");
         prompter.answer(Prompter::Button::Yes).answer(Prompter::Button::Ok);
-        click(*dialog, "RestoreButton");
-        dialog->accept();
+        click(dialog, "RestoreButton");
+        dialog.accept();
     });
     QAction *action = form.findChild<QAction *>("Datensicherung1");
     ASSERT_NE(action, nullptr);

@@ -22,18 +22,14 @@
 
 using namespace bovalo;
 using namespace bovalo::test;
+using namespace bovalo::test::damaged;
 
 namespace
 {
 
-const QString &calf1 = damagedCalf1;
-const QString &calf2 = damagedCalf2;
-
 // The farm of these tests with an arrival in its archive: opening a sound farm adds nothing but its stock
 // export.
-struct Farm : DamagedFarm {
-    explicit Farm(TestEnv &env) : DamagedFarm(env, true) {}
-};
+using Farm = DamagedFarmOf<true>;
 
 std::unique_ptr<TMainForm> openWindow(const Installation &inst)
 {

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "scriptedprompter.h"
 #include "toolrun.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -68,14 +69,12 @@ TEST(LateMessages, TheStatusBarNamesThemAndFollowsTheSetting)
     EXPECT_EQ(statusText(form), "2 Meldungen älter als 7 Tage, die älteste vom 01.12.2026");
 
     // The settings window changes the deadline; the status bar follows at once.
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto *days = dialog->findChild<QSpinBox *>("deadlineDays");
+    whenModal([](QDialog &dialog) {
+        auto *days = dialog.findChild<QSpinBox *>("deadlineDays");
         ASSERT_NE(days, nullptr);
         EXPECT_EQ(days->value(), 7);
         days->setValue(10);
-        dialog->findChild<QPushButton *>("BitBtn1")->click();
+        dialog.findChild<QPushButton *>("BitBtn1")->click();
     });
     form.openSettings();
     EXPECT_EQ(platform::reportingDeadlineDays(), 10);

@@ -2,6 +2,7 @@
 #include "app/tmainform.h"
 #include "farmfixture.h"
 #include "scriptedprompter.h"
+#include "toolrun.h"
 
 #include <QAbstractItemModel>
 #include <QProcess>
@@ -13,25 +14,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QString &folder, const QStringList &args)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
-    process.waitForFinished(60000);
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QString windowRows(TMainForm &form, TreeNode node)
 {

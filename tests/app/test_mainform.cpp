@@ -3,6 +3,7 @@
 #include "scriptedprompter.h"
 #include "store/recordfile.h"
 #include "testenv.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 using namespace bovalo;
 using bovalo::test::ScriptedPrompter;
 using bovalo::test::TestEnv;
+using bovalo::test::whenModal;
 
 namespace
 {
@@ -249,15 +251,11 @@ namespace
 // Acts on the farm dialog once it runs modally.
 void whenFarmDialogOpens(std::function<void(QDialog &)> action)
 {
-    QTimer::singleShot(0, [action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(*dialog);
+    whenModal([action = std::move(action)](QDialog &dialog) {
+        action(dialog);
         // A dialog that stayed open (a check failed) must not hang the test.
-        if (dialog->isVisible()) {
+        if (dialog.isVisible())
             ADD_FAILURE() << "the farm dialog is still open";
-            dialog->reject();
-        }
     });
 }
 

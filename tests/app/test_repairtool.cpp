@@ -14,17 +14,30 @@
 
 using namespace bovalo;
 using namespace bovalo::test;
+using namespace bovalo::test::damaged;
 
 namespace
 {
 
-const QString &calf1 = damagedCalf1;
-const QString &calf2 = damagedCalf2;
-
 // The farm of these tests.
-struct Farm : DamagedFarm {
-    explicit Farm(TestEnv &env) : DamagedFarm(env, false) {}
+using Farm = DamagedFarmOf<false>;
+
+// Appends a partial record of 100 bytes to the farm's births; answers the file whole, the file as
+// damaged and the installation as damaged.
+struct PartialRecord {
+    QByteArray whole;
+    QByteArray old;
+    QMap<QString, QByteArray> before;
 };
+PartialRecord appendPartialRecord(Farm &farm)
+{
+    PartialRecord made;
+    made.whole = farm.bytes("GEBURT14.DAT");
+    farm.appendBytes("GEBURT14.DAT", QByteArray(100, 'x'));
+    made.old = farm.bytes("GEBURT14.DAT");
+    made.before = farm.tree();
+    return made;
+}
 
 // The backups below the farm folder, by their paths below the installation.
 QStringList backups(const QMap<QString, QByteArray> &tree)
@@ -114,10 +127,7 @@ TEST(DamagedFarmTool, RepairNamesWhatItWouldCutAndCutsItWithYes)
 {
     TestEnv env;
     Farm farm(env);
-    const QByteArray whole = farm.bytes("GEBURT14.DAT");
-    farm.appendBytes("GEBURT14.DAT", QByteArray(100, 'x'));
-    const QByteArray old = farm.bytes("GEBURT14.DAT");
-    const QMap<QString, QByteArray> before = farm.tree();
+    const auto [whole, old, before] = appendPartialRecord(farm);
 
     const ToolRun told = farm.run({"repair"});
     EXPECT_EQ(told.exitCode, damagedDataExitCode);
@@ -202,10 +212,7 @@ TEST(DamagedFarmTool, RepairKilledAtEachWritePointAndRunAgainCutsOnce)
 {
     TestEnv env;
     Farm farm(env);
-    const QByteArray whole = farm.bytes("GEBURT14.DAT");
-    farm.appendBytes("GEBURT14.DAT", QByteArray(100, 'x'));
-    const QByteArray old = farm.bytes("GEBURT14.DAT");
-    const QMap<QString, QByteArray> before = farm.tree();
+    const auto [whole, old, before] = appendPartialRecord(farm);
     const QString start = env.path("start");
     copyTree(farm.inst.folder(), start);
 

@@ -6,6 +6,7 @@
 #include "farmfixture.h"
 #include "platform/schedule.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,11 +121,9 @@ TEST(ScheduleSettings, TheMainWindowHandsOverItsInstallationAndTool)
     s.inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     TMainForm form(s.inst.options());
     form.firstActivation();
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<TEinstellungen *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QCheckBox *>("scheduleEnabled")->setChecked(true);
-        dialog->findChild<QPushButton *>("BitBtn1")->click();
+    whenModal<TEinstellungen>([](TEinstellungen &dialog) {
+        dialog.findChild<QCheckBox *>("scheduleEnabled")->setChecked(true);
+        dialog.findChild<QPushButton *>("BitBtn1")->click();
     });
     form.openSettings();
     QFile service(platform::userUnitFolder() + "/bovalo-sync.service");

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,18 +23,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-// Acts on the next modal dialog once it runs.
-void whenDialogOpens(std::function<void(QDialog &)> action)
-{
-    QTimer::singleShot(0, [action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 SetupRecord storedSetup(const Installation &inst)
 {
@@ -159,7 +148,7 @@ TEST(TestMode, SwitchedOnOnlyThroughTheWarningAndShownInTheHeader)
     EXPECT_FALSE(form.state().testMode);
 
     QStringList shownLines;
-    whenDialogOpens([&shownLines](QDialog &warning) {
+    whenModal([&shownLines](QDialog &warning) {
         EXPECT_EQ(warning.windowTitle(), "Achtung Testmodus");
         for (int i = 1; i <= 5; ++i)
             shownLines.append(warning.findChild<QLabel *>(QStringLiteral("Line%1").arg(i))->text());
@@ -173,7 +162,7 @@ TEST(TestMode, SwitchedOnOnlyThroughTheWarningAndShownInTheHeader)
     EXPECT_FALSE(form.state().testMode);
     EXPECT_FALSE(label->isVisible());
 
-    whenDialogOpens([](QDialog &warning) { warning.findChild<QPushButton *>("BitBtn1")->click(); });
+    whenModal([](QDialog &warning) { warning.findChild<QPushButton *>("BitBtn1")->click(); });
     toggle->trigger();
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_TRUE(form.state().testMode);
@@ -277,7 +266,7 @@ TEST(About, NamesProductVersionAndAddresses)
     inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     TMainForm form(inst.options());
     QString version, title;
-    whenDialogOpens([&](QDialog &about) {
+    whenModal([&](QDialog &about) {
         title = about.windowTitle();
         version = about.findChild<QLabel *>("Version")->text();
         about.findChild<QPushButton *>("OKButton")->click();

@@ -19,7 +19,7 @@ TEST(Cp1252, UmlautsEuroAndEveryByteRoundTrip)
 TEST(Scramble, RoundTripsAndWrapsModulo256)
 {
     const QByteArray key("k3Y#9z");
-    for (const QByteArray pin : {QByteArray("123456"), QByteArray(""), QByteArray("1234567890123")}) {
+    for (const QByteArray &pin : {QByteArray("123456"), QByteArray(""), QByteArray("1234567890123")}) {
         const QByteArray scrambled = scrambleAdd(pin, key);
         EXPECT_EQ(scrambled.size(), pin.size());
         EXPECT_EQ(scrambleSub(scrambled, key), pin);

@@ -1,30 +1,15 @@
-#include <gtest/gtest.h>
+#include "toolrun.h"
 
-#include <QProcess>
+#include <gtest/gtest.h>
 
 namespace
 {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using bovalo::test::ToolBytes;
 
-ToolRun runLom(const QStringList &args, const QByteArray &input = {})
+ToolBytes runLom(const QStringList &args, const QByteArray &input = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(BOVALO_TOOL_PATH), QStringList{QStringLiteral("lom")} + args);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return bovalo::test::runToolBytes(QString(), QStringList{QStringLiteral("lom")} + args, {input, {}});
 }
 
 const QByteArray kGerman =
@@ -34,8 +19,8 @@ const QByteArray kGerman =
 
 TEST(LomTool, OneLinePerArgumentWhateverTheVerdict)
 {
-    const ToolRun run = runLom({QStringLiteral("DE 01 234 56789"), QStringLiteral("BE 412345678"),
-                                QStringLiteral("xyz"), QStringLiteral("#"), QStringLiteral("UK 1234567A")});
+    const ToolBytes run = runLom({QStringLiteral("DE 01 234 56789"), QStringLiteral("BE 412345678"),
+                                  QStringLiteral("xyz"), QStringLiteral("#"), QStringLiteral("UK 1234567A")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, kGerman + "056000412345678\tBE 4 1 2345 678\t6\t\t\t\t056\tBE\tBelgien\n"
@@ -53,7 +38,7 @@ TEST(LomTool, DefaultCountry)
     EXPECT_EQ(runLom({QStringLiteral("--default"), QStringLiteral("at"), QStringLiteral("123456189")}).out,
               austrian);
     // An unknown default country leaves numbers without a prefix unread.
-    const ToolRun unknown =
+    const ToolBytes unknown =
         runLom({QStringLiteral("--default"), QStringLiteral("XX"), QStringLiteral("0123456789")});
     EXPECT_EQ(unknown.exitCode, 0);
     EXPECT_EQ(unknown.out, "\t\t3\t\t\t\t\t\t\n");
@@ -65,7 +50,7 @@ TEST(LomTool, StandardInputOneTextPerLine)
 {
     // Blanks inside a line belong to the text; LF and CR LF both end a line; an empty line is
     // an empty text; the last line needs no line end; non-ASCII text is read as UTF-8.
-    const ToolRun run =
+    const ToolBytes run =
         runLom({QStringLiteral("--stdin")},
                "DE 01 234 56789\r\n  0 1 2 3 4 5 6 7 8 9  \n\nDE 01 234 5678\xc3\xa4\nAT 123456189");
     EXPECT_EQ(run.exitCode, 0);
@@ -85,7 +70,7 @@ TEST(LomTool, UsageErrors)
         {QStringLiteral("--stdin"), QStringLiteral("DE 01 234 56789")},
     };
     for (const QStringList &args : wrong) {
-        const ToolRun run = runLom(args);
+        const ToolBytes run = runLom(args);
         EXPECT_EQ(run.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.contains("usage: bovalo-tool lom")) << run.err.toStdString();

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "common/prompter.h"
-#include "scriptedprompter.h"
-#include "store/appstate.h"
-#include "store/farmfiles.h"
-#include "store/recordfile.h"
-#include "testenv.h"
+#include "farmtest.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,15 +20,8 @@
 namespace bovalo::test
 {
 
-// Valid German ear tags in register form, with their display forms.
-inline const QString calfA = QStringLiteral("276000123456789"); // DE 01 234 56789
-inline const QString calfB = QStringLiteral("276000561234567"); // DE 05 612 34567
-inline const QString cowM = QStringLiteral("276000800000001");  // DE 08 000 00001
-inline const QString cowN = QStringLiteral("276000913456789");  // DE 09 134 56789
-inline const QString bullX = QStringLiteral("276001699999999"); // DE 16 999 99999
-
 // An installation with one bound farm (folder 1) and a short breed list; today is 15.12.2026.
-class EntryTest : public ::testing::Test
+class EntryTest : public FarmTest
 {
 protected:
     EntryTest()
@@ -51,40 +41,7 @@ protected:
     }
 
     QString path(FarmFile file) const { return state.files.path(file); }
-
-    template <class R> void put(FarmFile file, const QList<R> &records) const
-    {
-        RecordFile<R>(path(file)).rebuild(records);
-    }
-    template <class R> QList<R> stored(FarmFile file) const { return RecordFile<R>(path(file)).readAll(); }
-
-    TestEnv env;
-    ScriptedPrompter prompter;
-    AppState state;
 };
-
-template <class W = QWidget> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-inline void typeInto(QWidget &parent, const char *name, const QString &text)
-{
-    auto *edit = child<QLineEdit>(parent, name);
-    if (!edit)
-        return;
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
-inline void click(QWidget &parent, const char *name)
-{
-    auto *button = child<QAbstractButton>(parent, name);
-    if (button)
-        QTest::mouseClick(button, Qt::LeftButton);
-}
 
 inline void setDate(QWidget &parent, const char *name, const QDate &date)
 {
@@ -117,34 +74,6 @@ inline void leave(QWidget &dialog, const char *from, const char *to)
     child<QWidget>(dialog, from)->setFocus();
     child<QWidget>(dialog, to)->setFocus();
     QApplication::processEvents();
-}
-
-// Runs action on the dialog named objectName as soon as it is shown modally (polling the top-level
-// windows), so a test can answer a window that a command opens with exec().
-inline void whenShown(const QString &objectName, std::function<void(QDialog &)> action)
-{
-    auto *timer = new QTimer;
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, objectName, action, elapsed] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(widget);
-            if (dialog && dialog->isVisible() && dialog->objectName() == objectName) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-                return;
-            }
-        }
-        if (elapsed->elapsed() > 5000) {
-            ADD_FAILURE() << "window " << objectName.toStdString() << " was not shown";
-            timer->stop();
-            timer->deleteLater();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    timer->start(10);
 }
 
 } // namespace bovalo::test

@@ -106,8 +106,9 @@ TEST_F(EntryCommit, EveryWritePointLeavesEachFileOldOrNewAndTheNextStartComplete
             }
             faults::reset();
             EXPECT_TRUE(message.contains(QStringLiteral("kein Speicherplatz mehr"))) << message.toStdString();
-            if (QString(step.name) != QLatin1String("rebooking"))
+            if (QString(step.name) != QLatin1String("rebooking")) {
                 EXPECT_TRUE(namesFile.match(message).hasMatch()) << message.toStdString();
+            }
             const QMap<QString, QByteArray> now = treeOf(data);
             for (auto it = now.begin(); it != now.end(); ++it) {
                 if (it.key().endsWith(QLatin1String(".NEW")) || it.key().endsWith(QLatin1String(".JNL")))

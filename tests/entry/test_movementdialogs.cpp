@@ -508,8 +508,9 @@ TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
         EXPECT_NE(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(child<QLineEdit>(*dialog, lomField(c.kind))->text(), c.lom);
         EXPECT_EQ(child<QDateEdit>(*dialog, "DateTimePicker1")->date(), QDate(2026, 12, 10));
-        if (c.kind == MovementKind::Death)
+        if (c.kind == MovementKind::Death) {
             EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox4")->currentIndex(), c.deathKind);
+        }
         EXPECT_EQ(readBytes(path(c.file)), before);
         prompter.clear();
 

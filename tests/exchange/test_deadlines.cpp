@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "exchange/deadlines.h"
+#include "messagerecords.h"
 #include "platform/settings.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 using namespace bovalo;
 using namespace bovalo::test;
@@ -33,52 +36,32 @@ QString daysAgo(int days)
 void writeMessage(const FarmFiles &files, FarmFile file, int status, const QString &date,
                   const QString &lom = "276000576600200")
 {
+    const auto append = [&](const auto &record) {
+        RecordFile<std::decay_t<decltype(record)>>(files.path(file)).append(record);
+    };
     switch (file) {
     case FarmFile::Geburt14:
-    case FarmFile::Geburt15: {
-        GeburtRecord r;
-        r.status = status;
-        r.LOM = lom;
-        r.GEB_DATR = date;
-        RecordFile<GeburtRecord>(files.path(file)).append(r);
+    case FarmFile::Geburt15:
+        append(messageOn<GeburtRecord>(lom, date, status));
         break;
-    }
     case FarmFile::Zugang14:
-    case FarmFile::Zugang15: {
-        ZugangRecord r;
-        r.status = status;
-        r.LOM = lom;
-        r.ZUGA_DAT = date;
-        RecordFile<ZugangRecord>(files.path(file)).append(r);
+    case FarmFile::Zugang15:
+        append(messageOn<ZugangRecord>(lom, date, status));
         break;
-    }
     case FarmFile::Abgang14:
-    case FarmFile::Abgang15: {
-        AbgangRecord r;
-        r.status = status;
-        r.LOM = lom;
-        r.ABGA_DAT = date;
-        RecordFile<AbgangRecord>(files.path(file)).append(r);
+    case FarmFile::Abgang15:
+        append(messageOn<AbgangRecord>(lom, date, status));
         break;
-    }
     case FarmFile::Tod14:
     case FarmFile::Tod15: {
-        TodRecord r;
-        r.status = status;
-        r.LOM = lom;
-        r.TOD_DAT = date;
+        TodRecord r = messageOn<TodRecord>(lom, date, status);
         r.TOD_ART = 2;
-        RecordFile<TodRecord>(files.path(file)).append(r);
+        append(r);
         break;
     }
-    default: {
-        SchlachtungRecord r;
-        r.status = status;
-        r.LOM = lom;
-        r.SCHL_DAT = date;
-        RecordFile<SchlachtungRecord>(files.path(file)).append(r);
+    default:
+        append(messageOn<SchlachtungRecord>(lom, date, status));
         break;
-    }
     }
 }
 

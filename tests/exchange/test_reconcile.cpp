@@ -313,8 +313,9 @@ TEST_F(Reconcile, AnswersBeyondTheLimitsOfAnyFarmKeepTheirFile)
                        {QStringLiteral("LOM;GEB_DATR"), QStringLiteral("276000576609001;01.12.2026")});
         writeEmptyMovementAnswers();
         const QString path = env.writeFile(QStringLiteral("inst/Client/HitBatch/") + c.file, c.content);
-        if (c.content.isEmpty())
+        if (c.content.isEmpty()) {
             ASSERT_TRUE(QFile(path).resize(qint64(64) * 1024 * 1024 + 1)); // sparse
+        }
 
         const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
         EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.notice)});

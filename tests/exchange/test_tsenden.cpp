@@ -4,6 +4,7 @@
 #include "exchangefixture.h"
 #include "runhelpers.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include "exchange/tsenden.h"
 #include "store/movementrecords.h"
@@ -18,13 +19,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-template <class W> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 // Processes events until the condition holds or the time is up.
 template <class Condition> bool waitFor(Condition condition, int milliseconds = 120000)

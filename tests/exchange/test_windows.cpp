@@ -3,6 +3,7 @@
 
 #include "exchangefixture.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include "common/printlayout.h"
 #include "exchange/connectionaids.h"
@@ -27,13 +28,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-template <class W> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 QStringList memoLines(QWidget &window)
 {

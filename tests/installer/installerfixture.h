@@ -3,6 +3,7 @@
 #include "installer/tinstall.h"
 #include "scriptedprompter.h"
 #include "testenv.h"
+#include "widgets.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -103,13 +104,6 @@ protected:
         };
         walk(folder);
         return files;
-    }
-
-    template <typename T> static T *child(QWidget &parent, const char *name)
-    {
-        T *widget = parent.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
     }
 
     static void click(QWidget &wizard, const char *button)

@@ -15,6 +15,7 @@
 #include "store/stockrecords.h"
 #include "toolrun.h"
 #include "messagerecords.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,12 +225,10 @@ TEST(HerdChart, OpensFromTheReportsMenu)
     ASSERT_FALSE(form.startupFailed());
     form.firstActivation();
     bool opened = false;
-    QTimer::singleShot(0, [&opened] {
-        auto *window = qobject_cast<THerdenentwicklung *>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
+    whenModal<THerdenentwicklung>([&opened](THerdenentwicklung &window) {
         opened = true;
-        EXPECT_EQ(window->windowTitle(), "Bestandsentwicklung");
-        window->findChild<QPushButton *>("closeButton")->click();
+        EXPECT_EQ(window.windowTitle(), "Bestandsentwicklung");
+        window.findChild<QPushButton *>("closeButton")->click();
     });
     QAction *action = form.findChild<QAction *>("Bestandsentwicklung1");
     ASSERT_NE(action, nullptr);

@@ -3,6 +3,7 @@
 #include "farmfixture.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include "reports/printseam.h"
 #include "reports/searchhitmodel.h"
@@ -36,24 +37,6 @@ namespace
 const QString cow = QStringLiteral("276000123456789");      // DE 01 234 56789, on the farm
 const QString calf = QStringLiteral("276000576601234");     // DE 05 766 01234, on the farm
 const QString stranger = QStringLiteral("276000912345678"); // DE 09 123 45678, never on the farm
-
-// Runs act on the next modal window of type W once it is shown, then makes sure it closes.
-template <class W> void whenModal(std::function<void(W &)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(*window);
-        if (window->isVisible())
-            window->reject();
-    });
-    timer->start();
-}
 
 void clickLink(QTextBrowser &view, const QString &text)
 {

@@ -1,4 +1,5 @@
 #include "printfixture.h"
+#include "toolrun.h"
 #include "store/movementrecords.h"
 
 #include <QProcess>
@@ -11,26 +12,10 @@ using namespace bovalo::test;
 namespace
 {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QString &folder, const QStringList &args)
+// bovalo-tool print with these arguments.
+ToolRun runPrint(const QString &folder, const QStringList &args)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(BOVALO_TOOL_PATH), QStringList{QStringLiteral("print")} + args);
-    if (!process.waitForStarted())
-        return {};
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(folder, QStringList{QStringLiteral("print")} + args);
 }
 
 struct Word {
@@ -88,7 +73,7 @@ TEST_F(PrintTool, StockRegisterPdfPutsItsTextsWhereThePageLayoutSays)
                             QStringLiteral("01.12.2026"), 8));
     writeStock(herd);
     const QString pdf = env.path(QStringLiteral("register.pdf"));
-    const ToolRun run = runTool(env.path(), {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
+    const ToolRun run = runPrint(env.path(), {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QMultiMap<QString, Word> words = pdfWords(pdf);
     // Two register pages and the legend, landscape A4.
@@ -151,7 +136,7 @@ TEST_F(PrintTool, StockListAndPremiumList)
     RecordFile<VerbleibRecord>(state.files.path(FarmFile::Ende14)).rebuild({exported});
 
     const QString list = env.path(QStringLiteral("list.pdf"));
-    ToolRun run = runTool(env.path(), {QStringLiteral("stock-list"), QStringLiteral("--key-date"),
+    ToolRun run = runPrint(env.path(), {QStringLiteral("stock-list"), QStringLiteral("--key-date"),
                                        QStringLiteral("01.12.2026"), QStringLiteral("--sex"),
                                        QStringLiteral("m"), QStringLiteral("--pdf"), list});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -163,7 +148,7 @@ TEST_F(PrintTool, StockListAndPremiumList)
     EXPECT_NEAR(words.value(QStringLiteral("Geschlecht")).xMin, points(9.7), 2.0);
 
     const QString premium = env.path(QStringLiteral("premium.pdf"));
-    run = runTool(env.path(),
+    run = runPrint(env.path(),
                   {QStringLiteral("premium-list"), QStringLiteral("--from"), QStringLiteral("01.10.2026"),
                    QStringLiteral("--to"), QStringLiteral("15.12.2026"), QStringLiteral("--application"),
                    QStringLiteral("12"), QStringLiteral("--pdf"), premium});
@@ -181,7 +166,7 @@ TEST_F(PrintTool, StockListAndPremiumList)
 
     // Nothing qualifies: no PDF.
     const QString none = env.path(QStringLiteral("none.pdf"));
-    run = runTool(env.path(),
+    run = runPrint(env.path(),
                   {QStringLiteral("premium-list"), QStringLiteral("--from"), QStringLiteral("01.01.2025"),
                    QStringLiteral("--to"), QStringLiteral("31.01.2025"), QStringLiteral("--pdf"), none});
     EXPECT_EQ(run.exitCode, 1);
@@ -201,7 +186,7 @@ TEST_F(PrintTool, CardOfAListRow)
     writeStock({stockAnimal(earTag(1), QStringLiteral("01.02.2020"), 2, 5, QStringLiteral("03.04.2021"))});
 
     const QString pdf = env.path(QStringLiteral("card.pdf"));
-    ToolRun run = runTool(env.path(), {QStringLiteral("card"), QStringLiteral("Ausgang/Geburt"),
+    ToolRun run = runPrint(env.path(), {QStringLiteral("card"), QStringLiteral("Ausgang/Geburt"),
                                        QStringLiteral("1"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QMultiMap<QString, Word> words = pdfWords(pdf);
@@ -215,7 +200,7 @@ TEST_F(PrintTool, CardOfAListRow)
     EXPECT_TRUE(words.contains(QStringLiteral("männlich")));
     EXPECT_NEAR(words.value(QStringLiteral("06.11.2026")).xMin, points(10.5), 2.0);
 
-    run = runTool(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("1"),
+    run = runPrint(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("1"),
                                QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     words = pdfWords(pdf);
@@ -223,7 +208,7 @@ TEST_F(PrintTool, CardOfAListRow)
     EXPECT_TRUE(words.contains(QStringLiteral("Zugang"))); // the kind of arrival
 
     // A row past the end of the list.
-    run = runTool(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("2"),
+    run = runPrint(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("2"),
                                QStringLiteral("--pdf"), env.path(QStringLiteral("none.pdf"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("none.pdf"))));
@@ -259,13 +244,13 @@ TEST_F(PrintTool, WrongCommandLines)
         {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("--pdf"), pdf},
     };
     for (const QStringList &args : wrong) {
-        const ToolRun run = runTool(env.path(), args);
+        const ToolRun run = runPrint(env.path(), args);
         EXPECT_EQ(run.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage"))) << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(pdf));
     // Outside an installation.
-    const ToolRun outside = runTool(env.path(QStringLiteral("DATEN")),
+    const ToolRun outside = runPrint(env.path(QStringLiteral("DATEN")),
                                     {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(outside.exitCode, 1);
 }

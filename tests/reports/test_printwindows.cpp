@@ -1,6 +1,7 @@
 #include "eartag/lomcoder.h"
 #include "printfixture.h"
 #include "progresswatch.h"
+#include "widgets.h"
 #include "reports/printactions.h"
 #include "reports/printcommands.h"
 #include "reports/rowsmodel.h"
@@ -31,13 +32,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-template <class W> W *child(QWidget &parent, const char *name)
-{
-    W *widget = parent.findChild<W *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 QStringList column(QTreeView *view, int c)
 {

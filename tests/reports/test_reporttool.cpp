@@ -1,4 +1,5 @@
 #include "reportfixture.h"
+#include "toolrun.h"
 
 #include "common/cp1252.h"
 #include "common/dates.h"
@@ -25,12 +26,6 @@ namespace
 
 const QString tagA = QStringLiteral("276000123456789");
 const QString tagB = QStringLiteral("276000576601234");
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // An installation with two farms; the second (folder 2) is the default and so the current one.
 class ReportTool : public ::testing::Test
@@ -61,21 +56,7 @@ protected:
         RecordFile<R>(files.path(file)).rebuild(records);
     }
 
-    ToolRun run(const QStringList &args)
-    {
-        QProcess process;
-        process.setWorkingDirectory(env.path());
-        process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
-        if (!process.waitForStarted())
-            return {};
-        process.closeWriteChannel();
-        process.waitForFinished(60000);
-        ToolRun result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
-    }
+    ToolBytes run(const QStringList &args) { return runToolBytes(env.path(), args); }
 
     void writeMessages()
     {
@@ -110,7 +91,7 @@ protected:
 TEST_F(ReportTool, MessageReportIsTheWindowsDocument)
 {
     writeMessages();
-    const ToolRun all = run({QStringLiteral("report"), QStringLiteral("messages")});
+    const ToolBytes all = run({QStringLiteral("report"), QStringLiteral("messages")});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     EXPECT_EQ(all.err, "");
 
@@ -129,9 +110,10 @@ TEST_F(ReportTool, MessageReportIsTheWindowsDocument)
     EXPECT_TRUE(all.out.contains("15.12.2026</font>")); // arrival of today
 
     // Dates keep the dialog's times of day; kinds pick the sections.
-    const ToolRun part = run({QStringLiteral("report"), QStringLiteral("messages"), QStringLiteral("--from"),
-                              QStringLiteral("30.09.1999"), QStringLiteral("--to"),
-                              QStringLiteral("14.12.2026"), QStringLiteral("births")});
+    const ToolBytes part =
+        run({QStringLiteral("report"), QStringLiteral("messages"), QStringLiteral("--from"),
+             QStringLiteral("30.09.1999"), QStringLiteral("--to"), QStringLiteral("14.12.2026"),
+             QStringLiteral("births")});
     ASSERT_EQ(part.exitCode, 0) << part.err.toStdString();
     MessageReportOptions o;
     o.births = true;
@@ -167,7 +149,7 @@ TEST_F(ReportTool, OtherReportsAndAnotherFarm)
          whereaboutsDocument(current, tagA)},
     };
     for (const Case &c : cases) {
-        const ToolRun r = run(QStringList{QStringLiteral("report")} + c.args);
+        const ToolBytes r = run(QStringList{QStringLiteral("report")} + c.args);
         EXPECT_EQ(r.exitCode, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(r.out), html::documentText(c.expected)) << c.args.join(' ').toStdString();
     }
@@ -195,14 +177,14 @@ TEST_F(ReportTool, SearchPrintsTheHitLines)
             lines += hit.line.toUtf8() + '\n';
         return lines;
     };
-    const ToolRun all = run({QStringLiteral("search"), QStringLiteral("567 89")});
+    const ToolBytes all = run({QStringLiteral("search"), QStringLiteral("567 89")});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     EXPECT_EQ(all.out, expected(QStringLiteral("56789"), SearchKinds{}));
     EXPECT_EQ(all.out.count('\n'), 3); // pending birth "O", archive birth "G", the animal
     EXPECT_TRUE(all.out.endsWith("Tier DE 01 234 56789\n"));
 
-    const ToolRun some = run({QStringLiteral("search"), QStringLiteral("--in"), QStringLiteral("stock"),
-                              QStringLiteral("arrivals"), QStringLiteral("weiblich")});
+    const ToolBytes some = run({QStringLiteral("search"), QStringLiteral("--in"), QStringLiteral("stock"),
+                                QStringLiteral("arrivals"), QStringLiteral("weiblich")});
     ASSERT_EQ(some.exitCode, 0) << some.err.toStdString();
     EXPECT_EQ(some.out, "Tier DE 01 234 56789\n");
     // The search text may itself be a kind's name.
@@ -232,7 +214,7 @@ TEST_F(ReportTool, WrongCommandLinesAndFailures)
         {QStringLiteral("search"), QStringLiteral("a"), QStringLiteral("b")},
     };
     for (const QStringList &args : usage) {
-        const ToolRun r = run(args);
+        const ToolBytes r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("usage")) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
@@ -245,7 +227,7 @@ TEST_F(ReportTool, WrongCommandLinesAndFailures)
               1);
     QFile::remove(current.path(FarmFile::Bestand14));
     QDir().mkpath(current.path(FarmFile::Bestand14));
-    const ToolRun unreadable = run({QStringLiteral("search"), QStringLiteral("1")});
+    const ToolBytes unreadable = run({QStringLiteral("search"), QStringLiteral("1")});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_NE(unreadable.err, "");
     GeburtRecord odd;
@@ -254,7 +236,7 @@ TEST_F(ReportTool, WrongCommandLinesAndFailures)
     odd.RASSE = QStringLiteral("x");
     odd.GEB_DATR = QStringLiteral("01.01.2020");
     write<GeburtRecord>(current, FarmFile::Geburt15, {odd});
-    const ToolRun conversion =
+    const ToolBytes conversion =
         run({QStringLiteral("report"), QStringLiteral("messages"), QStringLiteral("births")});
     EXPECT_EQ(conversion.exitCode, 1);
     EXPECT_EQ(conversion.out, "");
@@ -268,7 +250,7 @@ TEST_F(ReportTool, ConsistencyReportIsTheWindowsDocument)
     open.LOM = tagA;
     open.ZUGA_DAT = QStringLiteral("01.12.2026");
     write<ZugangRecord>(current, FarmFile::Zugang14, {open});
-    const ToolRun run1 = run({QStringLiteral("report"), QStringLiteral("consistency")});
+    const ToolBytes run1 = run({QStringLiteral("report"), QStringLiteral("consistency")});
     ASSERT_EQ(run1.exitCode, 0) << run1.err.toStdString();
     AppState state;
     state.files = current;
@@ -284,12 +266,13 @@ TEST_F(ReportTool, ConsistencyReportIsTheWindowsDocument)
     EXPECT_TRUE(run1.out.contains("<a href=\"TIER 276000123456789\">DE 01 234 56789</a>"));
 
     // Another farm's report; no arguments after the report's name.
-    const ToolRun run2 = run({QStringLiteral("report"), QStringLiteral("--farm"),
-                              QStringLiteral("01 234 567 8901"), QStringLiteral("consistency")});
+    const ToolBytes run2 = run({QStringLiteral("report"), QStringLiteral("--farm"),
+                                QStringLiteral("01 234 567 8901"), QStringLiteral("consistency")});
     ASSERT_EQ(run2.exitCode, 0) << run2.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run2.out), html::documentText(consistencyReport(other, QDate(2026, 12, 15))));
     EXPECT_TRUE(run2.out.contains("Keine Abweichungen, keine offenen Meldungen"));
-    const ToolRun wrong = run({QStringLiteral("report"), QStringLiteral("consistency"), QStringLiteral("x")});
+    const ToolBytes wrong =
+        run({QStringLiteral("report"), QStringLiteral("consistency"), QStringLiteral("x")});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.out.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "layouttable.h"
 #include "testenv.h"
+#include "toolrun.h"
 
 #include "store/farmcheck.h"
 #include "store/farmrecords.h"
@@ -15,19 +16,11 @@ using namespace bovalo;
 namespace
 {
 
-struct DumpResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using DumpResult = test::ToolRun;
 
 DumpResult dump(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(BOVALO_TOOL_PATH), QStringList{QStringLiteral("dump")} + args);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::runTool(QString(), QStringList{QStringLiteral("dump")} + args);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/movementrecords.h"
+#include "store/stockrecords.h"
 
 #include <QString>
 
@@ -25,3 +26,23 @@ template <class R> R messageOn(const QString &lom, const QString &date, int stat
         r.SCHL_DAT = date;
     return r;
 }
+
+namespace bovalo::test
+{
+
+// An animal of the stock register, born on the farm (arrival by birth) and, with out, gone again.
+inline BestandRecord animal(const QString &lom, const QString &born, int sex = 2, const QString &out = {})
+{
+    BestandRecord record;
+    record.LOM = lom;
+    record.GEB_DATR = born;
+    record.RASSE = "01";
+    record.GESCHL_R = sex;
+    record.DAT_EIN = born;
+    record.TIER_EIN = 1;
+    record.DAT_AUS = out;
+    record.LAND_URS = 276;
+    return record;
+}
+
+} // namespace bovalo::test

@@ -18,12 +18,19 @@ struct ToolRun {
     QString err;
 };
 
+// The same with standard output and error as the bytes the tool wrote, for checks of its encoding.
+struct ToolBytes {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
 struct ToolOptions {
     QByteArray input;  // written to its standard input, which is then closed
     QByteArray killAt; // a test build ends the tool at this write point, as kill -9 would
 };
 
-inline ToolRun runTool(const QString &folder, const QStringList &args, const ToolOptions &options = {})
+inline ToolBytes runToolBytes(const QString &folder, const QStringList &args, const ToolOptions &options = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -38,11 +45,17 @@ inline ToolRun runTool(const QString &folder, const QStringList &args, const Too
     process.write(options.input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(180000)) << "bovalo-tool did not end";
-    ToolRun run;
+    ToolBytes run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
     return run;
+}
+
+inline ToolRun runTool(const QString &folder, const QStringList &args, const ToolOptions &options = {})
+{
+    const ToolBytes run = runToolBytes(folder, args, options);
+    return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 } // namespace bovalo::test

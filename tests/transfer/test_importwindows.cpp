@@ -49,7 +49,7 @@ TEST_F(ImportWindowTest, AFailedCheckOpensTheDialogAndCancelDropsTheRow)
     const QString notInStock = QStringLiteral("Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !");
     prompter.answer(Prompter::Button::Yes, weidlonQuestion).answer(Prompter::Button::Ok, notInStock);
     QString shown;
-    onNextDialog([&](QDialog &dialog) {
+    whenModal([&](QDialog &dialog) {
         shown = dialog.windowTitle();
         dialog.findChild<QPushButton *>("BitBtn2")->click();
     });
@@ -72,7 +72,7 @@ TEST_F(ImportWindowTest, IgnoreStoresTheRowAndOkInTheDialogStoresTheCorrection)
     prompter.answer(Prompter::Button::Yes)
         .answer(Prompter::Button::Ignore, motherMissing) // the mother is not in the stock: accepted
         .answer(Prompter::Button::Ok, noDate);           // the loaded dialog names the missing date
-    onNextDialog([&](QDialog &dialog) {
+    whenModal([&](QDialog &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Geburt"));
         dialog.findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2026, 12, 3));
         dialog.findChild<QPushButton *>("BitBtn1")->click();

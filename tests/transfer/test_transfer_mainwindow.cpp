@@ -38,7 +38,7 @@ TEST_F(TransferTest, TheExportMenuEntryOpensTheExportWindow)
     EXPECT_TRUE(action->isEnabled());
     QDir().mkpath(env.path("out"));
     bool opened = false;
-    onNextDialog([&](QDialog &dialog) {
+    whenModal([&](QDialog &dialog) {
         opened = true;
         auto *export_ = qobject_cast<TExportieren *>(&dialog);
         ASSERT_NE(export_, nullptr);
@@ -113,7 +113,7 @@ TEST_F(TransferTest, ClosingTheFarmListImportsForTheFarmThenCurrent)
     form.firstActivation();
     EXPECT_TRUE(prompter.messages().isEmpty()); // the file belongs to farm 2
     // The farm list is closed after farm 2 was chosen in it (double-click on its line).
-    onNextDialog([](QDialog &dialog) {
+    whenModal([](QDialog &dialog) {
         auto *list = dialog.findChild<QListWidget *>("ListBox1");
         ASSERT_NE(list, nullptr);
         const QList<QListWidgetItem *> items = list->findItems(QStringLiteral("Zweithof"), Qt::MatchContains);

@@ -4,14 +4,14 @@
 #include "app/installation.h"
 #include "app/tmainform.h"
 #include "common/cp1252.h"
-#include "scriptedprompter.h"
-#include "store/appstate.h"
+#include "farmtest.h"
+#include "messagerecords.h"
 #include "store/farmrecords.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
-#include "testenv.h"
 #include "toolrun.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,18 +27,12 @@
 namespace bovalo::test
 {
 
-// Valid German ear tags in register form; their display forms in the comments.
-inline const QString calfA = QStringLiteral("276000123456789"); // DE 01 234 56789
-inline const QString calfB = QStringLiteral("276000561234567"); // DE 05 612 34567
-inline const QString cowM = QStringLiteral("276000800000001");  // DE 08 000 00001
-inline const QString cowN = QStringLiteral("276000913456789");  // DE 09 134 56789
-
 // An installation in a temporary folder ("inst"): breed list, batch client, and two farms, the
 // first current. Today is 15.12.2026.
-class TransferTest : public ::testing::Test
+class TransferTest : public FarmTest
 {
 protected:
-    TransferTest()
+    TransferTest() : FarmTest(QStringLiteral("inst"))
     {
         env.writeFile("inst/rassen.dat", "Holstein-Schwarzbunt\r\nHolstein-Rotbunt\r\nFleckvieh\r\n");
         env.writeFile("inst/laender.dat", "276  Deutschland\r\n");
@@ -48,9 +42,6 @@ protected:
         addFarm(QStringLiteral("05 766 012 3456"), QStringLiteral("Zweithof"), 2);
         state = openInstallation(folder());
     }
-
-    QString folder() const { return env.path("inst"); }
-    QString farmFolder(int folderId) const { return folder() + "/DATEN/" + QString::number(folderId); }
 
     void addFarm(const QString &number, const QString &name, int folderId, int kind = 0) const
     {
@@ -63,15 +54,6 @@ protected:
         prepareFarmList(folder() + "/DATEN"); // appends go to an existing file only
         RecordFile<BetriebRecord>(folder() + "/DATEN/BETRIEBE.DAT").append(farm);
         QDir().mkpath(farmFolder(folderId));
-    }
-
-    template <class R> void put(FarmFile file, const QList<R> &records, int folderId = 1) const
-    {
-        RecordFile<R>(farmFolder(folderId) + "/" + FarmFiles::fileName(file)).rebuild(records);
-    }
-    template <class R> QList<R> stored(FarmFile file, int folderId = 1) const
-    {
-        return RecordFile<R>(farmFolder(folderId) + "/" + FarmFiles::fileName(file)).readAll();
     }
 
     // A file in the import folders ("Weidlon/Geburt.in"), written in Windows-1252.
@@ -99,36 +81,6 @@ protected:
         options.screenSize = QSize(1280, 1024);
         return options;
     }
-
-    TestEnv env;
-    ScriptedPrompter prompter;
-    AppState state;
 };
-
-// Runs action on the next modal dialog once it is open; a dialog it leaves open is rejected.
-inline void onNextDialog(std::function<void(QDialog &)> action)
-{
-    QTimer::singleShot(0, [action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-inline BestandRecord animal(const QString &lom, const QString &born, int sex = 2, const QString &out = {})
-{
-    BestandRecord record;
-    record.LOM = lom;
-    record.GEB_DATR = born;
-    record.RASSE = "01";
-    record.GESCHL_R = sex;
-    record.DAT_EIN = born;
-    record.TIER_EIN = 1;
-    record.DAT_AUS = out;
-    record.LAND_URS = 276;
-    return record;
-}
 
 } // namespace bovalo::test
