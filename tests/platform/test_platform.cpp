@@ -170,8 +170,9 @@ TEST(Shell, HelpThatCannotBeShownIsNamed)
         });
         EXPECT_EQ(platform::showHelpPage(env.path(c.folder), 2), c.message.isEmpty());
         EXPECT_EQ(prompter.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
+        }
         EXPECT_EQ(tried, c.tried);
     }
     platform::installDocumentOpener({});

@@ -115,8 +115,9 @@ TEST_F(StockRegisterCommand, ProgressDialogBeforeThePrintDialogAndTheList)
                       QStringList{"Bestandsverzeichnis: Das Bestandsverzeichnis wird vorbereitet ... [Abbrechen]"});
         }
         EXPECT_EQ(seam.jobs(), jobs + (cancel ? 0 : 1));
-        if (!cancel)
+        if (!cancel) {
             EXPECT_TRUE(seam.device().page(0).find(lomdisplay(earTag(2), "DE", true)));
+        }
 
         TBestandsbericht dialog(state, {}, &mainWindow);
         child<QRadioButton>(dialog, "RadioButton2")->click();
