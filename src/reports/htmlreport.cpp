@@ -1,5 +1,6 @@
 #include "reports/htmlreport.h"
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "eartag/lomcoder.h"
@@ -131,18 +132,9 @@ QString spacerRow(int columns)
 
 int toWholeNumber(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    const qsizetype signAt = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    const QString digits = text.mid(i);
-    bool ok = isDigits(digits);
-    const int value = ok ? text.mid(signAt).toInt(&ok) : 0;
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
-    return value;
+    if (const std::optional<int> value = parseWholeNumber(text, NumberBlanks::Leading))
+        return *value;
+    throw ConversionError(noWholeNumberText(text));
 }
 
 QString raceCellHtml(const QString &raceName)
