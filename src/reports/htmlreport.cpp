@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "common/version.h"
 #include "eartag/lomcoder.h"
+#include "store/valuetexts.h"
 
 #include <QStringBuilder>
 
@@ -146,14 +147,7 @@ QString raceCellHtml(const QString &raceName)
 
 QString sexText(int GESCHL_R)
 {
-    switch (GESCHL_R) {
-    case 1:
-        return QStringLiteral("männlich");
-    case 2:
-        return QStringLiteral("weiblich");
-    default:
-        return QStringLiteral("unbekannt");
-    }
+    return valuetext::sex(GESCHL_R);
 }
 
 QString slaughterCategoryText(int SCHL_KAT)

@@ -7,6 +7,7 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
+#include "store/valuetexts.h"
 
 namespace bovalo
 {
@@ -17,7 +18,7 @@ const QChar bar = QLatin1Char('|');
 
 QString sexWord(int GESCHL_R)
 {
-    return GESCHL_R == 2 ? QStringLiteral("|weiblich") : QStringLiteral("|männlich");
+    return QLatin1Char('|') + valuetext::searchSex(GESCHL_R).toString();
 }
 
 QString raceName(const BreedList &breeds, const QString &RASSE)
@@ -56,7 +57,7 @@ bool anyPartHolds(std::initializer_list<QStringView> parts, const QString &text)
 
 QStringView sexPart(int GESCHL_R)
 {
-    return GESCHL_R == 2 ? QStringView(u"weiblich") : QStringView(u"männlich");
+    return valuetext::searchSex(GESCHL_R);
 }
 
 bool keyHolds(const GeburtRecord &r, const BreedList &breeds, const QString &text)

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/valuetexts.h"
 
 namespace bovalo
 {
@@ -78,7 +79,7 @@ QList<OpenMessage> readOpenMessages(const FarmFiles &files)
 
 QString openStatusText(int status)
 {
-    return status == StatusRejected ? QStringLiteral("Fehler") : QStringLiteral("wird gesendet");
+    return valuetext::openStatus(status);
 }
 
 } // namespace bovalo
