@@ -529,7 +529,7 @@ QStringList oversizedVerdicts(const QString &batchDir, int farmKind)
 {
     QStringList notices;
     for (SentKind kind : sentKinds) {
-        if ((kind == SentKind::Birth && farmKind == 2) || (kind == SentKind::Slaughter && farmKind != 2))
+        if (!farmReports(kind, farmKind))
             continue;
         for (const char *suffix : {".god", ".bad", ".log"}) {
             const QString path = findFileIgnoringCase(batchDir, messageStem(kind) + QLatin1String(suffix));
