@@ -102,7 +102,13 @@ TEST(MessageKinds, NamesOnTheCommandLineAndInFilesAreUniqueAndLeadBack)
         stems << messageStem(kind);
         exportFiles << text(row.exportFile);
         EXPECT_EQ(messageKindFromToolName(text(row.toolName)), kind);
+        // The client's files and the farm's files share their stem: "tod" and TOD14.DAT.
         EXPECT_EQ(messageStem(kind), messageStem(kind).toLower());
+        EXPECT_EQ(messageStem(kind).toUpper(), fileStem(row.openFile));
+        // Captions and stems name the same kind; deaths are "tod" in files, "Verendung" on screen.
+        if (kind != MessageKind::Death) {
+            EXPECT_TRUE(text(row.caption).toLower().startsWith(messageStem(kind)));
+        }
 
         // The export item of the same name writes the kind's archive.
         const std::optional<ExportItem> item = exportItemFromName(text(row.toolName));
@@ -115,7 +121,9 @@ TEST(MessageKinds, NamesOnTheCommandLineAndInFilesAreUniqueAndLeadBack)
             ++withoutImport;
             continue;
         }
-        EXPECT_TRUE(text(row.importFile).endsWith(QStringLiteral(".in")));
+        // "Geburt.in", "Tod.in": the stem with a capital.
+        const QString stem = messageStem(kind);
+        EXPECT_EQ(text(row.importFile), stem.left(1).toUpper() + stem.mid(1) + QStringLiteral(".in"));
     }
     EXPECT_EQ(toolNames.size(), messageKindCount);
     EXPECT_EQ(stems.size(), messageKindCount);
@@ -131,6 +139,8 @@ TEST(MessageKinds, NamesOnTheCommandLineAndInFilesAreUniqueAndLeadBack)
         EXPECT_EQ(importFileName(kind), text(messageKindInfo(messageKindOf(kind)).importFile));
     EXPECT_EQ(importFileName(ImportKind::Deaths), "Tod.in");
     EXPECT_EQ(messageStem(MessageKind::Slaughter), "schlachtun");
+    EXPECT_EQ(FarmFiles::fileName(openFileOf(MessageKind::Arrival)), "ZUGANG14.DAT");
+    EXPECT_EQ(exportFileName(ExportItem::Departures), "HITabga.csv");
 }
 
 TEST(MessageKinds, MessagesAreNamedAsTheTreeNamesTheirKind)
