@@ -16,15 +16,16 @@ namespace bovalo
 // In the order the lists are built and the message files are written.
 enum class MessageKind { Birth, Departure, Arrival, Death, Slaughter };
 inline constexpr int messageKindCount = 5;
-inline constexpr MessageKind messageKinds[messageKindCount] = {
-    MessageKind::Birth, MessageKind::Departure, MessageKind::Arrival, MessageKind::Death, MessageKind::Slaughter};
+inline constexpr MessageKind messageKinds[messageKindCount] = {MessageKind::Birth, MessageKind::Departure,
+                                                               MessageKind::Arrival, MessageKind::Death,
+                                                               MessageKind::Slaughter};
 
 // Texts are UTF-8.
 struct MessageKindInfo {
     MessageKind kind;
-    FarmFile openFile;     // the farm's open messages, status 0 or 3 (GEBURT14.DAT, ...)
-    FarmFile archiveFile;  // the register's copy, status 1 (GEBURT15.DAT, ...)
-    FarmTempFile tempFile; // the copy a deletion writes through
+    FarmFile openFile;         // the farm's open messages, status 0 or 3 (GEBURT14.DAT, ...)
+    FarmFile archiveFile;      // the register's copy, status 1 (GEBURT15.DAT, ...)
+    FarmTempFile tempFile;     // the copy a deletion writes through
     const char *caption;       // "Geburt", "Abgang", "Zugang", "Verendung", "Schlachtung"
     const char *nodeCaption;   // the navigation tree's node: deaths are "Verendung/Hausschlachtung"
     const char *plural;        // "Geburten", "Abgänge", ...: the kind of a shown list
@@ -71,10 +72,25 @@ template <class F> decltype(auto) visitMessageKind(MessageKind kind, F &&f)
 }
 
 // The day of the message's event, as stored.
-inline const QString &eventDate(const GeburtRecord &r) { return r.GEB_DATR; }
-inline const QString &eventDate(const AbgangRecord &r) { return r.ABGA_DAT; }
-inline const QString &eventDate(const ZugangRecord &r) { return r.ZUGA_DAT; }
-inline const QString &eventDate(const TodRecord &r) { return r.TOD_DAT; }
-inline const QString &eventDate(const SchlachtungRecord &r) { return r.SCHL_DAT; }
+inline const QString &eventDate(const GeburtRecord &r)
+{
+    return r.GEB_DATR;
+}
+inline const QString &eventDate(const AbgangRecord &r)
+{
+    return r.ABGA_DAT;
+}
+inline const QString &eventDate(const ZugangRecord &r)
+{
+    return r.ZUGA_DAT;
+}
+inline const QString &eventDate(const TodRecord &r)
+{
+    return r.TOD_DAT;
+}
+inline const QString &eventDate(const SchlachtungRecord &r)
+{
+    return r.SCHL_DAT;
+}
 
 } // namespace bovalo
