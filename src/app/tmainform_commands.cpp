@@ -54,23 +54,6 @@ QMenu *submenu(QWidget *parent, QMenu *menu, const char *name, const QString &ca
     return sub;
 }
 
-EntryKind entryKindOf(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Birth:
-        return EntryKind::Birth;
-    case MessageKind::Arrival:
-        return EntryKind::Arrival;
-    case MessageKind::Departure:
-        return EntryKind::Departure;
-    case MessageKind::Death:
-        return EntryKind::Death;
-    case MessageKind::Slaughter:
-        break;
-    }
-    return EntryKind::Slaughter;
-}
-
 // The web pages of the "Im Internet" menu.
 const QString registerSite = QStringLiteral("https://www.hi-tier.de");
 const QString operatorSite = QStringLiteral("https://www.vit.de");
@@ -329,7 +312,7 @@ void TMainForm::onEditRecord()
     if (rows.isEmpty() || !shown.isOpenMessage())
         return;
     const int row = rows.first();
-    const EntryKind kind = entryKindOf(*shown.kind);
+    const MessageKind kind = *shown.kind;
     const auto number = static_cast<int>(shown.recordNumber);
     if (!runAsWriter(m_state, [&] { editMessage(m_state, kind, number, this); }))
         return;

@@ -28,7 +28,15 @@ QDate parseDateText(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.size() != 10 || trimmed.at(2) != QLatin1Char('.') || trimmed.at(5) != QLatin1Char('.'))
         return {};
-    return QDate::fromString(trimmed, QString::fromLatin1(dateFormat));
+    return dateOfText(trimmed);
+}
+
+QDate dateOfText(const QString &text)
+{
+    if (!isDateText(text))
+        return {};
+    const QStringList parts = text.split(QLatin1Char('.'));
+    return QDate(parts.at(2).toInt(), parts.at(1).toInt(), parts.at(0).toInt());
 }
 
 QString sortableDate(const QString &text)

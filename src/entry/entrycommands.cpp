@@ -78,8 +78,8 @@ bool groupRebooking(const AppState &state, const QStringList &loms, bool checked
 
 bool newBirth(const AppState &state, const QString &selectedStockLom, QWidget *parent)
 {
-    if (state.farmKind == 2) {
-        showInfo(QStringLiteral("Als Schlachtbetrieb können Sie keine Geburten melden"));
+    if (const QString refusal = newMessageRefusal(MessageKind::Birth, state.farmKind); !refusal.isEmpty()) {
+        showInfo(refusal);
         return false;
     }
     TGeburt dialog(state, selectedStockLom, parent);
@@ -100,12 +100,9 @@ bool newDeath(const AppState &state, const QString &selectedStockLom, QWidget *p
 
 bool newSlaughter(const AppState &state, const QString &selectedStockLom, QWidget *parent)
 {
-    if (state.farmKind == 0) {
-        showInfo(QStringLiteral("Als Landwirt können Sie keine Schlachtung melden"));
-        return false;
-    }
-    if (state.farmKind == 1) {
-        showInfo(QStringLiteral("Als Viehhändler können Sie keine Schlachtung melden"));
+    if (const QString refusal = newMessageRefusal(MessageKind::Slaughter, state.farmKind);
+        !refusal.isEmpty()) {
+        showInfo(refusal);
         return false;
     }
     if (state.farmKind != 2)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/messagekind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ struct AppState;
 // (true) or nothing was written (false). File errors are shown through the prompter.
 
 // The five kinds of message an entry window records.
-enum class EntryKind { Birth, Arrival, Departure, Death, Slaughter };
+using EntryKind = MessageKind;
 
 // What the main window shows when a command starts.
 struct EntryView {

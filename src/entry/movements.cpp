@@ -34,8 +34,7 @@ QString pendingDeathText()
 
 QString movementDateMissingText(MovementKind kind)
 {
-    static const char *const names[] = {"Zugangsmeldung", "Abgangsmeldung", "Verendungsmeldung"};
-    return QStringLiteral("Eine ") + QLatin1String(names[static_cast<int>(kind)]) +
+    return QStringLiteral("Eine ") + QString::fromUtf8(messageKindInfo(messageKindOf(kind)).messageName) +
            QStringLiteral(" enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden.");
 }
 

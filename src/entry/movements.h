@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/entrycheck.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 
 #include <QDate>
@@ -13,8 +14,16 @@ namespace bovalo
 
 class FarmFiles;
 
-// The three movements that need only an animal and a date.
-enum class MovementKind { Arrival, Departure, Death };
+// The three movements that need only an animal and a date, each valued as its message kind.
+enum class MovementKind {
+    Arrival = static_cast<int>(MessageKind::Arrival),
+    Departure = static_cast<int>(MessageKind::Departure),
+    Death = static_cast<int>(MessageKind::Death),
+};
+inline MessageKind messageKindOf(MovementKind kind)
+{
+    return static_cast<MessageKind>(kind);
+}
 
 // What the arrival, departure and death dialogs show and edit.
 struct MovementInput {

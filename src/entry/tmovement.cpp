@@ -18,28 +18,14 @@ namespace
 
 QString caption(MovementKind kind)
 {
-    switch (kind) {
-    case MovementKind::Arrival:
-        return QStringLiteral("Zugang");
-    case MovementKind::Departure:
-        return QStringLiteral("Abgang");
-    case MovementKind::Death:
-        break;
-    }
-    return QStringLiteral("Verendung");
+    return QString::fromUtf8(messageKindInfo(messageKindOf(kind)).caption);
 }
 
+// The heading names deaths as the tree does, the others as their message.
 QString heading(MovementKind kind)
 {
-    switch (kind) {
-    case MovementKind::Arrival:
-        return QStringLiteral("Zugangsmeldung");
-    case MovementKind::Departure:
-        return QStringLiteral("Abgangsmeldung");
-    case MovementKind::Death:
-        break;
-    }
-    return QStringLiteral("Verendung/Hausschlachtung");
+    const MessageKindInfo &row = messageKindInfo(messageKindOf(kind));
+    return QString::fromUtf8(kind == MovementKind::Death ? row.nodeCaption : row.messageName);
 }
 
 } // namespace

@@ -81,22 +81,17 @@ const SetDef sets[] = {
 
 QString messageStem(SentKind kind)
 {
-    static const char *const stems[] = {"geburt", "abgang", "zugang", "tod", "schlachtun"};
-    return QString::fromLatin1(stems[static_cast<int>(kind)]);
+    return QString::fromLatin1(messageKindInfo(kind).batchStem);
 }
 
 FarmFile openFileOf(SentKind kind)
 {
-    static const FarmFile files[] = {FarmFile::Geburt14, FarmFile::Abgang14, FarmFile::Zugang14,
-                                     FarmFile::Tod14, FarmFile::Schlachtung14};
-    return files[static_cast<int>(kind)];
+    return messageKindInfo(kind).openFile;
 }
 
 FarmFile archiveFileOf(SentKind kind)
 {
-    static const FarmFile files[] = {FarmFile::Geburt15, FarmFile::Abgang15, FarmFile::Zugang15,
-                                     FarmFile::Tod15, FarmFile::Schlachtung15};
-    return files[static_cast<int>(kind)];
+    return messageKindInfo(kind).archiveFile;
 }
 
 int SentLines::count() const

@@ -2,6 +2,7 @@
 
 #include "store/farmfiles.h"
 #include "store/farmrecords.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 
 #include <QString>
@@ -20,11 +21,10 @@ inline constexpr const char *testFarmNumber = "060000000001";
 // The port of the register's test system.
 inline constexpr const char *testPort = "2223";
 
-// The five kinds of message, in the order their files are written.
-enum class SentKind { Birth, Departure, Arrival, Death, Slaughter };
-inline constexpr int sentKindCount = 5;
-inline constexpr SentKind sentKinds[] = {SentKind::Birth, SentKind::Departure, SentKind::Arrival,
-                                         SentKind::Death, SentKind::Slaughter};
+// The message kinds, in the order their files are written.
+using SentKind = MessageKind;
+inline constexpr int sentKindCount = messageKindCount;
+inline constexpr const MessageKind (&sentKinds)[messageKindCount] = messageKinds;
 
 // "geburt", "abgang", "zugang", "tod", "schlachtun": stem of the kind's message and answer files.
 QString messageStem(SentKind kind);

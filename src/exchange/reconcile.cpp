@@ -4,6 +4,7 @@
 #include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/linereader.h"
+#include "common/numbers.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "exchange/batchfiles.h"
@@ -485,11 +486,9 @@ void takeAnswer(const QString &batchDir, const AnswerKind &kind, RegisterCopies 
 
 int toInteger(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw NumberConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
-    return value;
+    if (const std::optional<int> value = parseWholeNumber(text, NumberBlanks::Around))
+        return *value;
+    throw ConversionError(noWholeNumberText(text));
 }
 
 int checkedValue(const QString &value, const QString &allowed)
@@ -530,7 +529,7 @@ QStringList oversizedVerdicts(const QString &batchDir, int farmKind)
 {
     QStringList notices;
     for (SentKind kind : sentKinds) {
-        if ((kind == SentKind::Birth && farmKind == 2) || (kind == SentKind::Slaughter && farmKind != 2))
+        if (!farmReports(kind, farmKind))
             continue;
         for (const char *suffix : {".god", ".bad", ".log"}) {
             const QString path = findFileIgnoringCase(batchDir, messageStem(kind) + QLatin1String(suffix));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/conversionerror.h"
 #include "store/farmfiles.h"
 
 #include <QByteArray>
@@ -13,19 +14,8 @@
 namespace bovalo
 {
 
-// A value that should be a number and is none; the text is the application's conversion message.
-class NumberConversionError : public std::runtime_error
-{
-public:
-    explicit NumberConversionError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
+// A value that should be a number and is none.
+using NumberConversionError = ConversionError;
 
 // Integer of a text as the program converts it; throws NumberConversionError.
 int toInteger(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 
 #include <QRegularExpression>
@@ -14,26 +15,32 @@ static QString display(const QString &lom)
     return lomdisplay(lom, "DE", true);
 }
 
+// "Geburt von DE 05 766 00901 am 15.12.2026": the kind as the tree names it, ear tag and day.
+template <class R> static QString reportLine(MessageKind kind, const R &r)
+{
+    return QString::fromUtf8(messageKindInfo(kind).nodeCaption) + QStringLiteral(" von ") + display(r.LOM) +
+           QStringLiteral(" am ") + eventDate(r);
+}
+
 QString sendReportLine(const GeburtRecord &r)
 {
-    return QStringLiteral("Geburt von ") + display(r.LOM) + QStringLiteral(" am ") + r.GEB_DATR;
+    return reportLine(MessageKind::Birth, r);
 }
 QString sendReportLine(const AbgangRecord &r)
 {
-    return QStringLiteral("Abgang von ") + display(r.LOM) + QStringLiteral(" am ") + r.ABGA_DAT;
+    return reportLine(MessageKind::Departure, r);
 }
 QString sendReportLine(const ZugangRecord &r)
 {
-    return QStringLiteral("Zugang von ") + display(r.LOM) + QStringLiteral(" am ") + r.ZUGA_DAT;
+    return reportLine(MessageKind::Arrival, r);
 }
 QString sendReportLine(const TodRecord &r)
 {
-    return QStringLiteral("Verendung/Hausschlachtung von ") + display(r.LOM) + QStringLiteral(" am ") +
-           r.TOD_DAT;
+    return reportLine(MessageKind::Death, r);
 }
 QString sendReportLine(const SchlachtungRecord &r)
 {
-    return QStringLiteral("Schlachtung von ") + display(r.LOM) + QStringLiteral(" am ") + r.SCHL_DAT;
+    return reportLine(MessageKind::Slaughter, r);
 }
 
 bool sentLineMatches(const QString &entry, const QString &clientLine)

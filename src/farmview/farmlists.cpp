@@ -26,23 +26,15 @@ struct NodeInfo {
     int parent;
 };
 
+// The message nodes under "Ausgang" and "Gesendet", in tree order.
+constexpr MessageKind nodeKinds[] = {MessageKind::Birth, MessageKind::Arrival, MessageKind::Departure,
+                                     MessageKind::Death, MessageKind::Slaughter};
+
 constexpr NodeInfo nodeInfos[treeNodeCount] = {
-    {u"Ausgang", -1},
-    {u"Geburt", 0},
-    {u"Zugang", 0},
-    {u"Abgang", 0},
-    {u"Verendung/Hausschlachtung", 0},
-    {u"Schlachtung", 0},
-    {u"Gesendet", -1},
-    {u"Geburt", 6},
-    {u"Zugang", 6},
-    {u"Abgang", 6},
-    {u"Verendung/Hausschlachtung", 6},
-    {u"Schlachtung", 6},
-    {u"Betriebsdaten", -1},
-    {u"Gruppen", -1},
-    {u"Tierdaten", -1},
-    {u"Bestandsverzeichnis", 14},
+    {u"Ausgang", -1},       {nullptr, 0},     {nullptr, 0},       {nullptr, 0},
+    {nullptr, 0},           {nullptr, 0},     {u"Gesendet", -1},  {nullptr, 6},
+    {nullptr, 6},           {nullptr, 6},     {nullptr, 6},       {nullptr, 6},
+    {u"Betriebsdaten", -1}, {u"Gruppen", -1}, {u"Tierdaten", -1}, {u"Bestandsverzeichnis", 14},
 };
 
 const NodeInfo &info(TreeNode node)
@@ -50,11 +42,17 @@ const NodeInfo &info(TreeNode node)
     return nodeInfos[static_cast<int>(node)];
 }
 
-// Open and archive file of each kind, in MessageKind order.
-constexpr FarmFile openFiles[messageKindCount] = {FarmFile::Geburt14, FarmFile::Abgang14, FarmFile::Zugang14,
-                                                  FarmFile::Tod14, FarmFile::Schlachtung14};
-constexpr FarmFile archiveFiles[messageKindCount] = {
-    FarmFile::Geburt15, FarmFile::Abgang15, FarmFile::Zugang15, FarmFile::Tod15, FarmFile::Schlachtung15};
+// Open and archive file of each kind, indexed by MessageKind.
+struct KindFiles {
+    bool archive;
+    FarmFile operator[](int kind) const
+    {
+        const MessageKindInfo &row = messageKindInfo(static_cast<MessageKind>(kind));
+        return archive ? row.archiveFile : row.openFile;
+    }
+};
+constexpr KindFiles openFiles{false};
+constexpr KindFiles archiveFiles{true};
 
 // The fields each kind's list shows, in MessageKind order.
 const ListFieldReader &messageFieldReader(MessageKind kind)
@@ -140,6 +138,8 @@ void sortEntries(QStringList &list)
 
 QString treeNodeCaption(TreeNode node)
 {
+    if (const auto kind = nodeMessageKind(node))
+        return QString::fromUtf8(messageKindInfo(*kind).nodeCaption);
     return QString::fromUtf16(info(node).caption);
 }
 
@@ -169,25 +169,10 @@ std::optional<TreeNode> treeNodeFromPath(const QString &path)
 
 std::optional<MessageKind> nodeMessageKind(TreeNode node)
 {
-    switch (node) {
-    case TreeNode::AusgangGeburt:
-    case TreeNode::GesendetGeburt:
-        return MessageKind::Birth;
-    case TreeNode::AusgangZugang:
-    case TreeNode::GesendetZugang:
-        return MessageKind::Arrival;
-    case TreeNode::AusgangAbgang:
-    case TreeNode::GesendetAbgang:
-        return MessageKind::Departure;
-    case TreeNode::AusgangVerendung:
-    case TreeNode::GesendetVerendung:
-        return MessageKind::Death;
-    case TreeNode::AusgangSchlachtung:
-    case TreeNode::GesendetSchlachtung:
-        return MessageKind::Slaughter;
-    default:
+    const int parent = info(node).parent;
+    if (parent != static_cast<int>(TreeNode::Ausgang) && parent != static_cast<int>(TreeNode::Gesendet))
         return std::nullopt;
-    }
+    return nodeKinds[static_cast<int>(node) - parent - 1];
 }
 
 bool nodeIsArchive(TreeNode node)
@@ -198,57 +183,24 @@ bool nodeIsArchive(TreeNode node)
 TreeNode messageNode(MessageKind kind, bool archive)
 {
     const int base = archive ? static_cast<int>(TreeNode::Gesendet) : static_cast<int>(TreeNode::Ausgang);
-    switch (kind) {
-    case MessageKind::Birth:
-        return static_cast<TreeNode>(base + 1);
-    case MessageKind::Arrival:
-        return static_cast<TreeNode>(base + 2);
-    case MessageKind::Departure:
-        return static_cast<TreeNode>(base + 3);
-    case MessageKind::Death:
-        return static_cast<TreeNode>(base + 4);
-    case MessageKind::Slaughter:
-        return static_cast<TreeNode>(base + 5);
-    }
-    return TreeNode::Ausgang;
+    const auto at = std::find(std::begin(nodeKinds), std::end(nodeKinds), kind);
+    return static_cast<TreeNode>(base + 1 + (at - std::begin(nodeKinds)));
 }
 
 FarmFile messageFile(MessageKind kind, bool archive)
 {
-    return (archive ? archiveFiles : openFiles)[static_cast<int>(kind)];
+    const MessageKindInfo &row = messageKindInfo(kind);
+    return archive ? row.archiveFile : row.openFile;
 }
 
 QString kindCaption(MessageKind kind)
 {
-    switch (kind) {
-    case MessageKind::Birth:
-        return QStringLiteral("Geburten");
-    case MessageKind::Departure:
-        return QStringLiteral("Abgänge");
-    case MessageKind::Arrival:
-        return QStringLiteral("Zugänge");
-    case MessageKind::Death:
-        return QStringLiteral("Verendungen");
-    case MessageKind::Slaughter:
-        return QStringLiteral("Schlachtungen");
-    }
-    return {};
+    return QString::fromUtf8(messageKindInfo(kind).plural);
 }
 
 QString kindColumnCaption(MessageKind kind)
 {
-    switch (kind) {
-    case MessageKind::Birth:
-        return QStringLiteral("Geburt");
-    case MessageKind::Departure:
-        return QStringLiteral("Abgang");
-    case MessageKind::Arrival:
-        return QStringLiteral("Zugang");
-    case MessageKind::Death:
-    case MessageKind::Slaughter:
-        return QStringLiteral("Datum");
-    }
-    return {};
+    return QString::fromUtf8(messageKindInfo(kind).columnCaption);
 }
 
 QString listEntry(const QString &date, int status, qsizetype recordNumber, const QString &lom)
@@ -325,53 +277,19 @@ const QStringList &FarmLists::entries(TreeNode node) const
 
 void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
 {
-    switch (kind) {
-    case MessageKind::Birth:
-        RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14))
-            .deleteRecord(files.tempPath(FarmTempFile::Geburt), recordNumber);
-        break;
-    case MessageKind::Arrival:
-        RecordFile<ZugangRecord>(files.path(FarmFile::Zugang14))
-            .deleteRecord(files.tempPath(FarmTempFile::Zugang), recordNumber);
-        break;
-    case MessageKind::Departure:
-        RecordFile<AbgangRecord>(files.path(FarmFile::Abgang14))
-            .deleteRecord(files.tempPath(FarmTempFile::Abgang), recordNumber);
-        break;
-    case MessageKind::Death:
-        RecordFile<TodRecord>(files.path(FarmFile::Tod14))
-            .deleteRecord(files.tempPath(FarmTempFile::Tod), recordNumber);
-        break;
-    case MessageKind::Slaughter:
-        RecordFile<SchlachtungRecord>(files.path(FarmFile::Schlachtung14))
-            .deleteRecord(files.tempPath(FarmTempFile::Schlachtung), recordNumber);
-        break;
-    }
+    const MessageKindInfo &row = messageKindInfo(kind);
+    visitMessageKind(kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        RecordFile<R>(files.path(row.openFile)).deleteRecord(files.tempPath(row.tempFile), recordNumber);
+    });
 }
 
 QString deleteMessageQuestion(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
 {
-    const auto line = [&](auto record, FarmFile file) {
-        return sendReportLine(RecordFile<decltype(record)>(files.path(file)).read(recordNumber));
-    };
-    QString message;
-    switch (kind) {
-    case MessageKind::Birth:
-        message = line(GeburtRecord(), FarmFile::Geburt14);
-        break;
-    case MessageKind::Arrival:
-        message = line(ZugangRecord(), FarmFile::Zugang14);
-        break;
-    case MessageKind::Departure:
-        message = line(AbgangRecord(), FarmFile::Abgang14);
-        break;
-    case MessageKind::Death:
-        message = line(TodRecord(), FarmFile::Tod14);
-        break;
-    case MessageKind::Slaughter:
-        message = line(SchlachtungRecord(), FarmFile::Schlachtung14);
-        break;
-    }
+    const QString message = visitMessageKind(kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        return sendReportLine(RecordFile<R>(files.path(messageKindInfo(kind).openFile)).read(recordNumber));
+    });
     return QStringLiteral("Meldung ") + message + QStringLiteral(" löschen?");
 }
 
@@ -493,22 +411,6 @@ QStringList nodeRow(TreeNode node, const QString &entry)
         return {entry};
     if (node == TreeNode::Tierdaten)
         return {entryDateText(entry), animalEntryLom(entry)};
-    return {};
-}
-
-} // namespace bovalo
-
-namespace bovalo
-{
-
-QString newMessageRefusal(MessageKind kind, int farmKind)
-{
-    if (kind == MessageKind::Birth && farmKind == 2)
-        return QStringLiteral("Als Schlachtbetrieb können Sie keine Geburten melden");
-    if (kind == MessageKind::Slaughter && farmKind == 0)
-        return QStringLiteral("Als Landwirt können Sie keine Schlachtung melden");
-    if (kind == MessageKind::Slaughter && farmKind == 1)
-        return QStringLiteral("Als Viehhändler können Sie keine Schlachtung melden");
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/appstate.h"
 #include "store/farmrecords.h"
+#include "store/messagekind.h"
 #include "store/stockrecords.h"
 
 #include <QList>
@@ -13,10 +14,6 @@
 
 namespace bovalo
 {
-
-// The five kinds of message, in the order the lists are built.
-enum class MessageKind { Birth, Departure, Arrival, Death, Slaughter };
-inline constexpr int messageKindCount = 5;
 
 // The sixteen nodes of the navigation tree, by position.
 enum class TreeNode {
@@ -118,14 +115,5 @@ struct NodeColumns {
 NodeColumns nodeColumns(TreeNode node);
 // The row texts of entry i of a node's list, as the window shows them.
 QStringList nodeRow(TreeNode node, const QString &entry);
-
-} // namespace bovalo
-
-namespace bovalo
-{
-
-// Why the current farm may not record a new message of this kind (the text of the information
-// box); empty when it may. Slaughterhouses report no births; only slaughterhouses report slaughters.
-QString newMessageRefusal(MessageKind kind, int farmKind);
 
 } // namespace bovalo

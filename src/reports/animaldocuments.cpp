@@ -5,6 +5,7 @@
 #include "reports/htmlreport.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
+#include "store/valuetexts.h"
 
 namespace bovalo
 {
@@ -98,26 +99,7 @@ QString endKindText(const QString &TIER_END)
 {
     bool ok = false;
     const int value = TIER_END.trimmed().toInt(&ok);
-    if (!ok)
-        return {};
-    switch (value) {
-    case 0:
-        return QStringLiteral("Unbekannter Verbleib");
-    case 7:
-        return QStringLiteral("Ausfuhr");
-    case 8:
-        return QStringLiteral("Schlachtung");
-    case 60:
-        return QStringLiteral("Tod (keine Angabe)");
-    case 61:
-        return QStringLiteral("Tod (Verendung)");
-    case 62:
-        return QStringLiteral("Tod (Hausschlachtung)");
-    case 99:
-        return QStringLiteral("widersprüchliche Angaben");
-    default:
-        return {};
-    }
+    return ok ? valuetext::whereaboutsEnd(value) : QString();
 }
 
 QStringList originDocument(const FarmFiles &files, const QString &earTag)

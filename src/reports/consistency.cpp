@@ -7,6 +7,7 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
+#include "store/valuetexts.h"
 
 #include <QHash>
 
@@ -86,8 +87,7 @@ ConsistencyFindings checkConsistency(const FarmFiles &files, QDate today)
     for (const AbgangRecord &r : departures)
         addExit(r.LOM, QStringLiteral("Abgang"), r.ABGA_DAT);
     for (const TodRecord &r : deaths)
-        addExit(r.LOM, r.TOD_ART == 2 ? QStringLiteral("Hausschlachtung") : QStringLiteral("Verendung"),
-                r.TOD_DAT);
+        addExit(r.LOM, valuetext::deathKind(r.TOD_ART == 2 ? 2 : 1), r.TOD_DAT);
     for (const SchlachtungRecord &r : slaughters)
         addExit(r.LOM, QStringLiteral("Schlachtung"), r.SCHL_DAT);
 

@@ -6,6 +6,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/entrycheck.h"
 #include "store/referencelists.h"
+#include "store/valuetexts.h"
 
 #include <QFileInfo>
 
@@ -27,13 +28,12 @@ QString fromTable(int value, std::initializer_list<const char16_t *> texts)
 
 QString statusText(int status)
 {
-    return fromTable(status, {u"wird gesendet", u"erfolgreich gesendet", u"wird storniert", u"Fehler",
-                              u"erfolgreich storniert"});
+    return valuetext::status(status);
 }
 
 QString sexText(int sex)
 {
-    return fromTable(sex, {u"unbekannt", u"männlich", u"weiblich"});
+    return valuetext::sexListed(sex);
 }
 
 QString multipleBirthText(int value)
@@ -62,7 +62,7 @@ QString embryoTransferText(int value)
 
 QString deathKindText(int value)
 {
-    return fromTable(value, {u"keine Angaben", u"Verendung", u"Hausschlachtung"});
+    return valuetext::deathKind(value);
 }
 
 QString slaughterCategoryText(int value)

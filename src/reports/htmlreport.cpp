@@ -1,8 +1,10 @@
 #include "reports/htmlreport.h"
 
+#include "common/numbers.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "eartag/lomcoder.h"
+#include "store/valuetexts.h"
 
 #include <QStringBuilder>
 
@@ -131,18 +133,9 @@ QString spacerRow(int columns)
 
 int toWholeNumber(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    const qsizetype signAt = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    const QString digits = text.mid(i);
-    bool ok = isDigits(digits);
-    const int value = ok ? text.mid(signAt).toInt(&ok) : 0;
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
-    return value;
+    if (const std::optional<int> value = parseWholeNumber(text, NumberBlanks::Leading))
+        return *value;
+    throw ConversionError(noWholeNumberText(text));
 }
 
 QString raceCellHtml(const QString &raceName)
@@ -154,14 +147,7 @@ QString raceCellHtml(const QString &raceName)
 
 QString sexText(int GESCHL_R)
 {
-    switch (GESCHL_R) {
-    case 1:
-        return QStringLiteral("männlich");
-    case 2:
-        return QStringLiteral("weiblich");
-    default:
-        return QStringLiteral("unbekannt");
-    }
+    return valuetext::sex(GESCHL_R);
 }
 
 QString slaughterCategoryText(int SCHL_KAT)

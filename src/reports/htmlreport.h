@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/conversionerror.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -13,19 +15,8 @@
 namespace bovalo::html
 {
 
-// A value that should be a number and is not (a breed code). Carries the message shown to the user.
-class ConversionError : public std::runtime_error
-{
-public:
-    explicit ConversionError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
+// A value that should be a number and is not (a breed code).
+using ConversionError = bovalo::ConversionError;
 
 inline constexpr const char *grey = "#C0C0C0";
 inline constexpr const char *white = "#FFFFFF";

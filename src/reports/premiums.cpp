@@ -6,6 +6,7 @@
 #include "reports/printsource.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
+#include "store/valuetexts.h"
 
 #include <QFileInfo>
 
@@ -287,27 +288,12 @@ QString premiumExplanation(const PraemienRecord &c)
 
 QString endKindText(int endKind)
 {
-    switch (endKind) {
-    case 6:
-        return QStringLiteral("Abgang");
-    case 7:
-        return QStringLiteral("Export");
-    case 8:
-        return QStringLiteral("Schlachtung");
-    case 62:
-        return QStringLiteral("Hausschlachtung");
-    default:
-        return QStringLiteral("unbekannt");
-    }
+    return valuetext::premiumEndKind(endKind);
 }
 
 QString premiumSexText(int sex)
 {
-    if (sex == 1)
-        return QStringLiteral("männlich");
-    if (sex == 2)
-        return QStringLiteral("weiblich");
-    return QStringLiteral("unbekannt");
+    return valuetext::sex(sex);
 }
 
 QStringList categoryNames()

@@ -10,14 +10,6 @@
 namespace bovalo
 {
 
-QDate dateOfText(const QString &text)
-{
-    if (!isDateText(text))
-        return {};
-    const QStringList parts = text.split(QLatin1Char('.'));
-    return QDate(parts.at(2).toInt(), parts.at(1).toInt(), parts.at(0).toInt());
-}
-
 QDate convertDate(const QString &text)
 {
     const QDate date = dateOfText(text.trimmed());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/conversionerror.h"
+#include "common/dates.h"
 #include "store/appstate.h"
 
 #include <QDate>
@@ -12,23 +14,6 @@
 namespace bovalo
 {
 
-// A text that should be a date and is none: stops the report with this message.
-class ConversionError : public std::runtime_error
-{
-public:
-    explicit ConversionError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
-// The date of a text for which isDateText holds (days and months of one or two digits); an
-// invalid QDate for any other text and for day or month 0.
-QDate dateOfText(const QString &text);
 // The date of a text that must be one; throws ConversionError naming the text.
 QDate convertDate(const QString &text);
 // True when the text is empty after removing blanks.

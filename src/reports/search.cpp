@@ -7,6 +7,7 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
+#include "store/valuetexts.h"
 
 namespace bovalo
 {
@@ -17,7 +18,7 @@ const QChar bar = QLatin1Char('|');
 
 QString sexWord(int GESCHL_R)
 {
-    return GESCHL_R == 2 ? QStringLiteral("|weiblich") : QStringLiteral("|männlich");
+    return QLatin1Char('|') + valuetext::searchSex(GESCHL_R).toString();
 }
 
 QString raceName(const BreedList &breeds, const QString &RASSE)
@@ -25,22 +26,16 @@ QString raceName(const BreedList &breeds, const QString &RASSE)
     return breeds.breedName(html::toWholeNumber(RASSE));
 }
 
-// Widths of the "eingetragen am" field, so that the source letter is always character 150.
-struct MessageKind {
-    SearchKind kind;
-    FarmFile open;
-    FarmFile archive;
-    const char *prefix;
-    int enteredWidth;
-};
-
-QString messageLine(const MessageKind &kind, const QString &LOM, const QString &date, const QString &MELD_DAT,
+QString messageLine(MessageKind kind, const QString &LOM, const QString &date, const QString &MELD_DAT,
                     bool archive, qsizetype number)
 {
-    return QString::fromUtf8(kind.prefix) + padRight(lomdisplay(LOM, "DE", true), 15) +
-           QStringLiteral(" am ") + padRight(date, 10) + QStringLiteral(", eingetragen am ") +
-           padRight(MELD_DAT, kind.enteredWidth) + (archive ? QLatin1Char('G') : QLatin1Char('O')) +
-           padRight(QString::number(number), 10);
+    const QString prefix = QString::fromUtf8(messageKindInfo(kind).nodeCaption) + QStringLiteral(" von ");
+    // The "eingetragen am" field is as wide as puts the source letter at character 150 of a line
+    // whose ear tag and date fill their widths.
+    const int enteredWidth = 103 - static_cast<int>(prefix.size());
+    return prefix + padRight(lomdisplay(LOM, "DE", true), 15) + QStringLiteral(" am ") + padRight(date, 10) +
+           QStringLiteral(", eingetragen am ") + padRight(MELD_DAT, enteredWidth) +
+           (archive ? QLatin1Char('G') : QLatin1Char('O')) + padRight(QString::number(number), 10);
 }
 
 // Whether a record's search key holds the text. A text without "|" cannot span two fields, so it
@@ -56,7 +51,7 @@ bool anyPartHolds(std::initializer_list<QStringView> parts, const QString &text)
 
 QStringView sexPart(int GESCHL_R)
 {
-    return GESCHL_R == 2 ? QStringView(u"weiblich") : QStringView(u"männlich");
+    return valuetext::searchSex(GESCHL_R);
 }
 
 bool keyHolds(const GeburtRecord &r, const BreedList &breeds, const QString &text)
@@ -108,47 +103,44 @@ bool keyHolds(const BestandRecord &r, const BreedList &breeds, const QString &te
                         text);
 }
 
-template <class R, class DateFn>
-void searchFile(const FarmFiles &files, const BreedList &breeds, const MessageKind &kind, bool archive,
-                const QString &text, DateFn date, QList<SearchHit> &hits)
+template <class R>
+void searchFile(const FarmFiles &files, const BreedList &breeds, MessageKind kind, bool archive,
+                const QString &text, QList<SearchHit> &hits)
 {
-    const FarmFile file = archive ? kind.archive : kind.open;
+    const FarmFile file = archive ? messageKindInfo(kind).archiveFile : messageKindInfo(kind).openFile;
     const QList<R> records = RecordFile<R>(files.path(file)).readAll();
     for (qsizetype n = 0; n < records.size(); ++n) {
         const R &r = records.at(n);
         if (!keyHolds(r, breeds, text))
             continue;
-        hits.append({messageLine(kind, r.LOM, date(r), r.MELD_DAT, archive, n), kind.kind, file, n, r.LOM});
+        hits.append({messageLine(kind, r.LOM, eventDate(r), r.MELD_DAT, archive, n), searchKindOf(kind), file,
+                     n, r.LOM});
     }
 }
 
-template <class R, class DateFn>
-void searchKind(const FarmFiles &files, const BreedList &breeds, const MessageKind &kind, const QString &text,
-                DateFn date, QList<SearchHit> &hits)
+} // namespace
+
+namespace
 {
-    searchFile<R>(files, breeds, kind, false, text, date, hits);
-    searchFile<R>(files, breeds, kind, true, text, date, hits);
+
+bool SearchKinds::*kindSwitch(SearchKind kind)
+{
+    static constexpr bool SearchKinds::*switches[searchKindCount] = {
+        &SearchKinds::births, &SearchKinds::departures, &SearchKinds::arrivals,
+        &SearchKinds::deaths, &SearchKinds::slaughters, &SearchKinds::stock};
+    return switches[static_cast<int>(kind)];
 }
 
 } // namespace
 
 bool SearchKinds::includes(SearchKind kind) const
 {
-    switch (kind) {
-    case SearchKind::Births:
-        return births;
-    case SearchKind::Departures:
-        return departures;
-    case SearchKind::Arrivals:
-        return arrivals;
-    case SearchKind::Deaths:
-        return deaths;
-    case SearchKind::Slaughters:
-        return slaughters;
-    case SearchKind::Stock:
-        return stock;
-    }
-    return false;
+    return this->*kindSwitch(kind);
+}
+
+void SearchKinds::include(SearchKind kind)
+{
+    this->*kindSwitch(kind) = true;
 }
 
 QString effectiveSearchText(const QString &typed)
@@ -202,45 +194,19 @@ QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, 
     if (text.isEmpty())
         return hits;
 
-    static const MessageKind births{SearchKind::Births, FarmFile::Geburt14, FarmFile::Geburt15, "Geburt von ",
-                                    92};
-    static const MessageKind departures{SearchKind::Departures, FarmFile::Abgang14, FarmFile::Abgang15,
-                                        "Abgang von ", 92};
-    static const MessageKind arrivals{SearchKind::Arrivals, FarmFile::Zugang14, FarmFile::Zugang15,
-                                      "Zugang von ", 92};
-    static const MessageKind deaths{SearchKind::Deaths, FarmFile::Tod14, FarmFile::Tod15,
-                                    "Verendung/Hausschlachtung von ", 73};
-    static const MessageKind slaughters{SearchKind::Slaughters, FarmFile::Schlachtung14,
-                                        FarmFile::Schlachtung15, "Schlachtung von ", 87};
-
     const int steps = int(kinds.births) + int(kinds.departures) + int(kinds.arrivals) + int(kinds.deaths) +
                       int(kinds.slaughters) + int(kinds.stock);
     beginStage(progress, QStringLiteral("Die Meldungen und der Bestand werden durchsucht ..."), steps);
     int done = 0;
     const auto searched = [&] { checkpoint(progress, ++done); };
-    if (kinds.births) {
-        searchKind<GeburtRecord>(
-            files, breeds, births, text, [](const GeburtRecord &r) { return r.GEB_DATR; }, hits);
-        searched();
-    }
-    if (kinds.departures) {
-        searchKind<AbgangRecord>(
-            files, breeds, departures, text, [](const AbgangRecord &r) { return r.ABGA_DAT; }, hits);
-        searched();
-    }
-    if (kinds.arrivals) {
-        searchKind<ZugangRecord>(
-            files, breeds, arrivals, text, [](const ZugangRecord &r) { return r.ZUGA_DAT; }, hits);
-        searched();
-    }
-    if (kinds.deaths) {
-        searchKind<TodRecord>(
-            files, breeds, deaths, text, [](const TodRecord &r) { return r.TOD_DAT; }, hits);
-        searched();
-    }
-    if (kinds.slaughters) {
-        searchKind<SchlachtungRecord>(
-            files, breeds, slaughters, text, [](const SchlachtungRecord &r) { return r.SCHL_DAT; }, hits);
+    for (const MessageKind kind : messageKinds) {
+        if (!kinds.includes(searchKindOf(kind)))
+            continue;
+        visitMessageKind(kind, [&](auto type) {
+            using R = typename decltype(type)::type;
+            searchFile<R>(files, breeds, kind, false, text, hits);
+            searchFile<R>(files, breeds, kind, true, text, hits);
+        });
         searched();
     }
     if (kinds.stock) {

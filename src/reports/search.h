@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/farmfiles.h"
+#include "store/messagekind.h"
 #include "store/referencelists.h"
 
 #include <QList>
@@ -13,8 +14,20 @@ namespace bovalo
 
 class Progress;
 
-enum class SearchKind { Births, Departures, Arrivals, Deaths, Slaughters, Stock };
+// The message kinds, each valued as its message kind, and the stock register last.
+enum class SearchKind {
+    Births = static_cast<int>(MessageKind::Birth),
+    Departures = static_cast<int>(MessageKind::Departure),
+    Arrivals = static_cast<int>(MessageKind::Arrival),
+    Deaths = static_cast<int>(MessageKind::Death),
+    Slaughters = static_cast<int>(MessageKind::Slaughter),
+    Stock = messageKindCount,
+};
 inline constexpr int searchKindCount = 6;
+inline SearchKind searchKindOf(MessageKind kind)
+{
+    return static_cast<SearchKind>(kind);
+}
 
 struct SearchKinds {
     bool births = true;
@@ -25,6 +38,7 @@ struct SearchKinds {
     bool stock = true;
 
     bool includes(SearchKind kind) const;
+    void include(SearchKind kind);
 };
 
 // One hit: its line as the result window shows it, and the record it stands for, so that the

@@ -4,6 +4,7 @@
 #include "common/progress.h"
 #include "eartag/lomcoder.h"
 #include "reports/printsource.h"
+#include "store/valuetexts.h"
 
 #include <optional>
 
@@ -31,11 +32,7 @@ std::optional<QDate> givenDate(const QString &text)
 
 QString sexText(int sex)
 {
-    if (sex == 1)
-        return QStringLiteral("männlich");
-    if (sex == 2)
-        return QStringLiteral("weiblich");
-    return QStringLiteral("unbekannt");
+    return valuetext::sex(sex);
 }
 
 } // namespace

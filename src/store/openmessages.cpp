@@ -1,8 +1,10 @@
 #include "store/openmessages.h"
 
 #include "common/dates.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/valuetexts.h"
 
 namespace bovalo
 {
@@ -44,20 +46,12 @@ QDate OpenMessage::eventDay() const
 
 QString OpenMessage::kindName() const
 {
-    switch (file) {
-    case FarmFile::Geburt14:
-        return QStringLiteral("Geburt");
-    case FarmFile::Zugang14:
-        return QStringLiteral("Zugang");
-    case FarmFile::Abgang14:
-        return QStringLiteral("Abgang");
-    case FarmFile::Tod14:
-        return deathKind == 2 ? QStringLiteral("Hausschlachtung") : QStringLiteral("Verendung");
-    case FarmFile::Schlachtung14:
-        return QStringLiteral("Schlachtung");
-    default:
+    const std::optional<MessageKind> kind = messageKindOfFile(file);
+    if (!kind || messageKindInfo(*kind).openFile != file)
         return {};
-    }
+    if (*kind == MessageKind::Death && deathKind == 2)
+        return valuetext::deathKind(2);
+    return QString::fromUtf8(messageKindInfo(*kind).caption);
 }
 
 QList<OpenMessage> readOpenMessages(const FarmFiles &files)
@@ -78,7 +72,7 @@ QList<OpenMessage> readOpenMessages(const FarmFiles &files)
 
 QString openStatusText(int status)
 {
-    return status == StatusRejected ? QStringLiteral("Fehler") : QStringLiteral("wird gesendet");
+    return valuetext::openStatus(status);
 }
 
 } // namespace bovalo

@@ -1,5 +1,7 @@
 #include "store/stockrecords.h"
 
+#include "store/valuetexts.h"
+
 namespace bovalo
 {
 
@@ -104,44 +106,12 @@ std::span<const Field<GruppeRecord>> GruppeRecord::fields()
 
 QString arrivalKindText(int TIER_EIN)
 {
-    switch (TIER_EIN) {
-    case 1:
-        return QStringLiteral("Geburt");
-    case 2:
-        return QStringLiteral("Import");
-    case 3:
-        return QStringLiteral("Ersterfassung");
-    case 4:
-        return QStringLiteral("EU-Einfuhr");
-    case 5:
-        return QStringLiteral("Zugang");
-    case 99:
-        return QStringLiteral("FEHLER");
-    default:
-        return {};
-    }
+    return valuetext::arrivalKind(TIER_EIN);
 }
 
 QString departureKindText(int TIER_AUS)
 {
-    switch (TIER_AUS) {
-    case 6:
-        return QStringLiteral("Abgang");
-    case 7:
-        return QStringLiteral("Export");
-    case 8:
-        return QStringLiteral("Schlachtung");
-    case 60:
-        return QStringLiteral("Tod");
-    case 61:
-        return QStringLiteral("Verendung");
-    case 62:
-        return QStringLiteral("Hausschlachtung");
-    case 99:
-        return QStringLiteral("FEHLER");
-    default:
-        return {};
-    }
+    return valuetext::departureKind(TIER_AUS);
 }
 
 } // namespace bovalo

@@ -5,6 +5,7 @@
 #include "common/progress.h"
 #include "common/savefile.h"
 #include "eartag/lomcoder.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/recordlayout.h"
@@ -21,13 +22,20 @@ namespace bovalo
 namespace
 {
 
+// A message kind's item exports the kind's archive file.
+ExportItemInfo messageItem(ExportItem item, MessageKind kind)
+{
+    const MessageKindInfo &row = messageKindInfo(kind);
+    return {item, row.exportCaption, row.exportFile, row.toolName, row.archiveFile};
+}
+
 const ExportItemInfo itemTable[exportItemCount] = {
     {ExportItem::Stock, "Bestand", "HITbestd.csv", "stock", FarmFile::Bestand14},
-    {ExportItem::Births, "Geburtsmeldungen", "HITgeb.csv", "births", FarmFile::Geburt15},
-    {ExportItem::Arrivals, "Zugangsmeldungen", "HITzuga.csv", "arrivals", FarmFile::Zugang15},
-    {ExportItem::Departures, "Abgangsmeldungen", "HITabga.csv", "departures", FarmFile::Abgang15},
-    {ExportItem::Deaths, "Verendungen", "HITtod.csv", "deaths", FarmFile::Tod15},
-    {ExportItem::Slaughters, "Schlachtungsmeldungen", "HITschl.csv", "slaughters", FarmFile::Schlachtung15},
+    messageItem(ExportItem::Births, MessageKind::Birth),
+    messageItem(ExportItem::Arrivals, MessageKind::Arrival),
+    messageItem(ExportItem::Departures, MessageKind::Departure),
+    messageItem(ExportItem::Deaths, MessageKind::Death),
+    messageItem(ExportItem::Slaughters, MessageKind::Slaughter),
 };
 
 // One column of an export file: its header and the record field it shows. Ear tags are written

@@ -34,8 +34,6 @@ const ImportSource sources[] = {
     {"Holdi", "HOLDI"},
 };
 
-const char *const fileNames[importKindCount] = {"Geburt.in", "Abgang.in", "Zugang.in", "Tod.in"};
-
 // How a column of an import file becomes a field of the record.
 enum class ColumnKind {
     EarTag, // lomnumeric(value, "DE", true)
@@ -267,7 +265,7 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
 
 QString importFileName(ImportKind kind)
 {
-    return QString::fromLatin1(fileNames[static_cast<int>(kind)]);
+    return QString::fromLatin1(messageKindInfo(messageKindOf(kind)).importFile);
 }
 
 std::span<const ImportSource> importSources()
@@ -352,8 +350,8 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler, 
             continue;
         for (int k = 0; k < importKindCount; ++k) {
             const auto kind = static_cast<ImportKind>(k);
-            if (kind == ImportKind::Births && state.farmKind == 2)
-                continue; // a slaughterhouse reports no births
+            if (!farmReports(messageKindOf(kind), state.farmKind))
+                continue;
             const QString path = platform::findPathIgnoringCase(folder, importFileName(kind));
             if (!QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
                 continue;

@@ -3,6 +3,7 @@
 #include "entry/birth.h"
 #include "entry/entrycheck.h"
 #include "entry/movements.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 
 #include <QList>
@@ -24,9 +25,19 @@ class CsvTable;
 class FarmCommit;
 class Progress;
 
-// The kinds in the order they are imported.
-enum class ImportKind { Births, Departures, Arrivals, Deaths };
+// The kinds in the order they are imported: the message kinds that have an import file, each
+// valued as its message kind.
+enum class ImportKind {
+    Births = static_cast<int>(MessageKind::Birth),
+    Departures = static_cast<int>(MessageKind::Departure),
+    Arrivals = static_cast<int>(MessageKind::Arrival),
+    Deaths = static_cast<int>(MessageKind::Death),
+};
 inline constexpr int importKindCount = 4;
+inline MessageKind messageKindOf(ImportKind kind)
+{
+    return static_cast<MessageKind>(kind);
+}
 QString importFileName(ImportKind kind); // "Geburt.in", "Abgang.in", "Zugang.in", "Tod.in"
 
 // The programs that deliver files, in the order they are looked at.

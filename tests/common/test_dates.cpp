@@ -43,3 +43,26 @@ TEST(Dates, SortableDateAndParsing)
     EXPECT_FALSE(parseDateText("3.2.2005").isValid());
     EXPECT_EQ(parseDateText("28.02.2005"), QDate(2005, 2, 28));
 }
+
+TEST(Dates, StrictAndShortDateTexts)
+{
+    struct Case {
+        const char *text;
+        QDate strict; // parseDateText: "dd.mm.yyyy", blanks around allowed
+        QDate loose;  // dateOfText: one or two digits of day and month
+    } cases[] = {
+        {"28.02.2005", QDate(2005, 2, 28), QDate(2005, 2, 28)},
+        {" 28.02.2005 ", QDate(2005, 2, 28), QDate()},
+        {"3.2.2005", QDate(), QDate(2005, 2, 3)},
+        {"29.02.2005", QDate(), QDate()},
+        {"00.01.2005", QDate(), QDate()},
+        {"01.00.2005", QDate(), QDate()},
+        {"01.01.-001", QDate(), QDate()},
+        {"+1.01.2005", QDate(), QDate()},
+        {"", QDate(), QDate()},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(parseDateText(QString::fromLatin1(c.text)), c.strict) << c.text;
+        EXPECT_EQ(dateOfText(QString::fromLatin1(c.text)), c.loose) << c.text;
+    }
+}

@@ -1,3 +1,4 @@
+#include "common/numbers.h"
 #include "common/text.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,32 @@ TEST(Text, FarmNumberDisplayOfAHolder)
     };
     for (const Case &c : cases)
         EXPECT_EQ(farmNumberDisplay(QString::fromUtf8(c.holder)), QString::fromUtf8(c.shown)) << c.holder;
+}
+
+TEST(Text, ParseWholeNumberTable)
+{
+    struct Case {
+        const char *text;
+        std::optional<int> leading; // blanks before the number only
+        std::optional<int> around;  // white space on both sides
+    } cases[] = {
+        {"12", 12, 12},
+        {"  -7", -7, -7},
+        {"+5", 5, 5},
+        {"12 ", std::nullopt, 12},
+        {"\t3", std::nullopt, 3},
+        {"- 5", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"   ", std::nullopt, std::nullopt},
+        {"+", std::nullopt, std::nullopt},
+        {"1a", std::nullopt, std::nullopt},
+        {"#?", std::nullopt, std::nullopt},
+        {"2147483647", 2147483647, 2147483647},
+        {"-2147483648", -2147483647 - 1, -2147483647 - 1},
+        {"2147483648", std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(parseWholeNumber(QString::fromLatin1(c.text), NumberBlanks::Leading), c.leading) << c.text;
+        EXPECT_EQ(parseWholeNumber(QString::fromLatin1(c.text), NumberBlanks::Around), c.around) << c.text;
+    }
 }

@@ -23,21 +23,14 @@ int usageError(QTextStream &err, const QString &message)
 
 bool setKind(SearchKinds &kinds, const QString &name)
 {
-    if (name == QLatin1String("births"))
-        kinds.births = true;
-    else if (name == QLatin1String("departures"))
-        kinds.departures = true;
-    else if (name == QLatin1String("arrivals"))
-        kinds.arrivals = true;
-    else if (name == QLatin1String("deaths"))
-        kinds.deaths = true;
-    else if (name == QLatin1String("slaughters"))
-        kinds.slaughters = true;
-    else if (name == QLatin1String("stock"))
-        kinds.stock = true;
-    else
-        return false;
-    return true;
+    if (name == QLatin1String("stock")) {
+        kinds.include(SearchKind::Stock);
+        return true;
+    }
+    const std::optional<MessageKind> kind = messageKindFromToolName(name);
+    if (kind)
+        kinds.include(searchKindOf(*kind));
+    return kind.has_value();
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The texts of the coded fields of the farm's records, each list in one place. Where two windows
+// name the same code differently, both names stand here side by side, so the difference is seen.
+namespace bovalo::valuetext
+{
+
+// GESCHL_R: 1 "männlich", 2 "weiblich", every other value "unbekannt" (reports, lists, premiums).
+QString sex(int GESCHL_R);
+// The animal's card names the codes of its list only (0 "unbekannt", 1, 2) and leaves others empty.
+QString sexListed(int GESCHL_R);
+// The search key knows two sexes: 2 "weiblich", every other value "männlich".
+QStringView searchSex(int GESCHL_R);
+
+// status of a message: 0 "wird gesendet", 1 "erfolgreich gesendet", 2 "wird storniert", 3 "Fehler",
+// 4 "erfolgreich storniert"; empty for other values.
+QString status(int status);
+// An open message is either refused (3, "Fehler") or waiting to be sent ("wird gesendet").
+QString openStatus(int status);
+
+// TOD_ART: 0 "keine Angaben", 1 "Verendung", 2 "Hausschlachtung"; empty for other values.
+QString deathKind(int TOD_ART);
+
+// TIER_EIN of the stock register: 1 "Geburt", 2 "Import", 3 "Ersterfassung", 4 "EU-Einfuhr",
+// 5 "Zugang", 99 "FEHLER"; empty for other values.
+QString arrivalKind(int TIER_EIN);
+// TIER_AUS of the stock register as the animal's card names it: 6 "Abgang", 7 "Export",
+// 8 "Schlachtung", 60 "Tod", 61 "Verendung", 62 "Hausschlachtung", 99 "FEHLER"; empty for others.
+QString departureKind(int TIER_AUS);
+// The same codes as the premium list names an animal's end: only the ends that count for a premium
+// (6, 7, 8, 62) have their name, every other code is "unbekannt".
+QString premiumEndKind(int endKind);
+// TIER_END of the register's whereabouts, as the whereabouts report words it: 0 "Unbekannter
+// Verbleib", 7 "Ausfuhr", 8 "Schlachtung", 60 to 62 "Tod (...)", 99 "widersprüchliche Angaben";
+// empty for other values.
+QString whereaboutsEnd(int TIER_END);
+
+// The farm kind (0 farmer, 1 cattle dealer, 2 slaughterhouse) as the refusals name the holder:
+// "Landwirt", "Viehhändler", "Schlachtbetrieb"; empty for other values.
+QString farmHolder(int farmKind);
+
+} // namespace bovalo::valuetext
