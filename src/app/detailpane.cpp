@@ -130,17 +130,21 @@ DetailPane::DetailPane(QWidget *parent) : QStackedWidget(parent)
     buildFarmPage();
     buildCardPage(CardKind::Animal);
     buildStockRegisterPage();
-    auto *empty = new QWidget(this);
-    empty->setObjectName(QStringLiteral("NoEntry"));
-    addWidget(empty);
+    addPage("NoEntry");
     buildGroupPage();
+}
+
+QWidget *DetailPane::addPage(const char *name)
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QString::fromLatin1(name));
+    addWidget(page);
+    return page;
 }
 
 void DetailPane::buildStartPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Main"));
-    addWidget(page);
+    QWidget *page = addPage("Main");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title(page, QStringLiteral("Bovalo")));
     auto *address = new QLabel(QString::fromUtf8(makerAddress), page);
@@ -159,9 +163,7 @@ void DetailPane::buildStartPage()
 void DetailPane::buildCardPage(CardKind kind)
 {
     const CardPage &info = cardPage(kind);
-    auto *page = new QWidget(this);
-    page->setObjectName(QString::fromLatin1(info.page));
-    addWidget(page);
+    QWidget *page = addPage(info.page);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title(page, QString::fromUtf8(info.title), info.titleName));
     auto *form = new QFormLayout;
@@ -218,9 +220,7 @@ void DetailPane::buildCardPage(CardKind kind)
 
 void DetailPane::buildFarmPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Betriebsdaten"));
-    addWidget(page);
+    QWidget *page = addPage("Betriebsdaten");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title(page, QStringLiteral("Betriebsdaten")));
     auto *form = new QFormLayout;
@@ -235,9 +235,7 @@ void DetailPane::buildFarmPage()
 
 void DetailPane::buildStockRegisterPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Bestand"));
-    addWidget(page);
+    QWidget *page = addPage("Bestand");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title(page, QStringLiteral("Bestandsverzeichnis")));
     layout->addWidget(new QLabel(QStringLiteral("Das Bestandsverzeichnis des Betriebes mit allen Tieren."), page));
@@ -249,9 +247,7 @@ void DetailPane::buildStockRegisterPage()
 
 void DetailPane::buildGroupPage()
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Gruppen"));
-    addWidget(page);
+    QWidget *page = addPage("Gruppen");
     auto *layout = new QVBoxLayout(page);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Titel der Gruppe:"), valueLabel(page, "GruppeTitel"));

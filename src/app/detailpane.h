@@ -48,6 +48,7 @@ Q_SIGNALS:
     void groupReportRequested();
 
 private:
+    QWidget *addPage(const char *name);
     void buildStartPage();
     void buildCardPage(CardKind kind);
     void buildFarmPage();
