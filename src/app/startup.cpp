@@ -10,6 +10,7 @@
 #include "store/recordfile.h"
 #include "store/referencelists.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,6 +131,26 @@ QString farmHeaderText(const AppState &state)
             return farm.NAME + QStringLiteral(" (") + farm.BNR15 + QStringLiteral(")");
     }
     return {};
+}
+
+HelpContents helpContents(const QString &appFolder)
+{
+    const QString web = QString::fromLatin1(makerWebAddress);
+    const QString index = platform::findPathIgnoringCase(appFolder, QStringLiteral("Hilfe/Index.html"));
+    const QFileInfo info(index);
+    if (!info.exists()) {
+        return {{},
+                QStringLiteral("Es konnten keine Hilfe-Dateien gefunden werden !\r"
+                               "Diese finden sich auf der CD-Rom oder unter ") +
+                    web + QStringLiteral(" !")};
+    }
+    HelpContents help{index, {}};
+    if (info.lastModified().date() < QDate(2001, 6, 3)) {
+        help.notice = QStringLiteral("Die vorhandene Version der Bovalo-Hilfe entspricht nicht dem aktuellen Stand !\r"
+                                     "Bitte laden Sie die aktuelle Version von ") +
+                      web + QStringLiteral(" !");
+    }
+    return help;
 }
 
 } // namespace bovalo

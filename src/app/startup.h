@@ -40,4 +40,12 @@ QStringList batchClientWarnings(const QString &programFolder, const QString &bat
 // "NAME (BNR15)" of the current farm for the window's header; empty when it is not in the list.
 QString farmHeaderText(const AppState &state);
 
+// What "Hilfe › Inhalt" opens: the help's start page, empty when there is none, and the notice shown
+// first: that no help was found, or that the help found is out of date.
+struct HelpContents {
+    QString page;
+    QString notice;
+};
+HelpContents helpContents(const QString &appFolder);
+
 } // namespace bovalo

@@ -22,7 +22,6 @@
 #include "transfer/texportieren.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -514,23 +513,11 @@ void TMainForm::openBackups()
 
 void TMainForm::openHelpContents()
 {
-    const QString web = QString::fromLatin1(makerWebAddress);
-    const QString index =
-        platform::findPathIgnoringCase(m_state.appFolder, QStringLiteral("Hilfe/Index.html"));
-    const QFileInfo info(index);
-    if (!info.exists()) {
-        showInfo(QStringLiteral("Es konnten keine Hilfe-Dateien gefunden werden !\r"
-                                "Diese finden sich auf der CD-Rom oder unter ") +
-                 web + QStringLiteral(" !"));
-        return;
-    }
-    if (info.lastModified().date() < QDate(2001, 6, 3)) {
-        showInfo(
-            QStringLiteral("Die vorhandene Version der Bovalo-Hilfe entspricht nicht dem aktuellen Stand !\r"
-                           "Bitte laden Sie die aktuelle Version von ") +
-            web + QStringLiteral(" !"));
-    }
-    platform::showHelpFile(index);
+    const HelpContents help = helpContents(m_state.appFolder);
+    if (!help.notice.isEmpty())
+        showInfo(help.notice);
+    if (!help.page.isEmpty())
+        platform::showHelpFile(help.page);
 }
 
 void TMainForm::onHelp()
