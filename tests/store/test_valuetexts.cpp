@@ -30,8 +30,9 @@ TEST(ValueTexts, ThePremiumListNamesOnlyItsEndsOfTheDepartureCodes)
     // Every departure code the premium list names, it names as the animal's card does.
     for (int code = -1; code <= 100; ++code) {
         const QString premium = valuetext::premiumEndKind(code);
-        if (premium != QLatin1String("unbekannt"))
+        if (premium != QLatin1String("unbekannt")) {
             EXPECT_EQ(premium, valuetext::departureKind(code)) << code;
+        }
     }
     EXPECT_EQ(valuetext::departureKind(62), "Hausschlachtung");
     EXPECT_EQ(valuetext::premiumEndKind(62), "Hausschlachtung");
