@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "app/farmlists.h"
+#include "farmview/farmlists.h"
 #include "eartag/lomcoder.h"
 #include "exchange/batchfiles.h"
 #include "exchange/sendreport.h"
