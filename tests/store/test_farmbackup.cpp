@@ -45,6 +45,18 @@ private:
     mutable QDateTime m_next;
 };
 
+// A clock whose time stands still, so that backups fall into one second however slow the machine.
+class StoppedClock : public Clock
+{
+public:
+    explicit StoppedClock(QDateTime moment) : m_moment(std::move(moment)) {}
+    QDate today() const override { return m_moment.date(); }
+    QDateTime now() const override { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};
+
 class FarmBackup : public ::testing::Test
 {
 protected:
@@ -183,7 +195,7 @@ TEST_F(FarmBackup, TheNewestTwentyAreKept)
     EXPECT_FALSE(archiveNames().contains("2026-12-15_103006.zip"));
 
     // Two backups in the same second get their own names, in the order they were made.
-    Clock::install(std::make_unique<FixedClock>(QDate(2026, 12, 16)));
+    Clock::install(std::make_unique<StoppedClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0))));
     QStringList same;
     for (int i = 0; i < 3; ++i)
         same << QFileInfo(backupFarm(app, 1, BackupCause::Manual)).fileName();
