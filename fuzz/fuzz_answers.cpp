@@ -184,9 +184,10 @@ void checkVerdicts(const QByteArray &bytes)
 
         const QString text = refusalText(log, line);
         FUZZ_CHECK(!text.contains(QLatin1Char(':')));
+        // The reason is the end of a log line, without the blanks around it.
         if (!text.isEmpty())
             FUZZ_CHECK(std::any_of(log.cbegin(), log.cend(),
-                                   [&text](const QString &l) { return l.endsWith(text); }));
+                                   [&text](const QString &l) { return l.trimmed().endsWith(text); }));
         // The register's severity: the same text as the refusal, a severity of 0 to 3, a remark only
         // on a hint or a warning, and no line to send again that is not an error.
         const ClientAnswer answer = ClientAnswers(log).of(line);
