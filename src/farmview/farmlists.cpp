@@ -42,18 +42,6 @@ const NodeInfo &info(TreeNode node)
     return nodeInfos[static_cast<int>(node)];
 }
 
-// Open and archive file of each kind, indexed by MessageKind.
-struct KindFiles {
-    bool archive;
-    FarmFile operator[](int kind) const
-    {
-        const MessageKindInfo &row = messageKindInfo(static_cast<MessageKind>(kind));
-        return archive ? row.archiveFile : row.openFile;
-    }
-};
-constexpr KindFiles openFiles{false};
-constexpr KindFiles archiveFiles{true};
-
 // The fields each kind's list shows, in MessageKind order.
 const ListFieldReader &messageFieldReader(MessageKind kind)
 {
@@ -327,24 +315,18 @@ void reloadFarmLists(const AppState &state, FarmLists &lists, QList<ReadFailure>
 
     for (int k = 0; k < messageKindCount; ++k) {
         const auto kind = static_cast<MessageKind>(k);
-        const QString openPath = files.path(openFiles[k]);
-        reading(
-            openPath,
-            [&] {
-                QStringList open = readMessages(kind, openPath, false);
-                sortEntries(open);
-                lists.open[k] = std::move(open);
-            },
-            [&] { lists.open[k].clear(); });
-        const QString archivePath = files.path(archiveFiles[k]);
-        reading(
-            archivePath,
-            [&] {
-                QStringList archive = readMessages(kind, archivePath, true);
-                sortEntries(archive);
-                lists.archive[k] = std::move(archive);
-            },
-            [&] { lists.archive[k].clear(); });
+        for (const bool archive : {false, true}) {
+            QStringList &list = archive ? lists.archive[k] : lists.open[k];
+            const QString path = files.path(messageFile(kind, archive));
+            reading(
+                path,
+                [&] {
+                    QStringList entries = readMessages(kind, path, archive);
+                    sortEntries(entries);
+                    list = std::move(entries);
+                },
+                [&] { list.clear(); });
+        }
     }
 
     reading(

@@ -141,11 +141,8 @@ const ShownRecord &FarmView::show(int row)
     const qsizetype number = recordNumberAt(row);
     if (number < 0)
         return m_shown;
-    if (shown.content == ListContent::Animals) {
-        const BestandRecord animal = RecordFile<BestandRecord>(m_state.files.path(*shown.file)).read(number);
-        shown.registerForm = lomnumeric(animal.LOM, "DE", true);
-    }
     shown.card = cardFor(m_state, *shown.file, number);
+    shown.registerForm = shown.card->registerForm;
     shown.recordNumber = number;
     m_shown = shown;
     return m_shown;

@@ -139,6 +139,7 @@ Card toCard(const AnimalCard &typed)
 {
     Card card = cardOf(CardKind::Animal, typed, animalFields);
     card.earTag = typed.earTag;
+    card.registerForm = typed.registerForm;
     return card;
 }
 

@@ -35,6 +35,7 @@ struct Card {
     QList<bool> shown; // by field: false for a field the record's kind does not have
     QString errorText; // the register's error or hint, when the pane shows one
     QString earTag;    // the ear tag the card is about, in display form
+    QString registerForm; // animal cards: the ear tag as the register writes it
 
     // The text of the field with this objectName; empty when the card has no such field.
     QString text(const char *name) const;
