@@ -4,7 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/language.h"
 #include "platform/shell.h"
-#include "reports/printactions.h"
+#include "printing/printactions.h"
 
 #include <QApplication>
 #include <QDir>

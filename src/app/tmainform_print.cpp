@@ -1,7 +1,7 @@
 #include "app/tmainform.h"
 
-#include "reports/printactions.h"
-#include "reports/printdocuments.h"
+#include "printing/printactions.h"
+#include "printing/printdocuments.h"
 
 namespace bovalo
 {

@@ -4,7 +4,7 @@
 #include "app/tmainform.h"
 #include "common/prompter.h"
 #include "reports/terfassung.h"
-#include "reports/therdenentwicklung.h"
+#include "printing/therdenentwicklung.h"
 #include "reports/tmeldungen.h"
 #include "reports/tmeldungsliste.h"
 #include "reports/tsuchen.h"

@@ -2,9 +2,9 @@
 
 #include "common/ioerror.h"
 #include "common/prompter.h"
-#include "reports/pagecanvas.h"
-#include "reports/printcommands.h"
-#include "reports/printseam.h"
+#include "printing/pagecanvas.h"
+#include "printing/printcommands.h"
+#include "printing/printseam.h"
 
 namespace bovalo
 {

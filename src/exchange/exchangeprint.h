@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/printdocuments.h"
+#include "printing/printdocuments.h"
 
 #include <QStringList>
 

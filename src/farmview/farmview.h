@@ -1,7 +1,7 @@
 #pragma once
 
 #include "farmview/farmlists.h"
-#include "reports/cards.h"
+#include "printing/cards.h"
 #include "store/appstate.h"
 
 #include <QList>

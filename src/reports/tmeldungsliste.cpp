@@ -6,7 +6,7 @@
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "reports/consistency.h"
-#include "reports/htmlprinting.h"
+#include "printing/htmlprinting.h"
 #include "reports/htmlreport.h"
 #include "store/referencelists.h"
 

@@ -4,7 +4,7 @@
 #include "common/ioerror.h"
 #include "farmfixture.h"
 #include "farmview/farmview.h"
-#include "reports/printdocuments.h"
+#include "printing/printdocuments.h"
 #include "scriptedprompter.h"
 
 #include <QAction>

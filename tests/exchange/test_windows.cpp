@@ -10,9 +10,9 @@
 #include "exchange/exchangeprint.h"
 #include "exchange/logviews.h"
 #include "exchange/tsenden.h"
-#include "reports/pagecanvas.h"
-#include "reports/printseam.h"
-#include "reports/recordingdevice.h"
+#include "printing/pagecanvas.h"
+#include "printing/printseam.h"
+#include "printing/recordingdevice.h"
 
 #include <QFileInfo>
 #include <QLabel>

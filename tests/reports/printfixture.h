@@ -2,8 +2,8 @@
 
 #include "app/installation.h"
 #include "common/clock.h"
-#include "reports/printseam.h"
-#include "reports/recordingdevice.h"
+#include "printing/printseam.h"
+#include "printing/recordingdevice.h"
 #include "scriptedprompter.h"
 #include "store/appstate.h"
 #include "store/farmrecords.h"

@@ -5,7 +5,7 @@
 #include "scriptedprompter.h"
 #include "widgets.h"
 
-#include "reports/printseam.h"
+#include "printing/printseam.h"
 #include "reports/searchhitmodel.h"
 #include "reports/terfassung.h"
 #include "reports/tmeldungen.h"

@@ -1,7 +1,7 @@
 #include "common/dates.h"
-#include "reports/pagecanvas.h"
-#include "reports/printseam.h"
-#include "reports/recordingdevice.h"
+#include "printing/pagecanvas.h"
+#include "printing/printseam.h"
+#include "printing/recordingdevice.h"
 #include "testenv.h"
 
 #include <QFontDatabase>

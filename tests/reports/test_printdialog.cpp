@@ -1,6 +1,6 @@
 #include "fakeprogress.h"
-#include "reports/pagecanvas.h"
-#include "reports/qtprintseam.h"
+#include "printing/pagecanvas.h"
+#include "printing/qtprintseam.h"
 #include "testenv.h"
 
 #include <QApplication>

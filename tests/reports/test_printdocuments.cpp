@@ -1,7 +1,7 @@
-#include "reports/pagecanvas.h"
-#include "reports/printdocuments.h"
-#include "reports/recordingdevice.h"
-#include "reports/stockregister.h"
+#include "printing/pagecanvas.h"
+#include "printing/printdocuments.h"
+#include "printing/recordingdevice.h"
+#include "printing/stockregister.h"
 
 #include <gtest/gtest.h>
 

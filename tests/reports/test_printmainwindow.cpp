@@ -1,10 +1,10 @@
 #include "../app/farmfixture.h"
 #include "app/tmainform.h"
 #include "common/linklabel.h"
-#include "reports/printseam.h"
-#include "reports/recordingdevice.h"
-#include "reports/tbestandsbericht.h"
-#include "reports/tpraemien.h"
+#include "printing/printseam.h"
+#include "printing/recordingdevice.h"
+#include "printing/tbestandsbericht.h"
+#include "printing/tpraemien.h"
 #include "scriptedprompter.h"
 
 #include <QAction>

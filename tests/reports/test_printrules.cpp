@@ -1,10 +1,10 @@
 #include "fakeprogress.h"
 
 #include "common/progress.h"
-#include "reports/premiums.h"
-#include "reports/printsource.h"
-#include "reports/stocklist.h"
-#include "reports/stockregister.h"
+#include "printing/premiums.h"
+#include "printing/printsource.h"
+#include "printing/stocklist.h"
+#include "printing/stockregister.h"
 
 #include "testenv.h"
 

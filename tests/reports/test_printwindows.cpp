@@ -2,11 +2,11 @@
 #include "printfixture.h"
 #include "progresswatch.h"
 #include "widgets.h"
-#include "reports/printactions.h"
-#include "reports/printcommands.h"
-#include "reports/rowsmodel.h"
-#include "reports/tbestandsbericht.h"
-#include "reports/tpraemien.h"
+#include "printing/printactions.h"
+#include "printing/printcommands.h"
+#include "printing/rowsmodel.h"
+#include "printing/tbestandsbericht.h"
+#include "printing/tpraemien.h"
 #include "store/movementrecords.h"
 
 #include <QAbstractItemModelTester>

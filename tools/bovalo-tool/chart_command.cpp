@@ -1,9 +1,9 @@
 #include "commands.h"
 
 #include "common/ioerror.h"
-#include "reports/herdchart.h"
+#include "printing/herdchart.h"
 #include "reports/herdhistory.h"
-#include "reports/printseam.h"
+#include "printing/printseam.h"
 #include "store/appstate.h"
 
 #include <QGuiApplication>

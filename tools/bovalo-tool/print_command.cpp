@@ -4,12 +4,12 @@
 
 #include "common/dates.h"
 #include "common/ioerror.h"
-#include "reports/premiums.h"
-#include "reports/printcommands.h"
-#include "reports/printdocuments.h"
-#include "reports/printseam.h"
-#include "reports/printsource.h"
-#include "reports/stocklist.h"
+#include "printing/premiums.h"
+#include "printing/printcommands.h"
+#include "printing/printdocuments.h"
+#include "printing/printseam.h"
+#include "printing/printsource.h"
+#include "printing/stocklist.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/printseam.h"
+#include "printing/printseam.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/stocklist.h"
-#include "reports/tbestandsliste.h"
+#include "printing/stocklist.h"
+#include "printing/tbestandsliste.h"
 
 #include <QDialog>
 

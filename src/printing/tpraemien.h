@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/premiums.h"
+#include "printing/premiums.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "reports/herdchart.h"
+#include "printing/herdchart.h"
 
 #include "common/durable.h"
 #include "common/ioerror.h"
-#include "reports/pagecanvas.h"
+#include "printing/pagecanvas.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

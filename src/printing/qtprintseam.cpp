@@ -1,9 +1,9 @@
-#include "reports/qtprintseam.h"
+#include "printing/qtprintseam.h"
 
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
-#include "reports/pagecanvas.h"
+#include "printing/pagecanvas.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -1,13 +1,13 @@
-#include "reports/printactions.h"
+#include "printing/printactions.h"
 
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
-#include "reports/printcommands.h"
-#include "reports/printsource.h"
-#include "reports/qtprintseam.h"
-#include "reports/tbestandsbericht.h"
-#include "reports/tpraemien.h"
+#include "printing/printcommands.h"
+#include "printing/printsource.h"
+#include "printing/qtprintseam.h"
+#include "printing/tbestandsbericht.h"
+#include "printing/tpraemien.h"
 
 namespace bovalo
 {

@@ -1,11 +1,11 @@
-#include "reports/tbestandsliste.h"
+#include "printing/tbestandsliste.h"
 
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
-#include "reports/printcommands.h"
-#include "reports/rowsmodel.h"
+#include "printing/printcommands.h"
+#include "printing/rowsmodel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
-#include "reports/premiums.h"
+#include "printing/premiums.h"
 
 #include "common/dates.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
-#include "reports/printsource.h"
+#include "printing/printsource.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
 #include "store/valuetexts.h"

@@ -1,4 +1,4 @@
-#include "reports/cards.h"
+#include "printing/cards.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "reports/rowsmodel.h"
+#include "printing/rowsmodel.h"
 
 #include "common/listsort.h"
 

@@ -1,4 +1,4 @@
-#include "reports/printsource.h"
+#include "printing/printsource.h"
 
 #include "admin/farms.h"
 #include "common/dates.h"

@@ -1,4 +1,4 @@
-#include "reports/recordingdevice.h"
+#include "printing/recordingdevice.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>

@@ -1,10 +1,10 @@
-#include "reports/stockregister.h"
+#include "printing/stockregister.h"
 
 #include "common/dates.h"
 #include "common/progress.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
-#include "reports/printsource.h"
+#include "printing/printsource.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "reports/printcommands.h"
+#include "printing/printcommands.h"
 
 #include "common/dates.h"
-#include "reports/pagecanvas.h"
-#include "reports/printseam.h"
-#include "reports/printsource.h"
-#include "reports/stockregister.h"
+#include "printing/pagecanvas.h"
+#include "printing/printseam.h"
+#include "printing/printsource.h"
+#include "printing/stockregister.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/stocklist.h"
+#include "printing/stocklist.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/printdocuments.h"
-#include "reports/tbestandsliste.h"
+#include "printing/printdocuments.h"
+#include "printing/tbestandsliste.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/cards.h"
-#include "reports/premiums.h"
-#include "reports/stocklist.h"
+#include "printing/cards.h"
+#include "printing/premiums.h"
+#include "printing/stocklist.h"
 
 #include <QList>
 #include <QMap>

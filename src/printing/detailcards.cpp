@@ -1,4 +1,4 @@
-#include "reports/detailcards.h"
+#include "printing/detailcards.h"
 
 #include "common/dates.h"
 #include "common/ioerror.h"

@@ -1,4 +1,4 @@
-#include "reports/tbestandsbericht.h"
+#include "printing/tbestandsbericht.h"
 
 #include "common/clock.h"
 #include "common/dateedit.h"
@@ -7,7 +7,7 @@
 #include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
-#include "reports/printsource.h"
+#include "printing/printsource.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
 

@@ -1,9 +1,9 @@
-#include "reports/stocklist.h"
+#include "printing/stocklist.h"
 
 #include "common/dates.h"
 #include "common/progress.h"
 #include "eartag/lomcoder.h"
-#include "reports/printsource.h"
+#include "printing/printsource.h"
 #include "store/valuetexts.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
-#include "reports/htmlprinting.h"
+#include "printing/htmlprinting.h"
 
-#include "reports/pagecanvas.h"
-#include "reports/printseam.h"
+#include "printing/pagecanvas.h"
+#include "printing/printseam.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>

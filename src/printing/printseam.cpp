@@ -1,11 +1,11 @@
-#include "reports/printseam.h"
+#include "printing/printseam.h"
 
 #include "common/ioerror.h"
 #include "common/progress.h"
 #include "common/savefile.h"
 #include "common/version.h"
-#include "reports/pagecanvas.h"
-#include "reports/recordingdevice.h"
+#include "printing/pagecanvas.h"
+#include "printing/recordingdevice.h"
 
 #include <QBuffer>
 #include <QMarginsF>

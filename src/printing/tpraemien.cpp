@@ -1,4 +1,4 @@
-#include "reports/tpraemien.h"
+#include "printing/tpraemien.h"
 
 #include "common/clock.h"
 #include "common/dateedit.h"
@@ -6,9 +6,9 @@
 #include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
-#include "reports/printcommands.h"
-#include "reports/printsource.h"
-#include "reports/rowsmodel.h"
+#include "printing/printcommands.h"
+#include "printing/printsource.h"
+#include "printing/rowsmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

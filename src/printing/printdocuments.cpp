@@ -1,7 +1,7 @@
-#include "reports/printdocuments.h"
+#include "printing/printdocuments.h"
 
-#include "reports/pagecanvas.h"
-#include "reports/stockregister.h"
+#include "printing/pagecanvas.h"
+#include "printing/stockregister.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "reports/pagecanvas.h"
+#include "printing/pagecanvas.h"
 
 #include "common/progress.h"
 #include "common/version.h"
-#include "reports/recordingdevice.h"
+#include "printing/recordingdevice.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>

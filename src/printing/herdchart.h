@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/herdhistory.h"
-#include "reports/printseam.h"
+#include "printing/printseam.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/detailcards.h"
+#include "printing/detailcards.h"
 
 #include <QList>
 #include <QString>

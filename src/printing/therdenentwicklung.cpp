@@ -1,10 +1,10 @@
-#include "reports/therdenentwicklung.h"
+#include "printing/therdenentwicklung.h"
 
 #include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
-#include "reports/herdchart.h"
+#include "printing/herdchart.h"
 #include "store/appstate.h"
 
 #include <QDateEdit>

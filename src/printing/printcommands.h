@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/premiums.h"
-#include "reports/printdocuments.h"
-#include "reports/stocklist.h"
+#include "printing/premiums.h"
+#include "printing/printdocuments.h"
+#include "printing/stocklist.h"
 
 class QWidget;
 
