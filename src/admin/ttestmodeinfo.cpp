@@ -1,4 +1,6 @@
 #include "admin/ttestmodeinfo.h"
+
+#include "common/dialogbuttons.h"
 #include "platform/windowmemory.h"
 
 #include <QFont>
@@ -43,18 +45,9 @@ TTestmodeinfo::TTestmodeinfo(QWidget *parent) : QDialog(parent)
         layout->addWidget(label);
     }
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(buttons.row);
 }
 
 } // namespace bovalo

@@ -1,6 +1,7 @@
 #include "app/tabout.h"
 
 #include "app/startup.h"
+#include "common/dialogbuttons.h"
 #include "common/linklabel.h"
 #include "platform/shell.h"
 #include "platform/windowmemory.h"
@@ -38,8 +39,7 @@ Tabout::Tabout(QWidget *parent) : QDialog(parent)
     connect(site, &LinkLabel::clicked, this,
             [web] { platform::openDocument(QStringLiteral("http://") + web); });
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
+    QPushButton *ok = namedButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -49,10 +49,7 @@ Tabout::Tabout(QWidget *parent) : QDialog(parent)
     layout->addSpacing(12);
     layout->addWidget(mail);
     layout->addWidget(site);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ok}));
 }
 
 } // namespace bovalo

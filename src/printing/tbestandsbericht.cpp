@@ -1,5 +1,6 @@
 #include "printing/tbestandsbericht.h"
 
+#include "common/dialogbuttons.h"
 #include "common/clock.h"
 #include "common/dateedit.h"
 #include "common/dates.h"
@@ -66,22 +67,15 @@ TBestandsbericht::TBestandsbericht(const AppState &state, OpenAnimal openAnimal,
     CheckBox2->setChecked(true);
     layout->addWidget(CheckBox1);
     layout->addWidget(CheckBox2);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
+    layout->addLayout(buttons.row);
 
     RadioButton1->setChecked(true);
     connect(RadioButton1, &QRadioButton::toggled, this, &TBestandsbericht::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::toggled, this, &TBestandsbericht::RadioButton1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TBestandsbericht::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     m_presenter = [](TBestandsliste &list) { list.exec(); };
     FormActivate();
     RadioButton1Click();

@@ -1,5 +1,6 @@
 #include "printing/tpraemien.h"
 
+#include "common/dialogbuttons.h"
 #include "common/clock.h"
 #include "common/dateedit.h"
 #include "common/ioerror.h"
@@ -129,24 +130,18 @@ TPraemienerstellung::TPraemienerstellung(const AppState &state, QList<PraemienRe
     Memo1->setMaximumHeight(110);
     layout->addWidget(Memo1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("Antragsnummer:"), this));
+    auto *numberLabel = new QLabel(QStringLiteral("Antragsnummer:"), this);
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, 1000);
     SpinEdit1->setValue(1);
-    buttons->addWidget(SpinEdit1);
-    buttons->addStretch();
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
+    buttons.row->insertWidget(0, numberLabel);
+    buttons.row->insertWidget(1, SpinEdit1);
+    layout->addLayout(buttons.row);
     connect(BitBtn1, &QPushButton::clicked, this, &TPraemienerstellung::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 520);
     platform::rememberWindow(this);
 }
@@ -289,18 +284,11 @@ TPraemien::TPraemien(const AppState &state, QWidget *parent) : QDialog(parent), 
     row->addWidget(new QLabel(QStringLiteral("und"), this));
     row->addWidget(DateTimePicker2);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    const OkCancelButtons buttons = okCancelButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
+    layout->addLayout(buttons.row);
     connect(BitBtn1, &QPushButton::clicked, this, &TPraemien::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     m_presenter = [](TPraemienerstellung &window) { window.exec(); };
     FormActivate();
 }

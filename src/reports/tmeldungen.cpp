@@ -1,5 +1,6 @@
 #include "reports/tmeldungen.h"
 
+#include "common/dialogbuttons.h"
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
@@ -68,29 +69,22 @@ TMeldungen::TMeldungen(TMeldungsliste &reports, QWidget *parent) : QDialog(paren
     CheckBox4 = box(QStringLiteral("Verendungen/Hausschlachtungen"), "CheckBox4");
     CheckBox5 = box(QStringLiteral("Schlachtungen"), "CheckBox5");
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    const OkCancelButtons buttons = okCancelButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
     BitBtn2->setAutoDefault(false);
 
     auto *dates = new QFormLayout;
     dates->addRow(QStringLiteral("Von:"), DateTimePicker2);
     dates->addRow(QStringLiteral("Bis:"), DateTimePicker3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(dates);
     layout->addWidget(new QLabel(QStringLiteral("Berücksichtigen:"), this));
     for (QCheckBox *check : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
         layout->addWidget(check);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TMeldungen::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 MessageReportOptions TMeldungen::options() const

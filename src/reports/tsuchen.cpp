@@ -1,5 +1,6 @@
 #include "reports/tsuchen.h"
 
+#include "common/dialogbuttons.h"
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
@@ -111,30 +112,23 @@ TSuchen::TSuchen(AppState &state, MainWindowHooks hooks, QWidget *parent)
     CheckBox5 = box(QStringLiteral("Schlachtungen"), "CheckBox5");
     CheckBox6 = box(QStringLiteral("Bestandsverzeichnis"), "CheckBox6");
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    const OkCancelButtons buttons = okCancelButtons(this);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
     BitBtn2->setAutoDefault(false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Suchtext:"), this));
     layout->addWidget(Edit1);
     layout->addWidget(new QLabel(QStringLiteral("Suchen in:"), this));
     for (QCheckBox *check : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6})
         layout->addWidget(check);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
         accept();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 SearchKinds TSuchen::kinds() const
