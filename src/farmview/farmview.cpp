@@ -44,28 +44,38 @@ QString countryListPath(const AppState &state)
     return platform::findPathIgnoringCase(state.appFolder, QStringLiteral("laender.dat"));
 }
 
+namespace
+{
+
+template <class R> Card readCard(const QString &path, qsizetype recordNumber, const CardSources &sources)
+{
+    return cardOf(RecordFile<R>(path).read(recordNumber), sources);
+}
+
+} // namespace
+
 Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber)
 {
     const QString path = state.files.path(file);
+    const CardSources sources{state.breeds, countryListPath(state)};
     switch (file) {
     case FarmFile::Geburt14:
     case FarmFile::Geburt15:
-        return toCard(birthCard(RecordFile<GeburtRecord>(path).read(recordNumber), state.breeds));
+        return readCard<GeburtRecord>(path, recordNumber, sources);
     case FarmFile::Zugang14:
     case FarmFile::Zugang15:
-        return toCard(movementCard(RecordFile<ZugangRecord>(path).read(recordNumber)), false);
+        return readCard<ZugangRecord>(path, recordNumber, sources);
     case FarmFile::Abgang14:
     case FarmFile::Abgang15:
-        return toCard(movementCard(RecordFile<AbgangRecord>(path).read(recordNumber)), false);
+        return readCard<AbgangRecord>(path, recordNumber, sources);
     case FarmFile::Tod14:
     case FarmFile::Tod15:
-        return toCard(movementCard(RecordFile<TodRecord>(path).read(recordNumber)), true);
+        return readCard<TodRecord>(path, recordNumber, sources);
     case FarmFile::Schlachtung14:
     case FarmFile::Schlachtung15:
-        return toCard(slaughterCard(RecordFile<SchlachtungRecord>(path).read(recordNumber)));
+        return readCard<SchlachtungRecord>(path, recordNumber, sources);
     case FarmFile::Bestand14:
-        return toCard(animalCard(RecordFile<BestandRecord>(path).read(recordNumber), state.breeds,
-                                 countryListPath(state)));
+        return readCard<BestandRecord>(path, recordNumber, sources);
     default:
         throw IoError(QStringLiteral("Die Datei %1 hat keine Karte.").arg(path));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "printing/detailcards.h"
+#include "store/movementrecords.h"
+#include "store/stockrecords.h"
 
 #include <QList>
 #include <QString>
@@ -41,9 +43,20 @@ struct Card {
     QString text(const char *name) const;
 };
 
-Card toCard(const BirthCard &card);
-Card toCard(const MovementCard &card, bool death);
-Card toCard(const SlaughterCard &card);
-Card toCard(const AnimalCard &card);
+// What a card's texts need besides the record: the breed list, and the country list's path (a
+// missing or unreadable list leaves the country empty).
+struct CardSources {
+    QStringList breeds;
+    QString countryListPath;
+};
+
+// The card of a record. A refused message shows the register's error, a registered one the hint
+// or warning the register gave when it took the message.
+Card cardOf(const GeburtRecord &record, const CardSources &sources);
+Card cardOf(const ZugangRecord &record, const CardSources &sources);
+Card cardOf(const AbgangRecord &record, const CardSources &sources);
+Card cardOf(const TodRecord &record, const CardSources &sources);
+Card cardOf(const SchlachtungRecord &record, const CardSources &sources);
+Card cardOf(const BestandRecord &record, const CardSources &sources);
 
 } // namespace bovalo

@@ -1,14 +1,10 @@
 #include "printing/detailcards.h"
 
 #include "common/dates.h"
-#include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/entrycheck.h"
-#include "store/referencelists.h"
 #include "store/valuetexts.h"
-
-#include <QFileInfo>
 
 #include <initializer_list>
 
@@ -95,113 +91,6 @@ QString breedText(const QStringList &breeds, const QString &code)
 QString earTagText(const QString &lom)
 {
     return lomdisplay(lom, "DE", true);
-}
-
-namespace
-{
-
-// A refused message shows the register's error; a registered one the hint or warning the register
-// gave when it took the message.
-bool showsRegisterText(int status)
-{
-    return status == StatusRejected || status == StatusKnown;
-}
-
-} // namespace
-
-BirthCard birthCard(const GeburtRecord &record, const QStringList &breeds)
-{
-    BirthCard card;
-    card.calf = earTagText(record.LOM);
-    card.mother = earTagText(record.LOM_MUT);
-    card.birthDate = record.GEB_DATR;
-    card.name = record.TIERNAME;
-    card.breed = breedText(breeds, record.RASSE);
-    card.sex = sexText(record.GESCHL_R);
-    card.multiple = multipleBirthText(record.MEHRLING);
-    card.calving = calvingText(record.GEB_VERL);
-    card.whereabouts = calfWhereaboutsText(record.VERBLEIB);
-    card.embryoTransfer = embryoTransferText(record.ET_KALB);
-    card.status = statusText(record.status);
-    card.entryDate = record.MELD_DAT;
-    if (showsRegisterText(record.status))
-        card.errorText = record.errorText;
-    return card;
-}
-
-namespace
-{
-
-template <class R> MovementCard movement(const R &record, const QString &title, const QString &date)
-{
-    MovementCard card;
-    card.title = title;
-    card.earTag = earTagText(record.LOM);
-    card.date = date;
-    card.status = statusText(record.status);
-    card.entryDate = record.MELD_DAT;
-    if (showsRegisterText(record.status))
-        card.errorText = record.errorText;
-    return card;
-}
-
-} // namespace
-
-MovementCard movementCard(const ZugangRecord &record)
-{
-    return movement(record, QStringLiteral("Zugang"), record.ZUGA_DAT);
-}
-
-MovementCard movementCard(const AbgangRecord &record)
-{
-    return movement(record, QStringLiteral("Abgang"), record.ABGA_DAT);
-}
-
-MovementCard movementCard(const TodRecord &record)
-{
-    MovementCard card = movement(record, QStringLiteral("Verendung/Hausschlachtung"), record.TOD_DAT);
-    card.deathKind = deathKindText(record.TOD_ART);
-    return card;
-}
-
-SlaughterCard slaughterCard(const SchlachtungRecord &record)
-{
-    SlaughterCard card;
-    card.earTag = earTagText(record.LOM);
-    card.number = record.SCHL_NR;
-    card.date = record.SCHL_DAT;
-    card.category = slaughterCategoryText(record.SCHL_KAT);
-    card.carcassWeight = weightText(record.SCHL_GEW);
-    card.liveWeight = weightText(record.SCHL_LEB);
-    card.status = statusText(record.status);
-    card.entryDate = record.MELD_DAT;
-    if (showsRegisterText(record.status))
-        card.errorText = record.errorText;
-    return card;
-}
-
-AnimalCard animalCard(const BestandRecord &record, const QStringList &breeds, const QString &laenderPath)
-{
-    AnimalCard card;
-    card.earTag = earTagText(record.LOM);
-    card.registerForm = lomnumeric(record.LOM, "DE", true);
-    card.mother = earTagText(record.LOM_MUTX);
-    card.oldEarTag = record.LOM_A;
-    card.birthDate = record.GEB_DATR;
-    card.breed = breedText(breeds, record.RASSE);
-    card.sex = sexText(record.GESCHL_R);
-    card.arrivalKind = arrivalKindText(record.TIER_EIN);
-    card.departureKind = departureKindText(record.TIER_AUS);
-    card.arrivalDate = record.DAT_EIN;
-    card.departureDate = record.DAT_AUS;
-    if (QFileInfo::exists(laenderPath)) {
-        try {
-            card.country = countryName(laenderPath, record.LAND_URS);
-        } catch (const IoError &) {
-            // An unreadable country list leaves the field empty, as a missing one does.
-        }
-    }
-    return card;
 }
 
 QString groupMemberLine(const QString &memberLom, const EntryData &stock, const QStringList &breeds)

@@ -27,32 +27,6 @@ QString breedText(const QStringList &breeds, const QString &code);
 // The display form of an ear tag; the stored text when it is not a valid ear tag.
 QString earTagText(const QString &lom);
 
-struct BirthCard {
-    QString calf, mother, birthDate, name, breed, sex, multiple, calving, whereabouts, embryoTransfer, status,
-        entryDate, errorText;
-};
-BirthCard birthCard(const GeburtRecord &record, const QStringList &breeds);
-
-// Arrivals, departures and deaths share one card.
-struct MovementCard {
-    QString title, earTag, date, status, deathKind, entryDate, errorText;
-};
-MovementCard movementCard(const ZugangRecord &record);
-MovementCard movementCard(const AbgangRecord &record);
-MovementCard movementCard(const TodRecord &record);
-
-struct SlaughterCard {
-    QString earTag, number, date, category, carcassWeight, liveWeight, status, entryDate, errorText;
-};
-SlaughterCard slaughterCard(const SchlachtungRecord &record);
-
-struct AnimalCard {
-    QString earTag, registerForm, mother, oldEarTag, birthDate, breed, sex, arrivalKind, departureKind,
-        arrivalDate, departureDate, country;
-};
-// laenderPath: the country list; a missing or unreadable list leaves the country empty.
-AnimalCard animalCard(const BestandRecord &record, const QStringList &breeds, const QString &laenderPath);
-
 class EntryData;
 
 // One line of a group's member list: the ear tag (17 wide) and, when the stock register knows the
