@@ -123,6 +123,50 @@ TEST_F(Reconcile, RegisteredBirthsWithTheirConversions)
     EXPECT_EQ(records<SchlachtungRecord>(FarmFile::Schlachtung15).size(), 1);
 }
 
+TEST_F(Reconcile, RegisteredDeparturesArrivalsAndDeathsWithTheirConversions)
+{
+    seedArchives();
+    writeBatchFile(QStringLiteral("gebabf.out"), {QStringLiteral("BNR15;LOM;GEB_DATR;MELD_DAT")});
+    writeBatchFile(QStringLiteral("abgabf.out"),
+                   {QStringLiteral("BNR15;LOM;ABGA_DAT;MELD_DAT"),
+                    QStringLiteral("276057660123456;DE 05 766 09003;03.12.2026;15.12.2026")});
+    writeBatchFile(QStringLiteral("zugabf.out"),
+                   {QStringLiteral("BNR15;LOM;ZUGA_DAT;MELD_DAT"),
+                    QStringLiteral("276057660123456;276000576609004;04.12.2026;%--")});
+    writeBatchFile(QStringLiteral("todabf.out"),
+                   {QStringLiteral("BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT"),
+                    QStringLiteral("276057660123456;276000576609005;05.12.2026;2;15.12.2026"),
+                    QStringLiteral("276057660123456;276000576609006;06.12.2026;5;k.A.")});
+    writeEmptyDownloads();
+    const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    const QList<AbgangRecord> departures = records<AbgangRecord>(FarmFile::Abgang15);
+    ASSERT_EQ(departures.size(), 1);
+    EXPECT_EQ(departures.at(0).status, StatusKnown);
+    EXPECT_EQ(departures.at(0).LOM, QStringLiteral("276000576609003")) << "ear tags stored in register form";
+    EXPECT_EQ(departures.at(0).ABGA_DAT, QStringLiteral("03.12.2026"));
+    EXPECT_EQ(departures.at(0).MELD_DAT, QStringLiteral("15.12.2026"));
+    const QList<ZugangRecord> arrivals = records<ZugangRecord>(FarmFile::Zugang15);
+    ASSERT_EQ(arrivals.size(), 1);
+    EXPECT_EQ(arrivals.at(0).status, StatusKnown);
+    EXPECT_EQ(arrivals.at(0).LOM, QStringLiteral("276000576609004"));
+    EXPECT_EQ(arrivals.at(0).ZUGA_DAT, QStringLiteral("04.12.2026"));
+    EXPECT_EQ(arrivals.at(0).MELD_DAT, QString()) << "the register's mark for no value";
+    const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
+    ASSERT_EQ(deaths.size(), 2);
+    EXPECT_EQ(deaths.at(0).status, StatusKnown);
+    EXPECT_EQ(deaths.at(0).LOM, QStringLiteral("276000576609005"));
+    EXPECT_EQ(deaths.at(0).TOD_DAT, QStringLiteral("05.12.2026"));
+    EXPECT_EQ(deaths.at(0).TOD_ART, 2);
+    EXPECT_EQ(deaths.at(0).MELD_DAT, QStringLiteral("15.12.2026"));
+    EXPECT_EQ(deaths.at(1).TOD_DAT, QStringLiteral("06.12.2026"));
+    EXPECT_EQ(deaths.at(1).TOD_ART, 0) << "5 is no death kind";
+    EXPECT_EQ(deaths.at(1).MELD_DAT, QString());
+    // Header-only birth answer: the birth archive is empty now.
+    EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt15).isEmpty());
+}
+
 TEST_F(Reconcile, RefusedMissingAndCutAnswersKeepTheirArchive)
 {
     seedArchives();
