@@ -255,6 +255,18 @@ int shapeCode(const National &n, int shortLength, int longLength, Repeat repeat 
     return code;
 }
 
+// shapeCode, then the check digit of a number of checkedLength (of either length for 0). Sets the
+// error code; true when the forms are built, which a number failing only its check digit gets too.
+bool shapeAndCheckDigit(const National &n, encoderesult &r, int shortLength, int longLength, Repeat repeat,
+                        bool (*checkDigitHolds)(const National &), int checkedLength = 0)
+{
+    int code = shapeCode(n, shortLength, longLength, repeat);
+    if (code == 0 && (checkedLength == 0 || n.size() == checkedLength) && !checkDigitHolds(n))
+        code = kCheckDigitError;
+    r.errorCode = code;
+    return builds(code);
+}
+
 // ---- the rules ----
 
 void germany(const National &n, encoderesult &r)
@@ -298,11 +310,7 @@ void austria(const National &n, encoderesult &r)
 
 void belgium(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 8, 9);
-    if (code == 0 && n.size() == 9 && !belgianCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 8, 9, {}, belgianCheckDigitHolds, 9))
         return;
     setPlainForms(r, n, n.size() == 9 ? "056000" : "0561000", 9, "BE ", {{1, 1}, {2, 2}, {3, 6}, {7, 10}});
 }
@@ -422,11 +430,7 @@ void denmark(const National &n, encoderesult &r)
 
 void finland(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 10, 14, {7, 10, 11});
-    if (code == 0 && !finnishCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 10, 14, {7, 10, 11}, finnishCheckDigitHolds))
         return;
     setPlainForms(r, n, "24600", 10, "FI-", {{1, 1}, {2, 4}, {5, 7}, {8, 10}});
 }
@@ -529,11 +533,7 @@ void italy(const National &n, encoderesult &r)
 
 void luxembourg(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 6, 9);
-    if (code == 0 && n.size() == 9 && !belgianCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 6, 9, {}, belgianCheckDigitHolds, 9))
         return;
     if (n.size() == 9)
         setPlainForms(r, n, "442000", 9, "LU ", {{1, 1}, {2, 5}, {6, 9}});
@@ -567,11 +567,7 @@ void spain(const National &n, encoderesult &r)
 
 void sweden(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 10, 11);
-    if (code == 0 && n.size() == 11 && !swedishCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 10, 11, {}, swedishCheckDigitHolds, 11))
         return;
     if (n.size() == 11)
         setPlainForms(r, n, "7520", 11, "SE ", {{1, 6}, {7, 10}, {11, 11}});
