@@ -4,6 +4,7 @@
 
 #include "common/ioerror.h"
 #include "exchange/reconcile.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
 
@@ -141,28 +142,23 @@ TEST_F(Reconcile, RegisteredDeparturesArrivalsAndDeathsWithTheirConversions)
     const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
-    const QList<AbgangRecord> departures = records<AbgangRecord>(FarmFile::Abgang15);
-    ASSERT_EQ(departures.size(), 1);
-    EXPECT_EQ(departures.at(0).status, StatusKnown);
-    EXPECT_EQ(departures.at(0).LOM, QStringLiteral("276000576609003")) << "ear tags stored in register form";
-    EXPECT_EQ(departures.at(0).ABGA_DAT, QStringLiteral("03.12.2026"));
-    EXPECT_EQ(departures.at(0).MELD_DAT, QStringLiteral("15.12.2026"));
-    const QList<ZugangRecord> arrivals = records<ZugangRecord>(FarmFile::Zugang15);
-    ASSERT_EQ(arrivals.size(), 1);
-    EXPECT_EQ(arrivals.at(0).status, StatusKnown);
-    EXPECT_EQ(arrivals.at(0).LOM, QStringLiteral("276000576609004"));
-    EXPECT_EQ(arrivals.at(0).ZUGA_DAT, QStringLiteral("04.12.2026"));
-    EXPECT_EQ(arrivals.at(0).MELD_DAT, QString()) << "the register's mark for no value";
+    // Each archive record as "status|LOM|event date|MELD_DAT": ear tags in register form, the
+    // register's no-value marks as empty texts.
+    const auto rows = [](const auto &records) {
+        QStringList texts;
+        for (const auto &r : records)
+            texts << QString::number(r.status) + '|' + r.LOM + '|' + eventDate(r) + '|' + r.MELD_DAT;
+        return texts;
+    };
+    EXPECT_EQ(rows(records<AbgangRecord>(FarmFile::Abgang15)),
+              QStringList{"1|276000576609003|03.12.2026|15.12.2026"});
+    EXPECT_EQ(rows(records<ZugangRecord>(FarmFile::Zugang15)), QStringList{"1|276000576609004|04.12.2026|"});
     const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
+    EXPECT_EQ(rows(deaths),
+              (QStringList{"1|276000576609005|05.12.2026|15.12.2026", "1|276000576609006|06.12.2026|"}));
     ASSERT_EQ(deaths.size(), 2);
-    EXPECT_EQ(deaths.at(0).status, StatusKnown);
-    EXPECT_EQ(deaths.at(0).LOM, QStringLiteral("276000576609005"));
-    EXPECT_EQ(deaths.at(0).TOD_DAT, QStringLiteral("05.12.2026"));
     EXPECT_EQ(deaths.at(0).TOD_ART, 2);
-    EXPECT_EQ(deaths.at(0).MELD_DAT, QStringLiteral("15.12.2026"));
-    EXPECT_EQ(deaths.at(1).TOD_DAT, QStringLiteral("06.12.2026"));
     EXPECT_EQ(deaths.at(1).TOD_ART, 0) << "5 is no death kind";
-    EXPECT_EQ(deaths.at(1).MELD_DAT, QString());
     // Header-only birth answer: the birth archive is empty now.
     EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt15).isEmpty());
 }
