@@ -3,6 +3,8 @@
 #include "eartag/lomtables.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace bovalo::lomrules
 {
@@ -129,6 +131,28 @@ void setForms(encoderesult &result, const Form &numeric, const Form &display)
     result.displayForm = display.text();
 }
 
+// The positions N[from..to] of one group of the display form.
+struct Group {
+    int from;
+    int to;
+};
+
+// The forms of most numbers: the numeric form is prefix followed by N[1..last], the display form
+// is head followed by the groups, a blank between two of them.
+void setPlainForms(encoderesult &result, const National &n, std::string_view prefix, int last,
+                   std::string_view head, std::initializer_list<Group> groups)
+{
+    Form numeric, display;
+    numeric << prefix << n.mid(1, last);
+    display << head;
+    std::string_view separator;
+    for (const Group &group : groups) {
+        display << separator << n.mid(group.from, group.to);
+        separator = " ";
+    }
+    setForms(result, numeric, display);
+}
+
 const QString &england()
 {
     static const QString name = QStringLiteral("England");
@@ -231,6 +255,18 @@ int shapeCode(const National &n, int shortLength, int longLength, Repeat repeat 
     return code;
 }
 
+// shapeCode, then the check digit of a number of checkedLength (of either length for 0). Sets the
+// error code; true when the forms are built, which a number failing only its check digit gets too.
+bool shapeAndCheckDigit(const National &n, encoderesult &r, int shortLength, int longLength, Repeat repeat,
+                        bool (*checkDigitHolds)(const National &), int checkedLength = 0)
+{
+    int code = shapeCode(n, shortLength, longLength, repeat);
+    if (code == 0 && (checkedLength == 0 || n.size() == checkedLength) && !checkDigitHolds(n))
+        code = kCheckDigitError;
+    r.errorCode = code;
+    return builds(code);
+}
+
 // ---- the rules ----
 
 void germany(const National &n, encoderesult &r)
@@ -251,10 +287,7 @@ void germany(const National &n, encoderesult &r)
     r.errorCode = code;
     if (code != 0)
         return;
-    Form numeric, display;
-    numeric << "27600" << n.mid(1, 10);
-    display << "DE " << n.mid(1, 2) << ' ' << n.mid(3, 5) << ' ' << n.mid(6, 10);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "27600", 10, "DE ", {{1, 2}, {3, 5}, {6, 10}});
     r.regionNumber = state->number;
     r.regionCode = state->code;
     r.regionName = state->name;
@@ -272,24 +305,14 @@ void austria(const National &n, encoderesult &r)
     r.errorCode = code;
     if (!builds(code))
         return;
-    Form numeric, display;
-    numeric << "040000" << n.mid(1, 9);
-    display << "AT " << n.mid(1, 2) << ' ' << n.mid(3, 6) << ' ' << n.mid(7, 9);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "040000", 9, "AT ", {{1, 2}, {3, 6}, {7, 9}});
 }
 
 void belgium(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 8, 9);
-    if (code == 0 && n.size() == 9 && !belgianCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 8, 9, {}, belgianCheckDigitHolds, 9))
         return;
-    Form numeric, display;
-    numeric << (n.size() == 9 ? "056000" : "0561000") << n.mid(1, 9);
-    display << "BE " << n.at(1) << ' ' << n.at(2) << ' ' << n.mid(3, 6) << ' ' << n.mid(7, 10);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, n.size() == 9 ? "056000" : "0561000", 9, "BE ", {{1, 1}, {2, 2}, {3, 6}, {7, 10}});
 }
 
 void oldItalian(const National &n, encoderesult &r)
@@ -399,29 +422,17 @@ void denmark(const National &n, encoderesult &r)
     r.errorCode = shapeCode(n, 9, 11);
     if (r.errorCode != 0)
         return;
-    Form numeric, display;
-    if (n.size() == 9) {
-        numeric << "208100" << n.mid(1, 9);
-        display << "DK " << n.mid(1, 3) << ' ' << n.mid(4, 6) << ' ' << n.mid(7, 9);
-    } else {
-        numeric << "2080" << n.mid(1, 11);
-        display << "DK " << n.mid(1, 6) << ' ' << n.mid(7, 11);
-    }
-    setForms(r, numeric, display);
+    if (n.size() == 9)
+        setPlainForms(r, n, "208100", 9, "DK ", {{1, 3}, {4, 6}, {7, 9}});
+    else
+        setPlainForms(r, n, "2080", 11, "DK ", {{1, 6}, {7, 11}});
 }
 
 void finland(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 10, 14, {7, 10, 11});
-    if (code == 0 && !finnishCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 10, 14, {7, 10, 11}, finnishCheckDigitHolds))
         return;
-    Form numeric, display;
-    numeric << "24600" << n.mid(1, 10);
-    display << "FI-" << n.at(1) << ' ' << n.mid(2, 4) << ' ' << n.mid(5, 7) << ' ' << n.mid(8, 10);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "24600", 10, "FI-", {{1, 1}, {2, 4}, {5, 7}, {8, 10}});
 }
 
 void france(const National &n, encoderesult &r)
@@ -434,10 +445,7 @@ void france(const National &n, encoderesult &r)
     r.errorCode = code;
     if (code != 0)
         return;
-    Form numeric, display;
-    numeric << "25000" << n.mid(1, 10);
-    display << "FR " << n.mid(1, 3) << ' ' << n.mid(4, 6) << ' ' << n.mid(7, 10);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "25000", 10, "FR ", {{1, 3}, {4, 6}, {7, 10}});
 }
 
 void greece(const National &n, encoderesult &r)
@@ -445,10 +453,7 @@ void greece(const National &n, encoderesult &r)
     r.errorCode = shapeCode(n, 12, 17, {8, 12, 13});
     if (r.errorCode != 0)
         return;
-    Form numeric, display;
-    numeric << "300" << n.mid(1, 12);
-    display << "GR " << n.mid(1, 12);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "300", 12, "GR ", {{1, 12}});
 }
 
 void ireland(const National &n, encoderesult &r)
@@ -528,21 +533,12 @@ void italy(const National &n, encoderesult &r)
 
 void luxembourg(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 6, 9);
-    if (code == 0 && n.size() == 9 && !belgianCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 6, 9, {}, belgianCheckDigitHolds, 9))
         return;
-    Form numeric, display;
-    if (n.size() == 9) {
-        numeric << "442000" << n.mid(1, 9);
-        display << "LU " << n.at(1) << ' ' << n.mid(2, 5) << ' ' << n.mid(6, 9);
-    } else {
-        numeric << "442100000" << n.mid(1, 6);
-        display << "LU " << n.mid(1, 6);
-    }
-    setForms(r, numeric, display);
+    if (n.size() == 9)
+        setPlainForms(r, n, "442000", 9, "LU ", {{1, 1}, {2, 5}, {6, 9}});
+    else
+        setPlainForms(r, n, "442100000", 6, "LU ", {{1, 6}});
 }
 
 void netherlands(const National &n, encoderesult &r)
@@ -550,10 +546,7 @@ void netherlands(const National &n, encoderesult &r)
     r.errorCode = shapeCode(n, 9, 13, {5, 8, 10});
     if (r.errorCode != 0)
         return;
-    Form numeric, display;
-    numeric << "528000" << n.mid(1, 9);
-    display << "NL " << n.mid(1, 3) << ' ' << n.mid(4, 6) << ' ' << n.mid(7, 9);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "528000", 9, "NL ", {{1, 3}, {4, 6}, {7, 9}});
 }
 
 void portugal(const National &n, encoderesult &r)
@@ -561,10 +554,7 @@ void portugal(const National &n, encoderesult &r)
     r.errorCode = shapeCode(n, 10, 13, {8, 10, 11});
     if (r.errorCode != 0)
         return;
-    Form numeric, display;
-    numeric << "62000" << n.mid(1, 10);
-    display << "PT " << n.at(1) << ' ' << n.at(2) << ' ' << n.mid(3, 4) << ' ' << n.mid(5, 10);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "62000", 10, "PT ", {{1, 1}, {2, 2}, {3, 4}, {5, 10}});
 }
 
 void spain(const National &n, encoderesult &r)
@@ -572,30 +562,17 @@ void spain(const National &n, encoderesult &r)
     r.errorCode = shapeCode(n, 12, 12); // one length only
     if (r.errorCode != 0)
         return;
-    Form numeric, display;
-    numeric << "724" << n.mid(1, 12);
-    display << "ES " << n.at(1) << ' ' << n.at(2) << ' ' << n.mid(3, 4) << ' ' << n.mid(5, 8) << ' '
-            << n.mid(9, 12);
-    setForms(r, numeric, display);
+    setPlainForms(r, n, "724", 12, "ES ", {{1, 1}, {2, 2}, {3, 4}, {5, 8}, {9, 12}});
 }
 
 void sweden(const National &n, encoderesult &r)
 {
-    int code = shapeCode(n, 10, 11);
-    if (code == 0 && n.size() == 11 && !swedishCheckDigitHolds(n))
-        code = kCheckDigitError;
-    r.errorCode = code;
-    if (!builds(code))
+    if (!shapeAndCheckDigit(n, r, 10, 11, {}, swedishCheckDigitHolds, 11))
         return;
-    Form numeric, display;
-    if (n.size() == 11) {
-        numeric << "7520" << n.mid(1, 11);
-        display << "SE " << n.mid(1, 6) << ' ' << n.mid(7, 10) << ' ' << n.at(11);
-    } else {
-        numeric << "75210" << n.mid(1, 10);
-        display << "SE " << n.mid(1, 3) << ' ' << n.mid(4, 6) << ' ' << n.mid(7, 10);
-    }
-    setForms(r, numeric, display);
+    if (n.size() == 11)
+        setPlainForms(r, n, "7520", 11, "SE ", {{1, 6}, {7, 10}, {11, 11}});
+    else
+        setPlainForms(r, n, "75210", 10, "SE ", {{1, 3}, {4, 6}, {7, 10}});
 }
 
 void unitedKingdom(const National &n, encoderesult &r)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace bovalo
 {
@@ -108,6 +109,11 @@ public:
     QList<ZugangRecord> arrivals;
     QList<AbgangRecord> departures;
     QList<TodRecord> deaths;
+    // The list of the record type's open messages: births, arrivals, departures or deaths.
+    template <class R> QList<R> &messages()
+    {
+        return std::get<QList<R> &>(std::tie(births, arrivals, departures, deaths));
+    }
 
     // Builds the indexes; load() does it, callers that fill the lists themselves call it.
     void index();

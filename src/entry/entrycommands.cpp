@@ -47,6 +47,15 @@ template <class Dialog> bool runEntry(Dialog &dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
+// Runs a dialog loaded with a message; with a store, its OK hands the checked values to it.
+template <class Dialog, class Input>
+bool runLoaded(Dialog &dialog, const std::function<void(const Input &)> &store)
+{
+    if (store)
+        dialog.storeWith([&] { store(dialog.input()); });
+    return runEntry(dialog);
+}
+
 // The members of a group in the order of the file; empty after a read error (shown).
 QStringList membersOf(const AppState &state, const QString &group)
 {
@@ -153,46 +162,38 @@ bool rebookDropped(const AppState &state, const QStringList &loms, int targetRec
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool runMessageDialog(const AppState &state, const GeburtRecord &record, int index, QWidget *parent,
+                      const BirthStore &store)
+{
+    TGeburt dialog(state, {}, parent);
+    dialog.geburtladen(record, index);
+    return runLoaded(dialog, store);
+}
+
+bool runMovementDialog(const AppState &state, const MovementInput &input, QWidget *parent,
+                       const MovementStore &store)
+{
+    const std::unique_ptr<TMovementDialog> dialog = movementDialog(input.kind, state, {}, parent);
+    dialog->load(input, input.editIndex);
+    return runLoaded(*dialog, store);
+}
+
+bool runMessageDialog(const AppState &state, const SchlachtungRecord &record, int index, QWidget *parent)
+{
+    TSchlachtung dialog(state, {}, parent);
+    dialog.fillForEdit(record, index);
+    return runEntry(dialog);
+}
+
 bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent)
 {
     try {
-        switch (kind) {
-        case EntryKind::Birth: {
-            const GeburtRecord record =
-                RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).read(recordNumber);
-            TGeburt dialog(state, {}, parent);
-            dialog.geburtladen(record, recordNumber);
-            return runEntry(dialog);
-        }
-        case EntryKind::Arrival: {
-            const ZugangRecord record =
-                RecordFile<ZugangRecord>(state.files.path(FarmFile::Zugang14)).read(recordNumber);
-            TZugang dialog(state, parent);
-            dialog.zugangladen(record, recordNumber);
-            return runEntry(dialog);
-        }
-        case EntryKind::Departure: {
-            const AbgangRecord record =
-                RecordFile<AbgangRecord>(state.files.path(FarmFile::Abgang14)).read(recordNumber);
-            TAbgang dialog(state, {}, parent);
-            dialog.abgangladen(record, recordNumber);
-            return runEntry(dialog);
-        }
-        case EntryKind::Death: {
-            const TodRecord record =
-                RecordFile<TodRecord>(state.files.path(FarmFile::Tod14)).read(recordNumber);
-            TVerendung dialog(state, {}, parent);
-            dialog.todladen(record, recordNumber);
-            return runEntry(dialog);
-        }
-        case EntryKind::Slaughter: {
-            const SchlachtungRecord record =
-                RecordFile<SchlachtungRecord>(state.files.path(FarmFile::Schlachtung14)).read(recordNumber);
-            TSchlachtung dialog(state, {}, parent);
-            dialog.fillForEdit(record, recordNumber);
-            return dialog.exec() == QDialog::Accepted;
-        }
-        }
+        return visitMessageKind(kind, [&](auto type) {
+            using R = typename decltype(type)::type;
+            const R record =
+                RecordFile<R>(state.files.path(messageKindInfo(kind).openFile)).read(recordNumber);
+            return runMessageDialog(state, record, recordNumber, parent);
+        });
     } catch (const IoError &error) {
         showError(error.message());
     }

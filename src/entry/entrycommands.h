@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry/birth.h"
+#include "entry/movements.h"
 #include "store/messagekind.h"
 
 #include <QString>
@@ -38,6 +40,24 @@ QString noGroupChosenText(); // "Es wurde keine Gruppe gewählt"
 // or it cannot be taken, the command does not start and the message saying so is shown. Returns
 // whether the command ran.
 bool runAsWriter(const AppState &state, const std::function<void()> &command);
+
+// Shows the entry dialog of the message's kind loaded with it (index: its record number in the
+// open file, -1 for a message not stored yet) and returns whether it was accepted. With a store,
+// the dialog's OK hands its checked values to store instead of writing them itself.
+using BirthStore = std::function<void(const BirthInput &)>;
+using MovementStore = std::function<void(const MovementInput &)>;
+bool runMessageDialog(const AppState &state, const GeburtRecord &record, int index, QWidget *parent,
+                      const BirthStore &store = {});
+bool runMessageDialog(const AppState &state, const SchlachtungRecord &record, int index, QWidget *parent);
+// An arrival, departure or death: the dialog of the input's kind, loaded with it.
+bool runMovementDialog(const AppState &state, const MovementInput &input, QWidget *parent,
+                       const MovementStore &store = {});
+template <class R>
+bool runMessageDialog(const AppState &state, const R &record, int index, QWidget *parent,
+                      const MovementStore &store = {})
+{
+    return runMovementDialog(state, movementInput(record, index), parent, store);
+}
 
 // New messages. A slaughterhouse cannot record births, only a slaughterhouse records slaughters;
 // the others get an information message and nothing opens.

@@ -172,4 +172,13 @@ void onExit(QLineEdit *edit, const std::function<void()> &handler)
     new ExitWatcher(edit, handler);
 }
 
+QWidget *controlIn(EntryControl which, std::initializer_list<std::pair<EntryControl, QWidget *>> controls)
+{
+    for (const auto &[control, widget] : controls) {
+        if (control == which)
+            return widget;
+    }
+    return nullptr;
+}
+
 } // namespace bovalo

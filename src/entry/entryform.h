@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+#include <utility>
+
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
@@ -58,5 +61,7 @@ QPushButton *entryButton(QWidget *parent, const char *name, const QString &text)
 void showLomDisplay(QLineEdit *edit);
 // Calls handler whenever the field loses the focus or Enter is pressed in it.
 void onExit(QLineEdit *edit, const std::function<void()> &handler);
+// The widget paired with which in a dialog's list of its controls; nullptr when none is.
+QWidget *controlIn(EntryControl which, std::initializer_list<std::pair<EntryControl, QWidget *>> controls);
 
 } // namespace bovalo

@@ -168,35 +168,49 @@ QList<bool> groupDeparturesNeeded(const QStringList &loms, const QDate &date,
     return needed;
 }
 
-ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base)
+namespace
 {
-    ZugangRecord record = base;
+
+// A new open message of the animal on the day the record's field day holds, built on base.
+template <class R> R newMessage(const QString &lom, const QDate &date, R record, QString R::*day)
+{
     record.status = StatusPending;
     record.MELD_DAT = todayText();
     record.LOM = lomnumeric(lom, "DE", false);
-    record.ZUGA_DAT = dateText(date);
+    record.*day = dateText(date);
     return record;
+}
+
+} // namespace
+
+ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base)
+{
+    return newMessage(lom, date, base, &ZugangRecord::ZUGA_DAT);
 }
 
 AbgangRecord departureRecord(const QString &lom, const QDate &date, const AbgangRecord &base)
 {
-    AbgangRecord record = base;
-    record.status = StatusPending;
-    record.MELD_DAT = todayText();
-    record.LOM = lomnumeric(lom, "DE", false);
-    record.ABGA_DAT = dateText(date);
-    return record;
+    return newMessage(lom, date, base, &AbgangRecord::ABGA_DAT);
 }
 
 TodRecord deathRecord(const QString &lom, const QDate &date, int deathKind, const TodRecord &base)
 {
-    TodRecord record = base;
-    record.status = StatusPending;
-    record.MELD_DAT = todayText();
-    record.LOM = lomnumeric(lom, "DE", false);
-    record.TOD_DAT = dateText(date);
+    TodRecord record = newMessage(lom, date, base, &TodRecord::TOD_DAT);
     record.TOD_ART = deathKind;
     return record;
+}
+
+ZugangRecord movementRecord(const MovementInput &input, const ZugangRecord &base)
+{
+    return arrivalRecord(input.lom, input.date, base);
+}
+AbgangRecord movementRecord(const MovementInput &input, const AbgangRecord &base)
+{
+    return departureRecord(input.lom, input.date, base);
+}
+TodRecord movementRecord(const MovementInput &input, const TodRecord &base)
+{
+    return deathRecord(input.lom, input.date, input.deathKind, base);
 }
 
 namespace
@@ -224,23 +238,11 @@ template <class R> void writeAt(const QString &path, const R &record, int index)
 
 void movementSave(const FarmFiles &files, const MovementInput &input, int index)
 {
-    switch (input.kind) {
-    case MovementKind::Arrival:
-        save<ZugangRecord>(files.path(FarmFile::Zugang14), index, [&](const ZugangRecord &base) {
-            return arrivalRecord(input.lom, input.date, base);
-        });
-        break;
-    case MovementKind::Departure:
-        save<AbgangRecord>(files.path(FarmFile::Abgang14), index, [&](const AbgangRecord &base) {
-            return departureRecord(input.lom, input.date, base);
-        });
-        break;
-    case MovementKind::Death:
-        save<TodRecord>(files.path(FarmFile::Tod14), index, [&](const TodRecord &base) {
-            return deathRecord(input.lom, input.date, input.deathKind, base);
-        });
-        break;
-    }
+    visitMovementKind(input.kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        save<R>(files.path(messageKindInfo(messageKindOf(input.kind)).openFile), index,
+                [&](const R &base) { return movementRecord(input, base); });
+    });
 }
 
 void zugangspeichern(const FarmFiles &files, const MovementInput &input, int index)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
 namespace bovalo
 {
 
@@ -23,6 +25,17 @@ enum class MovementKind {
 inline MessageKind messageKindOf(MovementKind kind)
 {
     return static_cast<MessageKind>(kind);
+}
+
+// Calls f with std::type_identity of the kind's record type (ZugangRecord, AbgangRecord, TodRecord).
+template <class F> decltype(auto) visitMovementKind(MovementKind kind, F &&f)
+{
+    return visitMessageKind(messageKindOf(kind), [&](auto type) {
+        using R = typename decltype(type)::type;
+        // A movement kind is never a birth or a slaughter; those types only make the call compile.
+        constexpr bool movement = !std::is_same_v<R, GeburtRecord> && !std::is_same_v<R, SchlachtungRecord>;
+        return f(std::type_identity<std::conditional_t<movement, R, ZugangRecord>>{});
+    });
 }
 
 // What the arrival, departure and death dialogs show and edit.
@@ -73,6 +86,10 @@ QList<bool> groupDeparturesNeeded(const QStringList &loms, const QDate &date,
 ZugangRecord arrivalRecord(const QString &lom, const QDate &date, const ZugangRecord &base = {});
 AbgangRecord departureRecord(const QString &lom, const QDate &date, const AbgangRecord &base = {});
 TodRecord deathRecord(const QString &lom, const QDate &date, int deathKind, const TodRecord &base = {});
+// The record of the input's kind: arrivalRecord, departureRecord or deathRecord of its values.
+ZugangRecord movementRecord(const MovementInput &input, const ZugangRecord &base);
+AbgangRecord movementRecord(const MovementInput &input, const AbgangRecord &base);
+TodRecord movementRecord(const MovementInput &input, const TodRecord &base);
 
 // zugangspeichern / abgangspeichern / todspeichern: writes the message into the kind's open file
 // at index (keeping what the dialog does not set), or appends it for -1. Throws IoError.

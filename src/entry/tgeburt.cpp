@@ -324,20 +324,11 @@ void TGeburt::done(int result)
 
 QWidget *TGeburt::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Lom:
-        return MaskEdit1;
-    case EntryControl::MotherLom:
-        return MaskEdit2;
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::Breed:
-        return ComboBox1;
-    case EntryControl::Sex:
-        return ComboBox2;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Lom, MaskEdit1},
+                             {EntryControl::MotherLom, MaskEdit2},
+                             {EntryControl::Date, DateTimePicker1},
+                             {EntryControl::Breed, ComboBox1},
+                             {EntryControl::Sex, ComboBox2}});
 }
 
 } // namespace bovalo

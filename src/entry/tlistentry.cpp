@@ -202,16 +202,9 @@ void TBewegungsmeldungen::BitBtn1Click()
 
 QWidget *TBewegungsmeldungen::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Lom:
-        return MaskEdit1;
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::MovementKind:
-        return ComboBox1;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Lom, MaskEdit1},
+                             {EntryControl::Date, DateTimePicker1},
+                             {EntryControl::MovementKind, ComboBox1}});
 }
 
 Tzugaabga::Tzugaabga(const AppState &state, QWidget *parent)
@@ -252,16 +245,9 @@ void Tzugaabga::BitBtn1Click()
 
 QWidget *Tzugaabga::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Lom:
-        return MaskEdit1;
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::SecondDate:
-        return DateTimePicker2;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Lom, MaskEdit1},
+                             {EntryControl::Date, DateTimePicker1},
+                             {EntryControl::SecondDate, DateTimePicker2}});
 }
 
 TBarcodescan::TBarcodescan(const AppState &state, QWidget *parent)
@@ -442,14 +428,7 @@ void TBarcodescan::BitBtn1Click()
 
 QWidget *TBarcodescan::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::MovementKind:
-        return ComboBox1;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Date, DateTimePicker1}, {EntryControl::MovementKind, ComboBox1}});
 }
 
 } // namespace bovalo

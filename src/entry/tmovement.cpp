@@ -146,14 +146,7 @@ void TMovementDialog::done(int result)
 
 QWidget *TMovementDialog::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Lom:
-        return m_lom;
-    case EntryControl::Date:
-        return DateTimePicker1;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Lom, m_lom}, {EntryControl::Date, DateTimePicker1}});
 }
 
 TZugang::TZugang(const AppState &state, QWidget *parent)
@@ -172,6 +165,20 @@ TVerendung::TVerendung(const AppState &state, const QString &selectedStockLom, Q
     : TMovementDialog(MovementKind::Death, state, selectedStockLom, parent)
 {
     setObjectName(QStringLiteral("TVerendung"));
+}
+
+std::unique_ptr<TMovementDialog> movementDialog(MovementKind kind, const AppState &state,
+                                                const QString &selectedStockLom, QWidget *parent)
+{
+    switch (kind) {
+    case MovementKind::Arrival:
+        return std::make_unique<TZugang>(state, parent);
+    case MovementKind::Departure:
+        return std::make_unique<TAbgang>(state, selectedStockLom, parent);
+    case MovementKind::Death:
+        break;
+    }
+    return std::make_unique<TVerendung>(state, selectedStockLom, parent);
 }
 
 } // namespace bovalo

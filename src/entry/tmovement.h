@@ -4,6 +4,7 @@
 #include "entry/movements.h"
 
 #include <functional>
+#include <memory>
 
 namespace bovalo
 {
@@ -94,5 +95,9 @@ public:
     bool todpruefen() { return pruefen(); }
     void todspeichern(int index) { speichern(index); }
 };
+
+// The dialog of the kind, as a new window opens it (arrivals take no selected animal).
+std::unique_ptr<TMovementDialog> movementDialog(MovementKind kind, const AppState &state,
+                                                const QString &selectedStockLom, QWidget *parent);
 
 } // namespace bovalo

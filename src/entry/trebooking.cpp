@@ -154,16 +154,9 @@ void TUmbuchung::BitBtn2Click()
 
 QWidget *TUmbuchung::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Lom:
-        return MaskEdit1;
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::TargetFarm:
-        return ComboBox1;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Lom, MaskEdit1},
+                             {EntryControl::Date, DateTimePicker1},
+                             {EntryControl::TargetFarm, ComboBox1}});
 }
 
 TGruppenUmbuchung::TGruppenUmbuchung(const AppState &state, const QStringList &loms, bool checked,
@@ -247,14 +240,7 @@ void TGruppenUmbuchung::BitBtn1Click()
 
 QWidget *TGruppenUmbuchung::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::TargetFarm:
-        return ComboBox1;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Date, DateTimePicker1}, {EntryControl::TargetFarm, ComboBox1}});
 }
 
 Tgruppenabgang::Tgruppenabgang(const AppState &state, const QStringList &loms, QWidget *parent)

@@ -139,22 +139,12 @@ void TSchlachtung::BitBtn2Click()
 
 QWidget *TSchlachtung::control(EntryControl which) const
 {
-    switch (which) {
-    case EntryControl::Lom:
-        return MaskEdit1;
-    case EntryControl::Date:
-        return DateTimePicker1;
-    case EntryControl::Category:
-        return ComboBox1;
-    case EntryControl::SlaughterNumber:
-        return MaskEdit4;
-    case EntryControl::CarcassWeight:
-        return MaskEdit2;
-    case EntryControl::LiveWeight:
-        return MaskEdit3;
-    default:
-        return nullptr;
-    }
+    return controlIn(which, {{EntryControl::Lom, MaskEdit1},
+                             {EntryControl::Date, DateTimePicker1},
+                             {EntryControl::Category, ComboBox1},
+                             {EntryControl::SlaughterNumber, MaskEdit4},
+                             {EntryControl::CarcassWeight, MaskEdit2},
+                             {EntryControl::LiveWeight, MaskEdit3}});
 }
 
 } // namespace bovalo

@@ -4,6 +4,7 @@
 #include "exchange/exchangeprint.h"
 #include "platform/windowmemory.h"
 #include "store/appstate.h"
+#include "store/messagekind.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -20,23 +21,13 @@ namespace bovalo
 namespace
 {
 
-const char *const tabCaptions[] = {"Abgänge", "Geburten", "Zugänge", "Verendungen", "Schlachtungen"};
-const char *const tabStems[] = {"abgang", "geburt", "zugang", "tod", "schlachtun"};
+// The logbook's tabs: each shows the client's files of a kind (its batch stem) under its plural.
+const MessageKind tabKinds[] = {MessageKind::Departure, MessageKind::Birth, MessageKind::Arrival,
+                                MessageKind::Death, MessageKind::Slaughter};
 
 QString fileDate(const QString &path)
 {
     return QFileInfo(path).lastModified().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-QLabel *bigTitle(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QStringLiteral("Label7"));
-    QFont font = l->font();
-    font.setPointSize(font.pointSize() + 8);
-    font.setBold(true);
-    l->setFont(font);
-    return l;
 }
 
 QPlainTextEdit *memo(QWidget *parent, bool fixedPitch)
@@ -66,6 +57,17 @@ void addPrintAndOkButtons(QDialog *dialog, QVBoxLayout *layout, QPushButton *&pr
 }
 
 } // namespace
+
+QLabel *bigTitle(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("Label7"));
+    QFont font = l->font();
+    font.setPointSize(font.pointSize() + 8);
+    font.setBold(true);
+    l->setFont(font);
+    return l;
+}
 
 QStringList protocolLines(const QString &batchDir, QString *dateText)
 {
@@ -144,8 +146,8 @@ TLogbuch::TLogbuch(const AppState &state, QWidget *parent) : QDialog(parent), m_
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setShape(QTabBar::RoundedNorth);
     TabControl1->setDrawBase(false);
-    for (const char *caption : tabCaptions)
-        TabControl1->addTab(QString::fromUtf8(caption));
+    for (MessageKind kind : tabKinds)
+        TabControl1->addTab(QString::fromUtf8(messageKindInfo(kind).plural));
     layout->addWidget(TabControl1);
     Memo1 = memo(this, false);
     layout->addWidget(Memo1);
@@ -165,7 +167,8 @@ void TLogbuch::showTab(int index)
         return;
     }
     QString date;
-    if (logbookLines(m_state.batchDir, QString::fromLatin1(tabStems[index]), m_lines, &date))
+    if (logbookLines(m_state.batchDir, QString::fromLatin1(messageKindInfo(tabKinds[index]).batchStem),
+                     m_lines, &date))
         Label2->setText(QStringLiteral("Sendung vom ") + date);
     Memo1->setPlainText(m_lines.join(QLatin1Char('\n')));
 }

@@ -14,6 +14,9 @@ namespace bovalo
 
 struct AppState;
 
+// The large bold title ("Label7") the exchange windows show above their content.
+QLabel *bigTitle(const QString &text, QWidget *parent);
+
 // The lines the protocol viewer shows: proto.hit of the batch directory, or the notice that there is
 // none. The date of the file goes to dateText (empty without a file).
 QStringList protocolLines(const QString &batchDir, QString *dateText);

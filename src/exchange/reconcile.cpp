@@ -10,6 +10,7 @@
 #include "exchange/batchfiles.h"
 #include "store/csvtable.h"
 #include "store/farmcommit.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
@@ -113,86 +114,84 @@ QString oversizedMessage(const QString &answer, const QString &why)
     return QStringLiteral("%1: %2 – die Antwort wird nicht übernommen.").arg(answer, why);
 }
 
-// The rows of a registered-movements answer as archive records.
-template <class R> QByteArray movementRecords(const QByteArray &content, R (*fill)(const CsvTable &, int))
+// How a column of a registered-movements answer becomes the field of the same name.
+enum class AnswerCell {
+    EarTag,  // tag(value)
+    Text,    // as read
+    Checked, // checkedValue with the allowed characters
+    Digits,  // digitsValue
+};
+
+struct AnswerColumn {
+    const char *name;
+    AnswerCell cell = AnswerCell::Text;
+    const char *allowed = nullptr;
+};
+
+// Per message kind, in the order of MessageKind.
+const AnswerColumn birthAnswer[] = {
+    {"LOM", AnswerCell::EarTag},
+    {"LOM_MUT", AnswerCell::EarTag},
+    {"GEB_DATR"},
+    {"RASSE"},
+    {"TIERNAME"},
+    {"TIERNAMENR"},
+    {"MELD_DAT"},
+    {"MEHRLING", AnswerCell::Checked, "01"},
+    {"GESCHL_R", AnswerCell::Checked, "012"},
+    {"GEB_VERL", AnswerCell::Checked, "01234"},
+    {"VERBLEIB", AnswerCell::Checked, "0123456789"},
+    {"ET_KALB", AnswerCell::Checked, "01"},
+};
+const AnswerColumn departureAnswer[] = {{"LOM", AnswerCell::EarTag}, {"ABGA_DAT"}, {"MELD_DAT"}};
+const AnswerColumn arrivalAnswer[] = {{"LOM", AnswerCell::EarTag}, {"ZUGA_DAT"}, {"MELD_DAT"}};
+const AnswerColumn deathAnswer[] = {
+    {"LOM", AnswerCell::EarTag}, {"TOD_DAT"}, {"MELD_DAT"}, {"TOD_ART", AnswerCell::Checked, "012"}};
+const AnswerColumn slaughterAnswer[] = {
+    {"LOM", AnswerCell::EarTag},      {"SCHL_DAT"}, {"SCHL_GEW"}, {"SCHL_LEB"},
+    {"SCHL_KAT", AnswerCell::Digits}, {"SCHL_NR"},  {"MELD_DAT"},
+};
+const std::span<const AnswerColumn> answerColumns[messageKindCount] = {
+    birthAnswer, departureAnswer, arrivalAnswer, deathAnswer, slaughterAnswer};
+
+template <class R> R answerRecord(std::span<const AnswerColumn> columns, const CsvTable &table, int row)
 {
-    CsvTable table;
-    QBuffer buffer;
-    buffer.setData(content);
-    buffer.open(QIODevice::ReadOnly);
-    table.loadTable(buffer, QString());
-    QList<R> records;
-    for (int row = 0; row <= table.lastRowIndex(); ++row) {
-        R record = fill(table, row);
-        record.status = StatusKnown;
-        record.errorText.clear();
-        records.append(record);
+    R record;
+    for (const AnswerColumn &column : columns) {
+        const Field<R> *f = fieldNamed<R>(column.name);
+        Q_ASSERT(f);
+        const QString value = plain(table.cellByName(QString::fromLatin1(column.name), row));
+        if (column.cell == AnswerCell::EarTag)
+            record.*(f->text) = tag(value);
+        else if (column.cell == AnswerCell::Text)
+            record.*(f->text) = value;
+        else if (column.cell == AnswerCell::Checked)
+            record.*(f->number) = checkedValue(value, QString::fromLatin1(column.allowed));
+        else
+            record.*(f->number) = digitsValue(value);
     }
-    return encodeRecords(records);
+    return record;
 }
 
-QString cellOf(const CsvTable &table, const char *column, int row)
+// The rows of a registered-movements answer of the kind as archive records.
+template <MessageKind kind> QByteArray movementRecords(const QByteArray &content)
 {
-    return plain(table.cellByName(QString::fromLatin1(column), row));
-}
-
-GeburtRecord birthRow(const CsvTable &t, int row)
-{
-    GeburtRecord r;
-    r.LOM = tag(cellOf(t, "LOM", row));
-    r.LOM_MUT = tag(cellOf(t, "LOM_MUT", row));
-    r.GEB_DATR = cellOf(t, "GEB_DATR", row);
-    r.RASSE = cellOf(t, "RASSE", row);
-    r.TIERNAME = cellOf(t, "TIERNAME", row);
-    r.TIERNAMENR = cellOf(t, "TIERNAMENR", row);
-    r.MELD_DAT = cellOf(t, "MELD_DAT", row);
-    r.MEHRLING = checkedValue(cellOf(t, "MEHRLING", row), QStringLiteral("01"));
-    r.GESCHL_R = checkedValue(cellOf(t, "GESCHL_R", row), QStringLiteral("012"));
-    r.GEB_VERL = checkedValue(cellOf(t, "GEB_VERL", row), QStringLiteral("01234"));
-    r.VERBLEIB = checkedValue(cellOf(t, "VERBLEIB", row), QStringLiteral("0123456789"));
-    r.ET_KALB = checkedValue(cellOf(t, "ET_KALB", row), QStringLiteral("01"));
-    return r;
-}
-
-AbgangRecord departureRow(const CsvTable &t, int row)
-{
-    AbgangRecord r;
-    r.LOM = tag(cellOf(t, "LOM", row));
-    r.ABGA_DAT = cellOf(t, "ABGA_DAT", row);
-    r.MELD_DAT = cellOf(t, "MELD_DAT", row);
-    return r;
-}
-
-ZugangRecord arrivalRow(const CsvTable &t, int row)
-{
-    ZugangRecord r;
-    r.LOM = tag(cellOf(t, "LOM", row));
-    r.ZUGA_DAT = cellOf(t, "ZUGA_DAT", row);
-    r.MELD_DAT = cellOf(t, "MELD_DAT", row);
-    return r;
-}
-
-TodRecord deathRow(const CsvTable &t, int row)
-{
-    TodRecord r;
-    r.LOM = tag(cellOf(t, "LOM", row));
-    r.TOD_DAT = cellOf(t, "TOD_DAT", row);
-    r.MELD_DAT = cellOf(t, "MELD_DAT", row);
-    r.TOD_ART = checkedValue(cellOf(t, "TOD_ART", row), QStringLiteral("012"));
-    return r;
-}
-
-SchlachtungRecord slaughterRow(const CsvTable &t, int row)
-{
-    SchlachtungRecord r;
-    r.LOM = tag(cellOf(t, "LOM", row));
-    r.SCHL_DAT = cellOf(t, "SCHL_DAT", row);
-    r.SCHL_GEW = cellOf(t, "SCHL_GEW", row);
-    r.SCHL_LEB = cellOf(t, "SCHL_LEB", row);
-    r.SCHL_KAT = digitsValue(cellOf(t, "SCHL_KAT", row));
-    r.SCHL_NR = cellOf(t, "SCHL_NR", row);
-    r.MELD_DAT = cellOf(t, "MELD_DAT", row);
-    return r;
+    return visitMessageKind(kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        CsvTable table;
+        QBuffer buffer;
+        buffer.setData(content);
+        buffer.open(QIODevice::ReadOnly);
+        table.loadTable(buffer, QString());
+        QList<R> records;
+        for (int row = 0; row <= table.lastRowIndex(); ++row) {
+            R record = answerRecord<R>(answerColumns[static_cast<int>(kind)], table, row);
+            record.status = StatusKnown;
+            record.errorText.clear();
+            records.append(record);
+        }
+        return encodeRecords(records);
+    });
 }
 
 // One row of a download answer: the values of the columns it names.
@@ -346,47 +345,21 @@ struct AnswerKind {
     QByteArray (*convert)(const QByteArray &content);
 };
 
+// A registered-movements answer replaces the kind's archive file.
+template <MessageKind kind>
+AnswerKind movementAnswer(RegisterAnswer answer, const char *file, const char *dateColumn)
+{
+    const MessageKindInfo &info = messageKindInfo(kind);
+    return {answer, file, info.archiveFile,    info.plural,
+            true,   true, {"LOM", dateColumn}, movementRecords<kind>};
+}
+
 const AnswerKind answerKinds[] = {
-    {RegisterAnswer::Births,
-     "GebAbf.Out",
-     FarmFile::Geburt15,
-     "Geburten",
-     true,
-     true,
-     {"LOM", "GEB_DATR"},
-     [](const QByteArray &c) { return movementRecords<GeburtRecord>(c, birthRow); }},
-    {RegisterAnswer::Slaughters,
-     "SchlachtAbf.Out",
-     FarmFile::Schlachtung15,
-     "Schlachtungen",
-     true,
-     true,
-     {"LOM", "SCHL_DAT"},
-     [](const QByteArray &c) { return movementRecords<SchlachtungRecord>(c, slaughterRow); }},
-    {RegisterAnswer::Departures,
-     "AbgAbf.Out",
-     FarmFile::Abgang15,
-     "Abgänge",
-     true,
-     true,
-     {"LOM", "ABGA_DAT"},
-     [](const QByteArray &c) { return movementRecords<AbgangRecord>(c, departureRow); }},
-    {RegisterAnswer::Arrivals,
-     "ZugAbf.Out",
-     FarmFile::Zugang15,
-     "Zugänge",
-     true,
-     true,
-     {"LOM", "ZUGA_DAT"},
-     [](const QByteArray &c) { return movementRecords<ZugangRecord>(c, arrivalRow); }},
-    {RegisterAnswer::Deaths,
-     "TodAbf.Out",
-     FarmFile::Tod15,
-     "Verendungen",
-     true,
-     true,
-     {"LOM", "TOD_DAT"},
-     [](const QByteArray &c) { return movementRecords<TodRecord>(c, deathRow); }},
+    movementAnswer<MessageKind::Birth>(RegisterAnswer::Births, "GebAbf.Out", "GEB_DATR"),
+    movementAnswer<MessageKind::Slaughter>(RegisterAnswer::Slaughters, "SchlachtAbf.Out", "SCHL_DAT"),
+    movementAnswer<MessageKind::Departure>(RegisterAnswer::Departures, "AbgAbf.Out", "ABGA_DAT"),
+    movementAnswer<MessageKind::Arrival>(RegisterAnswer::Arrivals, "ZugAbf.Out", "ZUGA_DAT"),
+    movementAnswer<MessageKind::Death>(RegisterAnswer::Deaths, "TodAbf.Out", "TOD_DAT"),
     {RegisterAnswer::Stock,
      "BESTAND.OUT",
      FarmFile::Bestand14,

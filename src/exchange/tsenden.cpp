@@ -22,22 +22,6 @@
 
 namespace bovalo
 {
-namespace
-{
-
-QLabel *bigTitle(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("Label7"));
-    QFont font = l->font();
-    font.setPointSize(font.pointSize() + 8);
-    font.setBold(true);
-    l->setFont(font);
-    return l;
-}
-
-} // namespace
-
 TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, DialUpMonitor *monitor)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
@@ -55,7 +39,7 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
     m_run = std::make_unique<BatchRun>(state, *process, *monitor);
 
     auto *layout = new QVBoxLayout(this);
-    Label7 = bigTitle(this);
+    Label7 = bigTitle({}, this);
     layout->addWidget(Label7);
     Animate1 = new QProgressBar(this);
     Animate1->setObjectName(QStringLiteral("Animate1"));
@@ -308,9 +292,7 @@ TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QW
     resize(760, 480);
     platform::rememberWindow(this);
     auto *layout = new QVBoxLayout(this);
-    QLabel *title = bigTitle(this);
-    title->setText(QStringLiteral("Sendebericht"));
-    layout->addWidget(title);
+    layout->addWidget(bigTitle(QStringLiteral("Sendebericht"), this));
     layout->addWidget(new QLabel(QStringLiteral("Von HIT akzeptierte Meldungen:"), this));
     ListBox1 = reportList(this, "ListBox1");
     addReportLines(ListBox1, report.accepted);

@@ -167,6 +167,16 @@ template <class R> QList<Field<R>> fieldsNamed(std::initializer_list<const char 
     return chosen;
 }
 
+// The field of R with this name; nullptr when R has none.
+template <class R> const Field<R> *fieldNamed(const char *name)
+{
+    for (const Field<R> &f : R::fields()) {
+        if (qstrcmp(f.name, name) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
 // Every record type R provides:
 //   static constexpr int recordSize;
 //   static std::span<const Field<R>> fields();

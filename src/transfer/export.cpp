@@ -69,23 +69,22 @@ const ExportColumn slaughterColumns[] = {
     {"ZUGADAT", "ZUGA_DAT"}, {"DATUMSEND", "sendDate"}, {"DATUMEIN", "MELD_DAT"},
 };
 
+// In the order of ExportItem.
+const std::span<const ExportColumn> columnTable[exportItemCount] = {
+    stockColumns, birthColumns, arrivalColumns, departureColumns, deathColumns, slaughterColumns,
+};
+
 std::span<const ExportColumn> columnsOf(ExportItem item)
 {
-    switch (item) {
-    case ExportItem::Stock:
-        return stockColumns;
-    case ExportItem::Births:
-        return birthColumns;
-    case ExportItem::Arrivals:
-        return arrivalColumns;
-    case ExportItem::Departures:
-        return departureColumns;
-    case ExportItem::Deaths:
-        return deathColumns;
-    case ExportItem::Slaughters:
-        return slaughterColumns;
-    }
-    return {};
+    return columnTable[static_cast<int>(item)];
+}
+
+// Calls f with std::type_identity of the record type of the item's source file.
+template <class F> decltype(auto) visitExportItem(ExportItem item, F &&f)
+{
+    if (const std::optional<MessageKind> kind = messageKindOfFile(exportItemInfo(item).source))
+        return visitMessageKind(*kind, f);
+    return f(std::type_identity<BestandRecord>{});
 }
 
 const QByteArrayView lineEnd("\r\n");
@@ -115,13 +114,9 @@ QByteArray buildContent(std::span<const ExportColumn> columns, const QString &he
     // Each column's field, looked up once.
     QList<Field<R>> fields;
     for (const ExportColumn &column : columns) {
-        for (const Field<R> &f : R::fields()) {
-            if (qstrcmp(f.name, column.field) == 0) {
-                fields.append(f);
-                break;
-            }
-        }
-        Q_ASSERT(fields.size() == qsizetype(&column - columns.data()) + 1);
+        const Field<R> *f = fieldNamed<R>(column.field);
+        Q_ASSERT(f);
+        fields.append(*f);
     }
 
     QByteArray content;
@@ -152,25 +147,6 @@ QByteArray buildContent(std::span<const ExportColumn> columns, const QString &he
     }
     result.records = records.size();
     return content;
-}
-
-int recordSizeOf(ExportItem item)
-{
-    switch (item) {
-    case ExportItem::Stock:
-        return BestandRecord::recordSize;
-    case ExportItem::Births:
-        return GeburtRecord::recordSize;
-    case ExportItem::Arrivals:
-        return ZugangRecord::recordSize;
-    case ExportItem::Departures:
-        return AbgangRecord::recordSize;
-    case ExportItem::Deaths:
-        return TodRecord::recordSize;
-    case ExportItem::Slaughters:
-        return SchlachtungRecord::recordSize;
-    }
-    return 0;
 }
 
 } // namespace
@@ -222,21 +198,9 @@ QByteArray exportContent(ExportItem item, const QList<QByteArray> &records, Expo
     r = {};
     const std::span<const ExportColumn> columns = columnsOf(item);
     const QString header = exportHeader(item);
-    switch (item) {
-    case ExportItem::Stock:
-        return buildContent<BestandRecord>(columns, header, records, r);
-    case ExportItem::Births:
-        return buildContent<GeburtRecord>(columns, header, records, r);
-    case ExportItem::Arrivals:
-        return buildContent<ZugangRecord>(columns, header, records, r);
-    case ExportItem::Departures:
-        return buildContent<AbgangRecord>(columns, header, records, r);
-    case ExportItem::Deaths:
-        return buildContent<TodRecord>(columns, header, records, r);
-    case ExportItem::Slaughters:
-        return buildContent<SchlachtungRecord>(columns, header, records, r);
-    }
-    return {};
+    return visitExportItem(item, [&](auto type) {
+        return buildContent<typename decltype(type)::type>(columns, header, records, r);
+    });
 }
 
 namespace
@@ -246,7 +210,8 @@ namespace
 QByteArray farmExportContent(const FarmFiles &files, ExportItem item, ExportResult *result = nullptr)
 {
     const ExportItemInfo &info = exportItemInfo(item);
-    const QList<QByteArray> records = RawRecordFile(files.path(info.source), recordSizeOf(item)).readAll();
+    const int recordSize = visitExportItem(item, [](auto type) { return decltype(type)::type::recordSize; });
+    const QList<QByteArray> records = RawRecordFile(files.path(info.source), recordSize).readAll();
     return exportContent(item, records, result);
 }
 

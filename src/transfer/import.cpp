@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace bovalo
@@ -64,6 +65,9 @@ const ImportColumn departureColumns[] = {{"LOM", ColumnKind::EarTag}, {"ABGA_DAT
 const ImportColumn arrivalColumns[] = {{"LOM", ColumnKind::EarTag}, {"ZUGA_DAT", ColumnKind::Text}};
 const ImportColumn deathColumns[] = {
     {"LOM", ColumnKind::EarTag}, {"TOD_DAT", ColumnKind::Text}, {"TOD_ART", ColumnKind::Code, "012"}};
+// In the order of ImportKind.
+const std::span<const ImportColumn> importColumns[importKindCount] = {birthColumns, departureColumns,
+                                                                      arrivalColumns, deathColumns};
 
 template <class R> R recordFromRow(std::span<const ImportColumn> columns, const CsvTable &table, int row)
 {
@@ -72,20 +76,18 @@ template <class R> R recordFromRow(std::span<const ImportColumn> columns, const 
     record.MELD_DAT = todayText();
     for (const ImportColumn &column : columns) {
         const QString value = table.cellByName(QLatin1StringView(column.name), row);
-        for (const Field<R> &f : R::fields()) {
-            if (qstrcmp(f.name, column.name) != 0)
-                continue;
-            switch (column.kind) {
-            case ColumnKind::EarTag:
-                record.*(f.text) = lomnumeric(value, "DE", true).left(f.size - 1);
-                break;
-            case ColumnKind::Text:
-                record.*(f.text) = value.left(f.size - 1);
-                break;
-            case ColumnKind::Code:
-                record.*(f.number) = importCode(value, QLatin1StringView(column.allowed));
-                break;
-            }
+        const Field<R> *f = fieldNamed<R>(column.name);
+        Q_ASSERT(f);
+        switch (column.kind) {
+        case ColumnKind::EarTag:
+            record.*(f->text) = lomnumeric(value, "DE", true).left(f->size - 1);
+            break;
+        case ColumnKind::Text:
+            record.*(f->text) = value.left(f->size - 1);
+            break;
+        case ColumnKind::Code:
+            record.*(f->number) = importCode(value, QLatin1StringView(column.allowed));
+            break;
         }
     }
     return record;
@@ -180,6 +182,16 @@ QString refusalOf(const QString &path, const QString &appFolder)
                    "Die Importdatei %1 liegt außerhalb der Installation und wird nicht eingelesen.")
             .arg(name);
     return {};
+}
+
+// The entry dialog's values of an imported message.
+BirthInput inputOf(const GeburtRecord &record, const QStringList &breeds)
+{
+    return birthInputFromRecord(record, -1, breeds);
+}
+template <class R> MovementInput inputOf(const R &record, const QStringList &)
+{
+    return movementInput(record, -1);
 }
 
 enum class SourceAnswer { NotAsked, Import, DoNotImport };
@@ -304,17 +316,10 @@ QByteArray remainingImportContent(const QByteArray &content, const QList<int> &r
 
 ImportRecord importRecord(ImportKind kind, const CsvTable &table, int row)
 {
-    switch (kind) {
-    case ImportKind::Births:
-        return recordFromRow<GeburtRecord>(birthColumns, table, row);
-    case ImportKind::Departures:
-        return recordFromRow<AbgangRecord>(departureColumns, table, row);
-    case ImportKind::Arrivals:
-        return recordFromRow<ZugangRecord>(arrivalColumns, table, row);
-    case ImportKind::Deaths:
-        return recordFromRow<TodRecord>(deathColumns, table, row);
-    }
-    return {};
+    return visitImportKind(kind, [&](auto type) -> ImportRecord {
+        using R = typename decltype(type)::type;
+        return recordFromRow<R>(importColumns[static_cast<int>(kind)], table, row);
+    });
 }
 
 QString ImportRow::lomDisplay() const
@@ -394,39 +399,29 @@ CheckFailure EntryImport::check(const ImportRow &row, const EntryAsk &ask)
     auto noDate = [](const QString &text) {
         return EntryMessage{text, Prompter::Kind::Error, Prompter::Buttons::Ok, 0, EntryControl::Date};
     };
-    if (const auto *birth = std::get_if<GeburtRecord>(&row.record)) {
-        const BirthInput input = birthInputFromRecord(*birth, -1, m_state.breeds);
-        if (!input.date.isValid())
-            return noDate(birthDateMissingText());
-        return geburtpruefen(input, entryData, ask);
-    }
-    MovementInput input;
-    if (const auto *departure = std::get_if<AbgangRecord>(&row.record))
-        input = movementInput(*departure, -1);
-    else if (const auto *arrival = std::get_if<ZugangRecord>(&row.record))
-        input = movementInput(*arrival, -1);
-    else
-        input = movementInput(std::get<TodRecord>(row.record), -1);
-    if (!input.date.isValid())
-        return noDate(movementDateMissingText(input.kind));
-    return movementCheck(input, entryData, ask);
+    return std::visit(
+        [&](const auto &record) -> CheckFailure {
+            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, GeburtRecord>) {
+                const BirthInput input = inputOf(record, m_state.breeds);
+                if (!input.date.isValid())
+                    return noDate(birthDateMissingText());
+                return geburtpruefen(input, entryData, ask);
+            } else {
+                const MovementInput input = inputOf(record, m_state.breeds);
+                if (!input.date.isValid())
+                    return noDate(movementDateMissingText(input.kind));
+                return movementCheck(input, entryData, ask);
+            }
+        },
+        row.record);
 }
 
 void EntryImport::store(const ImportRow &row, FarmCommit &commit)
 {
-    if (const auto *birth = std::get_if<GeburtRecord>(&row.record)) {
-        storeBirth(birthInputFromRecord(*birth, -1, m_state.breeds), commit);
-        return;
-    }
-    if (const auto *departure = std::get_if<AbgangRecord>(&row.record))
-        storeMovement(movementInput(*departure, -1), commit);
-    else if (const auto *arrival = std::get_if<ZugangRecord>(&row.record))
-        storeMovement(movementInput(*arrival, -1), commit);
-    else
-        storeMovement(movementInput(std::get<TodRecord>(row.record), -1), commit);
+    std::visit([&](const auto &record) { storeInput(inputOf(record, m_state.breeds), commit); }, row.record);
 }
 
-void EntryImport::storeBirth(const BirthInput &input, FarmCommit &commit)
+void EntryImport::storeInput(const BirthInput &input, FarmCommit &commit)
 {
     EntryData &entryData = data();
     const GeburtRecord record = birthRecord(input, m_state.breeds, m_state.nameMode);
@@ -435,29 +430,15 @@ void EntryImport::storeBirth(const BirthInput &input, FarmCommit &commit)
     m_storedSinceIndex.insert(registerForm(input.lom));
 }
 
-void EntryImport::storeMovement(const MovementInput &input, FarmCommit &commit)
+void EntryImport::storeInput(const MovementInput &input, FarmCommit &commit)
 {
     EntryData &entryData = data();
-    switch (input.kind) {
-    case MovementKind::Arrival: {
-        const ZugangRecord record = arrivalRecord(input.lom, input.date);
-        commit.append(m_state.files.path(FarmFile::Zugang14), record);
-        entryData.arrivals.append(record);
-        break;
-    }
-    case MovementKind::Departure: {
-        const AbgangRecord record = departureRecord(input.lom, input.date);
-        commit.append(m_state.files.path(FarmFile::Abgang14), record);
-        entryData.departures.append(record);
-        break;
-    }
-    case MovementKind::Death: {
-        const TodRecord record = deathRecord(input.lom, input.date, input.deathKind);
-        commit.append(m_state.files.path(FarmFile::Tod14), record);
-        entryData.deaths.append(record);
-        break;
-    }
-    }
+    visitMovementKind(input.kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        const R record = movementRecord(input, R{});
+        commit.append(m_state.files.path(messageKindInfo(messageKindOf(input.kind)).openFile), record);
+        entryData.messages<R>().append(record);
+    });
     m_storedSinceIndex.insert(registerForm(input.lom));
 }
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <variant>
 
 // The import of message files that other herd programs leave in the import folders: every row
@@ -39,6 +40,18 @@ inline MessageKind messageKindOf(ImportKind kind)
     return static_cast<MessageKind>(kind);
 }
 QString importFileName(ImportKind kind); // "Geburt.in", "Abgang.in", "Zugang.in", "Tod.in"
+
+// Calls f with std::type_identity of the kind's record type (GeburtRecord, AbgangRecord, ZugangRecord,
+// TodRecord).
+template <class F> decltype(auto) visitImportKind(ImportKind kind, F &&f)
+{
+    return visitMessageKind(messageKindOf(kind), [&](auto type) {
+        using R = typename decltype(type)::type;
+        // Slaughters have no import file; the type only makes the call compile.
+        return f(
+            std::type_identity<std::conditional_t<std::is_same_v<R, SchlachtungRecord>, GeburtRecord, R>>{});
+    });
+}
 
 // The programs that deliver files, in the order they are looked at.
 struct ImportSource {
@@ -137,8 +150,8 @@ public:
     // Stores the row as a new open message of its kind into commit. Throws IoError.
     void store(const ImportRow &row, FarmCommit &commit);
     // Stores what an entry dialog holds as a new open message into commit. Throws IoError.
-    void storeBirth(const BirthInput &input, FarmCommit &commit);
-    void storeMovement(const MovementInput &input, FarmCommit &commit);
+    void storeInput(const BirthInput &input, FarmCommit &commit);
+    void storeInput(const MovementInput &input, FarmCommit &commit);
 
 private:
     EntryData &data();

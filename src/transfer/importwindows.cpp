@@ -3,8 +3,7 @@
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"
-#include "entry/tgeburt.h"
-#include "entry/tmovement.h"
+#include "entry/entrycommands.h"
 #include "store/appstate.h"
 
 namespace bovalo
@@ -46,33 +45,12 @@ void DialogImport::committed()
 bool DialogImport::runDialog(const ImportRow &row, FarmCommit &commit)
 {
     // The dialog's OK hands the checked entries to the import's commit instead of writing them.
-    switch (row.kind) {
-    case ImportKind::Births: {
-        TGeburt dialog(m_state, {}, m_parent);
-        dialog.geburtladen(std::get<GeburtRecord>(row.record), -1);
-        dialog.storeWith([&] { m_entry.storeBirth(dialog.input(), commit); });
-        return dialog.exec() == QDialog::Accepted;
-    }
-    case ImportKind::Departures: {
-        TAbgang dialog(m_state, {}, m_parent);
-        dialog.abgangladen(std::get<AbgangRecord>(row.record), -1);
-        dialog.storeWith([&] { m_entry.storeMovement(dialog.input(), commit); });
-        return dialog.exec() == QDialog::Accepted;
-    }
-    case ImportKind::Arrivals: {
-        TZugang dialog(m_state, m_parent);
-        dialog.zugangladen(std::get<ZugangRecord>(row.record), -1);
-        dialog.storeWith([&] { m_entry.storeMovement(dialog.input(), commit); });
-        return dialog.exec() == QDialog::Accepted;
-    }
-    case ImportKind::Deaths: {
-        TVerendung dialog(m_state, {}, m_parent);
-        dialog.todladen(std::get<TodRecord>(row.record), -1);
-        dialog.storeWith([&] { m_entry.storeMovement(dialog.input(), commit); });
-        return dialog.exec() == QDialog::Accepted;
-    }
-    }
-    return false;
+    return std::visit(
+        [&](const auto &record) {
+            return runMessageDialog(m_state, record, -1, m_parent,
+                                    [&](const auto &input) { m_entry.storeInput(input, commit); });
+        },
+        row.record);
 }
 
 int importSilently(const AppState &state, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "common/prompter.h"
 #include "farmtest.h"
+#include "store/stockrecords.h"
 #include "widgets.h"
 
 #include <QAbstractButton>
@@ -16,9 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace bovalo::test
 {
+
+// An animal of the stock register that came in on in (by kindIn) and, with out, left again.
+inline BestandRecord stockAnimal(const QString &lom, const QString &born, const QString &in, int kindIn,
+                                 const QString &out)
+{
+    BestandRecord record;
+    std::tie(record.LOM, record.GEB_DATR, record.DAT_EIN, record.TIER_EIN, record.DAT_AUS) =
+        std::tie(lom, born, in, kindIn, out);
+    return record;
+}
 
 // An installation with one bound farm (folder 1) and a short breed list; today is 15.12.2026.
 class EntryTest : public FarmTest

@@ -1,5 +1,6 @@
 #include "entry/groups.h"
 #include "entry/stocklookup.h"
+#include "entryfixture.h"
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
 #include "testenv.h"
@@ -7,22 +8,11 @@
 #include <gtest/gtest.h>
 
 using namespace bovalo;
+using bovalo::test::stockAnimal;
 using bovalo::test::TestEnv;
 
 namespace
 {
-
-BestandRecord animal(const QString &lom, const QString &born, const QString &in, int kindIn,
-                     const QString &out)
-{
-    BestandRecord record;
-    record.LOM = lom;
-    record.GEB_DATR = born;
-    record.DAT_EIN = in;
-    record.TIER_EIN = kindIn;
-    record.DAT_AUS = out;
-    return record;
-}
 
 GruppeRecord member(const QString &group, const QString &lom)
 {
@@ -37,9 +27,9 @@ GruppeRecord member(const QString &group, const QString &lom)
 TEST(Imbestand, PresenceOnADay)
 {
     const QList<BestandRecord> stock = {
-        animal("276000123456789", "01.03.2025", "10.04.2025", 5, "20.11.2026"),
+        stockAnimal("276000123456789", "01.03.2025", "10.04.2025", 5, "20.11.2026"),
         // A first registration counts from birth even though it was registered later.
-        animal("276000987654321", "01.01.2020", "01.06.2024", 3, "  "),
+        stockAnimal("276000987654321", "01.01.2020", "01.06.2024", 3, "  "),
     };
     struct Case {
         const char *lom;

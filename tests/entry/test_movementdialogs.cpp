@@ -17,18 +17,6 @@ namespace
 
 using Button = Prompter::Button;
 
-BestandRecord stockAnimal(const QString &lom, const QString &born, const QString &in, int kindIn,
-                          const QString &out)
-{
-    BestandRecord record;
-    record.LOM = lom;
-    record.GEB_DATR = born;
-    record.DAT_EIN = in;
-    record.TIER_EIN = kindIn;
-    record.DAT_AUS = out;
-    return record;
-}
-
 template <class R> R pending(const QString &lom, int status = StatusPending)
 {
     R record;

@@ -4,6 +4,7 @@
 
 #include "common/ioerror.h"
 #include "exchange/reconcile.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
 
@@ -121,6 +122,45 @@ TEST_F(Reconcile, RegisteredBirthsWithTheirConversions)
     EXPECT_TRUE(records<ZugangRecord>(FarmFile::Zugang15).isEmpty());
     // A farm leaves the slaughter archive alone.
     EXPECT_EQ(records<SchlachtungRecord>(FarmFile::Schlachtung15).size(), 1);
+}
+
+TEST_F(Reconcile, RegisteredDeparturesArrivalsAndDeathsWithTheirConversions)
+{
+    seedArchives();
+    writeBatchFile(QStringLiteral("gebabf.out"), {QStringLiteral("BNR15;LOM;GEB_DATR;MELD_DAT")});
+    writeBatchFile(QStringLiteral("abgabf.out"),
+                   {QStringLiteral("BNR15;LOM;ABGA_DAT;MELD_DAT"),
+                    QStringLiteral("276057660123456;DE 05 766 09003;03.12.2026;15.12.2026")});
+    writeBatchFile(QStringLiteral("zugabf.out"),
+                   {QStringLiteral("BNR15;LOM;ZUGA_DAT;MELD_DAT"),
+                    QStringLiteral("276057660123456;276000576609004;04.12.2026;%--")});
+    writeBatchFile(QStringLiteral("todabf.out"),
+                   {QStringLiteral("BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT"),
+                    QStringLiteral("276057660123456;276000576609005;05.12.2026;2;15.12.2026"),
+                    QStringLiteral("276057660123456;276000576609006;06.12.2026;5;k.A.")});
+    writeEmptyDownloads();
+    const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // Each archive record as "status|LOM|event date|MELD_DAT": ear tags in register form, the
+    // register's no-value marks as empty texts.
+    const auto rows = [](const auto &records) {
+        QStringList texts;
+        for (const auto &r : records)
+            texts << QString::number(r.status) + '|' + r.LOM + '|' + eventDate(r) + '|' + r.MELD_DAT;
+        return texts;
+    };
+    EXPECT_EQ(rows(records<AbgangRecord>(FarmFile::Abgang15)),
+              QStringList{"1|276000576609003|03.12.2026|15.12.2026"});
+    EXPECT_EQ(rows(records<ZugangRecord>(FarmFile::Zugang15)), QStringList{"1|276000576609004|04.12.2026|"});
+    const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
+    EXPECT_EQ(rows(deaths),
+              (QStringList{"1|276000576609005|05.12.2026|15.12.2026", "1|276000576609006|06.12.2026|"}));
+    ASSERT_EQ(deaths.size(), 2);
+    EXPECT_EQ(deaths.at(0).TOD_ART, 2);
+    EXPECT_EQ(deaths.at(1).TOD_ART, 0) << "5 is no death kind";
+    // Header-only birth answer: the birth archive is empty now.
+    EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt15).isEmpty());
 }
 
 TEST_F(Reconcile, RefusedMissingAndCutAnswersKeepTheirArchive)
