@@ -1,6 +1,6 @@
+#include "bigfarm.h"
 #include "farmview/farmlists.h"
 #include "farmview/recordlistmodel.h"
-#include "bigfarm.h"
 #include "store/farmcheck.h"
 #include "store/farmfiles.h"
 #include "store/movementrecords.h"
@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,14 +22,6 @@ using namespace bovalo;
 
 namespace
 {
-
-// One big farm for every benchmark of the run.
-const AppState &bigFarm()
-{
-    static QTemporaryDir folder;
-    static const AppState state = bench::writeBigFarm(folder.path());
-    return state;
-}
 
 // A line "VmRSS:" or "VmHWM:" of /proc/self/status, in bytes; -1 when there is none.
 double statusBytes(const char *key)
@@ -88,7 +79,7 @@ double reloadPeakBytes(const AppState &state)
 // memory of one reload beside the size of the files it reads (in MiB) and their ratio.
 void BM_ReloadFarm(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     const double peak = reloadPeakBytes(state);
     const double data = farmDataBytes(state);
     run.counters["peak_MiB"] = peak / (1024 * 1024);
@@ -109,7 +100,7 @@ BENCHMARK(BM_ReloadFarm)->Unit(benchmark::kMillisecond);
 // The check of the farm's files that opening a farm runs before the lists are read.
 void BM_CheckFarm(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     for (auto _ : run) {
         const FarmCheckResult result = checkFarm(state);
         benchmark::DoNotOptimize(result);
@@ -121,7 +112,7 @@ BENCHMARK(BM_CheckFarm)->Unit(benchmark::kMillisecond);
 // same length sorted the same way.
 void BM_ReadAndSortFloor(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     FarmLists lists;
     reloadFarmLists(state, lists);
     QList<QStringList> texts;
@@ -160,7 +151,7 @@ BENCHMARK(BM_ReadAndSortFloor)->Unit(benchmark::kMillisecond);
 // A node switch to the biggest list: the model reset and the rows a window of the list shows.
 void BM_NodeSwitchBiggestList(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     FarmLists lists;
     reloadFarmLists(state, lists);
     RecordListModel model;

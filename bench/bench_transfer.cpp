@@ -20,14 +20,6 @@ using namespace bovalo;
 namespace
 {
 
-// One big farm for every benchmark of the run: 100,000 archive messages, 20,000 animals.
-const AppState &bigFarm()
-{
-    static QTemporaryDir folder;
-    static const AppState state = bench::writeBigFarm(folder.path());
-    return state;
-}
-
 QString exportFolder()
 {
     static QTemporaryDir folder;
@@ -37,7 +29,7 @@ QString exportFolder()
 // The export of the whole archive and the stock: six files.
 void BM_ExportArchive(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     for (auto _ : run)
         benchmark::DoNotOptimize(exportItems(state.files, allExportItems(), exportFolder()));
     run.counters["records"] = static_cast<double>(
@@ -49,7 +41,7 @@ BENCHMARK(BM_ExportArchive)->Unit(benchmark::kMillisecond);
 // same way.
 void BM_ExportReadWriteFloor(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     exportItems(state.files, allExportItems(), exportFolder());
     QList<qsizetype> sizes;
     for (ExportItem item : allExportItems())
@@ -85,7 +77,7 @@ QByteArray arrivalsFile(int rows)
 // per import, and each row appends one record.
 void BM_ImportArrivals(benchmark::State &run)
 {
-    const AppState &state = bigFarm();
+    const AppState &state = bench::sharedBigFarm();
     const int rows = static_cast<int>(run.range(0));
     const QByteArray file = arrivalsFile(rows);
     const QString openArrivals = state.files.path(FarmFile::Zugang14);

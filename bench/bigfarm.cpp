@@ -6,6 +6,7 @@
 #include "store/stockrecords.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -102,6 +103,13 @@ AppState writeBigFarm(const QString &folder, const BigFarmSize &size)
         groups.append(member);
     }
     RecordFile<GruppeRecord>(files.path(FarmFile::Gruppen14)).rebuild(groups);
+    return state;
+}
+
+const AppState &sharedBigFarm()
+{
+    static QTemporaryDir folder;
+    static const AppState state = writeBigFarm(folder.path());
     return state;
 }
 

@@ -19,4 +19,8 @@ struct BigFarmSize {
 // layouts, fixed seed) and returns its state with the farm's files bound.
 AppState writeBigFarm(const QString &folder, const BigFarmSize &size = {});
 
+// One big farm of the default size for every benchmark of the run, written into a temporary
+// folder on first use.
+const AppState &sharedBigFarm();
+
 } // namespace bovalo::bench

@@ -6,6 +6,7 @@
 #include "store/writerlock.h"
 #include "toolrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,21 @@ struct DamagedFarm {
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(more);
     }
+    // Damage that the window's and the tool's tests both make: a plain file where the farm folder
+    // belongs, a folder in place of a record file, the country list gone.
+    void farmFolderAsPlainFile() const
+    {
+        QDir(inst.farmFolder(1)).removeRecursively();
+        QFile plain(inst.farmFolder(1));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("kein Ordner");
+    }
+    void folderInPlaceOf(const QString &name) const
+    {
+        QFile::remove(file(name));
+        QDir().mkpath(file(name));
+    }
+    void removeCountryList() const { ASSERT_TRUE(QFile::remove(inst.folder() + "/laender.dat")); }
     void setNameMode(int mode) const
     {
         RecordFile<BetriebRecord> farms(inst.folder() + "/DATEN/BETRIEBE.DAT");

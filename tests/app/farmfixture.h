@@ -3,10 +3,11 @@
 #include "admin/farms.h"
 #include "app/tmainform.h"
 #include "common/cp1252.h"
+#include "messagerecords.h"
+#include "startedwindow.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
-#include "messagerecords.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -65,17 +66,20 @@ public:
         RecordFile<SetupRecord>(folder() + "/SETUP.DAT").rebuild({setup});
     }
 
-    StartOptions options() const
-    {
-        StartOptions options;
-        options.currentDir = folder();
-        options.programFolder = folder() + "/";
-        options.screenSize = QSize(1280, 1024);
-        return options;
-    }
+    StartOptions options() const { return startOptionsIn(folder()); }
 
 private:
     TestEnv &m_env;
+};
+
+// A test folder with an installation whose one farm is "Hof Lindenau" (09 123 456 7890, folder 1).
+struct LindenauInstallation {
+    explicit LindenauInstallation(QDate today = QDate(2026, 12, 15)) : env(today)
+    {
+        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+    }
+    TestEnv env;
+    Installation inst{env};
 };
 
 inline GeburtRecord birth(int status, const QString &date, const QString &lom, const QString &mother = {})

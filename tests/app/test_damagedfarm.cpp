@@ -107,12 +107,7 @@ TEST(DamagedFarm, WindowOpensShowsWhatItCanNamesTheDamageAndWritesNothing)
          "DATEN/1/GEBURT14.DAT, Satz 1: TIERNAME enthält Steuerzeichen", false, false,
          TreeNode::AusgangGeburt, twoBirths},
         {"a plain file where the farm folder belongs",
-         [](Farm &f) {
-             QDir(f.inst.farmFolder(1)).removeRecursively();
-             QFile plain(f.inst.farmFolder(1));
-             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-             plain.write("kein Ordner");
-         },
+         [](Farm &f) { f.farmFolderAsPlainFile(); },
          "DATEN/1: ist eine Datei, kein Ordner – die Daten des Betriebs können nicht gelesen werden",
          true,
          false,
@@ -128,15 +123,11 @@ TEST(DamagedFarm, WindowOpensShowsWhatItCanNamesTheDamageAndWritesNothing)
          false,
          TreeNode::Tierdaten,
          {}},
-        {"a folder where the archive births belong",
-         [](Farm &f) {
-             QFile::remove(f.file("GEBURT15.DAT"));
-             QDir().mkpath(f.file("GEBURT15.DAT"));
-         },
+        {"a folder where the archive births belong", [](Farm &f) { f.folderInPlaceOf("GEBURT15.DAT"); },
          "DATEN/1/GEBURT15.DAT: kann nicht gelesen werden (ist ein Ordner, keine Datei)", true, false,
          TreeNode::AusgangGeburt, twoBirths},
         {"no country list",
-         [](Farm &f) { ASSERT_TRUE(QFile::remove(f.inst.folder() + "/laender.dat")); },
+         [](Farm &f) { f.removeCountryList(); },
          "laender.dat: fehlt im Programmordner – die Ursprungsländer der Tiere bleiben leer",
          false,
          true,

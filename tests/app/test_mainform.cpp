@@ -1,6 +1,7 @@
 #include "app/farmbridge.h"
 #include "app/tmainform.h"
 #include "scriptedprompter.h"
+#include "startedwindow.h"
 #include "store/recordfile.h"
 #include "testenv.h"
 #include "widgets.h"
@@ -43,11 +44,7 @@ StartOptions installation(const TestEnv &env)
 {
     env.writeFile("inst/rassen.dat", "Holstein-Schwarzbunt\n");
     env.writeFile("inst/Client/HitBatch/HitBatch.jar", "jar");
-    StartOptions options;
-    options.currentDir = env.path("inst");
-    options.programFolder = env.path("inst") + "/";
-    options.screenSize = QSize(1280, 1024);
-    return options;
+    return test::startOptionsIn(env.path("inst"));
 }
 
 // Stands in for the farm dialog: saves one farm and makes it current.

@@ -46,30 +46,25 @@ QString labelText(TMainForm &form, const char *name)
     return label ? label->text() : QString();
 }
 
+// The texts of the window's labels, by objectName.
+void expectLabels(TMainForm &form, std::initializer_list<std::pair<const char *, const char *>> expected)
+{
+    for (const auto &[name, text] : expected)
+        EXPECT_EQ(labelText(form, name), QString::fromUtf8(text)) << name;
+}
+
 bool linkShown(TMainForm &form, const char *name)
 {
     auto *link = form.findChild<LinkLabel *>(name);
     return link && !link->isHidden();
 }
 
-// A started main window on the installation.
-struct Window {
-    explicit Window(const Installation &inst) : form(inst.options())
-    {
-        EXPECT_FALSE(form.startupFailed());
-        form.firstActivation();
-    }
-    TMainForm form;
-};
-
 } // namespace
 
 TEST(MainWindow, MessageListsOrderAndFilterByStatus)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     // Records 3 and 12 share a date: as text "12" sorts before "3". An empty date comes first.
     QList<GeburtRecord> open;
     for (int i = 0; i < 13; ++i)
@@ -79,12 +74,12 @@ TEST(MainWindow, MessageListsOrderAndFilterByStatus)
     open[2] = birth(3, "05.11.2026", calf3); // a refused one follows the pending ones of its day
     open[5] = birth(0, "", calf3);
     open[7] = birth(0, "28.02.2025", "DE 01 234 56789");
-    inst.write(1, "GEBURT14.DAT", open);
-    inst.write(1, "GEBURT15.DAT",
-               QList<GeburtRecord>{birth(1, "03.03.2026", calf1), birth(0, "04.03.2026", calf2),
-                                   birth(3, "05.03.2026", calf2)});
+    farm.inst.write(1, "GEBURT14.DAT", open);
+    farm.inst.write(1, "GEBURT15.DAT",
+                    QList<GeburtRecord>{birth(1, "03.03.2026", calf1), birth(0, "04.03.2026", calf2),
+                                        birth(3, "05.03.2026", calf2)});
 
-    Window w(inst);
+    StartedWindow w(farm.inst.options());
     QAbstractItemModelTester tester(w.form.findChild<QTreeView *>("ListView1")->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     w.form.selectNode(TreeNode::AusgangGeburt);
@@ -122,16 +117,15 @@ TEST(MainWindow, PresentOnlyModeHidesAnimalsGoneByToday)
         {0, {"01.01.2020|DE 01 111 11111", "01.03.2021|DE 01 234 56789", "05.05.2021|DE 09 876 54321"}},
     };
     for (const Case &c : cases) {
-        TestEnv env(QDate(2026, 12, 15));
+        LindenauInstallation farm(QDate(2026, 12, 15));
         ScriptedPrompter prompter;
-        Installation inst(env);
-        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-        inst.setHideDeparted(c.hideDeparted);
-        inst.write(1, "BESTAND14.DAT",
-                   QList<BestandRecord>{animal(calf1, "01.03.2021", 2, "15.12.2026"),   // left today
-                                        animal(calf2, "05.05.2021", 1, "16.12.2026"),   // leaves tomorrow
-                                        animal(calf3, "01.01.2020", 2, "          ")}); // blanks: present
-        Window w(inst);
+        farm.inst.setHideDeparted(c.hideDeparted);
+        farm.inst.write(
+            1, "BESTAND14.DAT",
+            QList<BestandRecord>{animal(calf1, "01.03.2021", 2, "15.12.2026"),   // left today
+                                 animal(calf2, "05.05.2021", 1, "16.12.2026"),   // leaves tomorrow
+                                 animal(calf3, "01.01.2020", 2, "          ")}); // blanks: present
+        StartedWindow w(farm.inst.options());
         w.form.selectNode(TreeNode::Tierdaten);
         EXPECT_EQ(shownRows(w.form), c.expected) << "hideDeparted " << c.hideDeparted;
         EXPECT_EQ(w.form.kindCaption(), "Bestand");
@@ -142,13 +136,11 @@ TEST(MainWindow, PresentOnlyModeHidesAnimalsGoneByToday)
 
 TEST(MainWindow, NodeIconsFollowTheirLists)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-    inst.write(1, "TOD15.DAT", QList<TodRecord>{movement<TodRecord>(1, "01.12.2026", calf1)});
-    inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{member("Mast", calf1)});
-    Window w(inst);
+    farm.inst.write(1, "TOD15.DAT", QList<TodRecord>{movement<TodRecord>(1, "01.12.2026", calf1)});
+    farm.inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{member("Mast", calf1)});
+    StartedWindow w(farm.inst.options());
     const QList<std::pair<TreeNode, int>> expected = {
         {TreeNode::Ausgang, 0},           {TreeNode::AusgangVerendung, 0},     {TreeNode::Gesendet, 0},
         {TreeNode::GesendetVerendung, 1}, {TreeNode::Betriebsdaten, 7},        {TreeNode::Gruppen, 1},
@@ -172,7 +164,7 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
     inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "01.12.2026", calf1)});
     inst.write(2, "SCHLACHTUN14.DAT",
                QList<SchlachtungRecord>{movement<SchlachtungRecord>(0, "02.12.2026", calf2)});
-    Window w(inst);
+    StartedWindow w(inst.options());
 
     auto *selector = w.form.findChild<QComboBox *>("ComboBox1");
     ASSERT_EQ(selector->count(), 2);
@@ -196,10 +188,10 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
 
     w.form.selectNode(TreeNode::Betriebsdaten);
     EXPECT_EQ(w.form.currentPage(), "Betriebsdaten");
-    EXPECT_EQ(labelText(w.form, "Label18"), "Schlachthof");
-    EXPECT_EQ(labelText(w.form, "Label20"), "Dorfstraße 1");
-    EXPECT_EQ(labelText(w.form, "Label22"), "27283 Verden");
-    EXPECT_EQ(labelText(w.form, "Label24"), "05 766 012 3456");
+    expectLabels(w.form, {{"Label18", "Schlachthof"},
+                          {"Label20", "Dorfstraße 1"},
+                          {"Label22", "27283 Verden"},
+                          {"Label24", "05 766 012 3456"}});
 
     // The switch takes the farm from the item's data, whatever its text says.
     selector->setItemText(0, "Hof Lindenau");
@@ -210,10 +202,8 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
 
 TEST(MainWindow, CardsShowTheRecordsTexts)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     GeburtRecord refused = birth(3, "05.11.2026", calf1, calf2);
     refused.errorText = "Mutter nicht im Bestand";
     refused.TIERNAME = "Berta";
@@ -230,22 +220,22 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
     odd.ET_KALB = 5;
     odd.MEHRLING = 2;
     odd.errorText = "ein alter Text"; // an open message shows no register text
-    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{refused, odd});
+    farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{refused, odd});
     // A registered message shows the hint the register gave when it took it.
     GeburtRecord registered = birth(1, "05.11.2026", calf1, calf2);
     registered.errorText = "Hinweis: Meldung liegt bereits identisch vor";
-    inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{registered});
+    farm.inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{registered});
     SchlachtungRecord slaughter = movement<SchlachtungRecord>(1, "03.12.2026", calf1);
     slaughter.SCHL_GEW = "452.5";
     slaughter.SCHL_LEB = "%--";
     slaughter.SCHL_KAT = 0;
     slaughter.SCHL_NR = "4711";
-    inst.write(1, "SCHLACHTUN15.DAT", QList<SchlachtungRecord>{slaughter});
+    farm.inst.write(1, "SCHLACHTUN15.DAT", QList<SchlachtungRecord>{slaughter});
     TodRecord death = movement<TodRecord>(0, "04.12.2026", calf2);
     death.TOD_ART = 2;
-    inst.write(1, "TOD14.DAT", QList<TodRecord>{death});
-    inst.write(1, "ZUGANG15.DAT", QList<ZugangRecord>{movement<ZugangRecord>(1, "07.12.2026", calf3)});
-    inst.write(1, "ABGANG14.DAT", QList<AbgangRecord>{movement<AbgangRecord>(0, "08.12.2026", calf3)});
+    farm.inst.write(1, "TOD14.DAT", QList<TodRecord>{death});
+    farm.inst.write(1, "ZUGANG15.DAT", QList<ZugangRecord>{movement<ZugangRecord>(1, "07.12.2026", calf3)});
+    farm.inst.write(1, "ABGANG14.DAT", QList<AbgangRecord>{movement<AbgangRecord>(0, "08.12.2026", calf3)});
     BestandRecord cow = animal(calf2, "05.05.2019", 2);
     cow.LOM_MUTX = calf1;
     cow.TIER_AUS = 61;
@@ -255,23 +245,23 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
     foreign.LAND_URS = 40;
     foreign.TIER_EIN = 42;
     foreign.RASSE = "00";
-    inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{cow, foreign});
+    farm.inst.write(1, "BESTAND14.DAT", QList<BestandRecord>{cow, foreign});
 
-    Window w(inst);
+    StartedWindow w(farm.inst.options());
     w.form.selectNode(TreeNode::AusgangGeburt);
     EXPECT_EQ(w.form.currentPage(), "Geburtskarte");
-    EXPECT_EQ(labelText(w.form, "lab_LOMKalb"), "DE 01 234 56789");
-    EXPECT_EQ(labelText(w.form, "lab_LOMMutter"), "DE 09 876 54321");
-    EXPECT_EQ(labelText(w.form, "GebStatus"), "Fehler");
-    EXPECT_EQ(labelText(w.form, "Label43"), "Mutter nicht im Bestand");
-    EXPECT_EQ(labelText(w.form, "GebName"), "Berta");
-    EXPECT_EQ(labelText(w.form, "GebRasse"), "Fleckvieh");
-    EXPECT_EQ(labelText(w.form, "GebGeschlecht"), "weiblich");
-    EXPECT_EQ(labelText(w.form, "GebMehrling"), "Mehrling");
-    EXPECT_EQ(labelText(w.form, "GebVerlauf"), "tierärztliche Geburtshilfe");
-    EXPECT_EQ(labelText(w.form, "GebVerbleib"), "Missgeburt");
-    EXPECT_EQ(labelText(w.form, "GebET"), "Ja");
-    EXPECT_EQ(labelText(w.form, "GebEingabe"), "01.12.2026");
+    expectLabels(w.form, {{"lab_LOMKalb", "DE 01 234 56789"},
+                          {"lab_LOMMutter", "DE 09 876 54321"},
+                          {"GebStatus", "Fehler"},
+                          {"Label43", "Mutter nicht im Bestand"},
+                          {"GebName", "Berta"},
+                          {"GebRasse", "Fleckvieh"},
+                          {"GebGeschlecht", "weiblich"},
+                          {"GebMehrling", "Mehrling"},
+                          {"GebVerlauf", "tierärztliche Geburtshilfe"},
+                          {"GebVerbleib", "Missgeburt"},
+                          {"GebET", "Ja"},
+                          {"GebEingabe", "01.12.2026"}});
     EXPECT_TRUE(linkShown(w.form, "Label85"));
     EXPECT_EQ(w.form.shownRecordNumber(), 0);
     EXPECT_EQ(labelText(w.form, "Label25"), "0");
@@ -291,10 +281,10 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
 
     w.form.selectNode(TreeNode::GesendetSchlachtung);
     EXPECT_EQ(w.form.currentPage(), "Schlachtungskarte");
-    EXPECT_EQ(labelText(w.form, "SchlGewicht"), "452.5 KG");
-    EXPECT_EQ(labelText(w.form, "SchlLebend"), "Keine Angabe");
-    EXPECT_EQ(labelText(w.form, "SchlKategorie"), "unbekannt");
-    EXPECT_EQ(labelText(w.form, "SchlNummer"), "4711");
+    expectLabels(w.form, {{"SchlGewicht", "452.5 KG"},
+                          {"SchlLebend", "Keine Angabe"},
+                          {"SchlKategorie", "unbekannt"},
+                          {"SchlNummer", "4711"}});
     EXPECT_FALSE(linkShown(w.form, "Label88"));
 
     w.form.selectNode(TreeNode::AusgangVerendung);
@@ -320,30 +310,28 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
     EXPECT_TRUE(linkShown(w.form, "Label86"));
 
     w.form.selectNode(TreeNode::Tierdaten);
-    EXPECT_EQ(labelText(w.form, "TierOhrmarke"), "DE 09 876 54321");
-    EXPECT_EQ(labelText(w.form, "Label50"), "DE 01 234 56789");
-    EXPECT_EQ(labelText(w.form, "TierZugangsart"), "Ersterfassung");
-    EXPECT_EQ(labelText(w.form, "TierAbgangsart"), "Verendung");
-    EXPECT_EQ(labelText(w.form, "TierLand"), "Deutschland");
-    EXPECT_EQ(labelText(w.form, "TierRasse"), "Holstein-Schwarzbunt");
+    expectLabels(w.form, {{"TierOhrmarke", "DE 09 876 54321"},
+                          {"Label50", "DE 01 234 56789"},
+                          {"TierZugangsart", "Ersterfassung"},
+                          {"TierAbgangsart", "Verendung"},
+                          {"TierLand", "Deutschland"},
+                          {"TierRasse", "Holstein-Schwarzbunt"}});
     w.form.selectRow(1);
-    EXPECT_EQ(labelText(w.form, "TierLand"), "Österreich");
-    EXPECT_EQ(labelText(w.form, "TierZugangsart"), "");
-    EXPECT_EQ(labelText(w.form, "TierRasse"), "");
-    EXPECT_EQ(labelText(w.form, "TierGeschlecht"), "männlich");
+    expectLabels(w.form, {{"TierLand", "Österreich"},
+                          {"TierZugangsart", ""},
+                          {"TierRasse", ""},
+                          {"TierGeschlecht", "männlich"}});
     EXPECT_EQ(w.form.selectedStockLom(), calf3);
 }
 
 TEST(MainWindow, JumpToTheAnimalOfALink)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1, calf2)});
-    inst.write(1, "BESTAND14.DAT",
-               QList<BestandRecord>{animal(calf3, "01.01.2020"), animal(calf1, "05.11.2026")});
-    Window w(inst);
+    farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1, calf2)});
+    farm.inst.write(1, "BESTAND14.DAT",
+                    QList<BestandRecord>{animal(calf3, "01.01.2020"), animal(calf1, "05.11.2026")});
+    StartedWindow w(farm.inst.options());
     w.form.selectNode(TreeNode::AusgangGeburt);
 
     // The mother is not in the stock register: the message, and the list stays.
@@ -360,17 +348,15 @@ TEST(MainWindow, JumpToTheAnimalOfALink)
 
 TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-    inst.write(1, "GEBURT14.DAT",
-               QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(0, "01.11.2026", calf2)});
-    inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "05.11.2026", calf1)});
-    inst.write(1, "ZUGANG14.DAT", QList<ZugangRecord>{movement<ZugangRecord>(0, "01.12.2026", calf3)});
-    inst.write(1, "SCHLACHTUN14.DAT",
-               QList<SchlachtungRecord>{movement<SchlachtungRecord>(0, "01.12.2026", calf3)});
-    Window w(inst);
+    farm.inst.write(1, "GEBURT14.DAT",
+                    QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(0, "01.11.2026", calf2)});
+    farm.inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "05.11.2026", calf1)});
+    farm.inst.write(1, "ZUGANG14.DAT", QList<ZugangRecord>{movement<ZugangRecord>(0, "01.12.2026", calf3)});
+    farm.inst.write(1, "SCHLACHTUN14.DAT",
+                    QList<SchlachtungRecord>{movement<SchlachtungRecord>(0, "01.12.2026", calf3)});
+    StartedWindow w(farm.inst.options());
     auto *list = w.form.findChild<QTreeView *>("ListView1");
 
     // The link asks about the shown birth (the first row is record 1), "Nein" being the default;
@@ -379,17 +365,17 @@ TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
     w.form.selectNode(TreeNode::AusgangGeburt);
     prompter.answer(Prompter::Button::No, firstBirth);
     w.form.findChild<LinkLabel *>("Label85")->click();
-    EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT14.DAT").size(), 2);
+    EXPECT_EQ(farm.inst.read<GeburtRecord>(1, "GEBURT14.DAT").size(), 2);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Confirmation);
     EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Buttons::YesNoDefaultNo);
     prompter.answer(Prompter::Button::Yes, firstBirth);
     w.form.findChild<LinkLabel *>("Label85")->click();
-    QList<GeburtRecord> left = inst.read<GeburtRecord>(1, "GEBURT14.DAT");
+    QList<GeburtRecord> left = farm.inst.read<GeburtRecord>(1, "GEBURT14.DAT");
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.first().LOM, calf1);
     EXPECT_EQ(w.form.currentNode(), TreeNode::AusgangGeburt);
-    EXPECT_FALSE(QFile::exists(inst.farmFolder(1) + "/GEBURT.TMP"));
+    EXPECT_FALSE(QFile::exists(farm.inst.farmFolder(1) + "/GEBURT.TMP"));
 
     // The Delete key in the list asks the same question; the list is then empty and "Ausgang" is
     // selected.
@@ -397,27 +383,27 @@ TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
     list->setFocus();
     prompter.answer(Prompter::Button::No, secondBirth);
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT14.DAT").size(), 1);
+    EXPECT_EQ(farm.inst.read<GeburtRecord>(1, "GEBURT14.DAT").size(), 1);
     EXPECT_EQ(w.form.currentNode(), TreeNode::AusgangGeburt);
     prompter.answer(Prompter::Button::Yes, secondBirth);
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_TRUE(inst.read<GeburtRecord>(1, "GEBURT14.DAT").isEmpty());
+    EXPECT_TRUE(farm.inst.read<GeburtRecord>(1, "GEBURT14.DAT").isEmpty());
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
 
     // Archive records are never deleted.
     w.form.selectNode(TreeNode::GesendetGeburt);
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(inst.read<GeburtRecord>(1, "GEBURT15.DAT").size(), 1);
+    EXPECT_EQ(farm.inst.read<GeburtRecord>(1, "GEBURT15.DAT").size(), 1);
 
     w.form.selectNode(TreeNode::AusgangZugang);
     prompter.answer(Prompter::Button::Yes, "Meldung Zugang von DE 01 111 11111 am 01.12.2026 löschen?");
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_TRUE(inst.read<ZugangRecord>(1, "ZUGANG14.DAT").isEmpty());
+    EXPECT_TRUE(farm.inst.read<ZugangRecord>(1, "ZUGANG14.DAT").isEmpty());
 
     w.form.selectNode(TreeNode::AusgangSchlachtung);
     prompter.answer(Prompter::Button::Yes, "Meldung Schlachtung von DE 01 111 11111 am 01.12.2026 löschen?");
     w.form.findChild<LinkLabel *>("Label88")->click();
-    EXPECT_TRUE(inst.read<SchlachtungRecord>(1, "SCHLACHTUN14.DAT").isEmpty());
+    EXPECT_TRUE(farm.inst.read<SchlachtungRecord>(1, "SCHLACHTUN14.DAT").isEmpty());
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
     // Only the questions; the archive record was not asked about.
     EXPECT_EQ(prompter.messages().size(), 6);
@@ -426,17 +412,15 @@ TEST(MainWindow, DeletingOpenMessagesByLinkAndKey)
 
 TEST(MainWindow, GroupMembersDissolvingAndRemoving)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-    inst.write(1, "GRUPPEN14.DAT",
-               QList<GruppeRecord>{member("Weide", calf1), member("Mast", calf1), member("Weide", calf2),
-                                   member("Mast", calf3)});
-    inst.write(
+    farm.inst.write(1, "GRUPPEN14.DAT",
+                    QList<GruppeRecord>{member("Weide", calf1), member("Mast", calf1), member("Weide", calf2),
+                                        member("Mast", calf3)});
+    farm.inst.write(
         1, "BESTAND14.DAT",
         QList<BestandRecord>{animal(calf1, "01.03.2021", 2), animal(calf2, "05.05.2021", 1, "01.12.2026")});
-    Window w(inst);
+    StartedWindow w(farm.inst.options());
     w.form.selectNode(TreeNode::Gruppen);
     EXPECT_EQ(shownRows(w.form), (QStringList{"Mast", "Weide"}));
     EXPECT_EQ(w.form.currentPage(), "Gruppen");
@@ -457,12 +441,12 @@ TEST(MainWindow, GroupMembersDissolvingAndRemoving)
     prompter.answer(Prompter::Button::No,
                     "Soll das markierte Tier wirklich aus der Gruppe entfernt werden ?");
     w.form.findChild<LinkLabel *>("Label108")->click();
-    EXPECT_EQ(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 4);
+    EXPECT_EQ(farm.inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 4);
     members->setCurrentRow(0);
     prompter.answer(Prompter::Button::Yes,
                     "Soll das markierte Tier wirklich aus der Gruppe entfernt werden ?");
     w.form.findChild<LinkLabel *>("Label108")->click();
-    QList<GruppeRecord> left = inst.read<GruppeRecord>(1, "GRUPPEN14.DAT");
+    QList<GruppeRecord> left = farm.inst.read<GruppeRecord>(1, "GRUPPEN14.DAT");
     ASSERT_EQ(left.size(), 3);
     EXPECT_EQ(left.at(0).groupName, "Weide");
     EXPECT_EQ(left.at(0).LOM, calf1);
@@ -471,34 +455,32 @@ TEST(MainWindow, GroupMembersDissolvingAndRemoving)
     // Dissolving with "Nein" keeps the group; with "Ja" every member record of it goes.
     prompter.answer(Prompter::Button::No, "Soll die Gruppe \"Mast\" wirklich aufgelöst werden ?");
     w.form.findChild<LinkLabel *>("Label107")->click();
-    EXPECT_EQ(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 3);
+    EXPECT_EQ(farm.inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 3);
     prompter.answer(Prompter::Button::Yes, "Soll die Gruppe \"Mast\" wirklich aufgelöst werden ?");
     QTest::keyClick(w.form.findChild<QTreeView *>("ListView1"), Qt::Key_Delete);
     EXPECT_EQ(shownRows(w.form), QStringList{"Weide"});
-    EXPECT_EQ(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 2);
+    EXPECT_EQ(farm.inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").size(), 2);
 
     // Removing the last member of the last group leaves no group: back to "Ausgang".
-    inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{member("Weide", calf1)});
+    farm.inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{member("Weide", calf1)});
     w.form.reloadFarm();
     w.form.selectNode(TreeNode::Gruppen);
     members->setCurrentRow(0);
     prompter.answer(Prompter::Button::Yes);
     w.form.onRemoveGroupMember();
-    EXPECT_TRUE(inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").isEmpty());
+    EXPECT_TRUE(farm.inst.read<GruppeRecord>(1, "GRUPPEN14.DAT").isEmpty());
     EXPECT_EQ(w.form.currentNode(), TreeNode::Ausgang);
     EXPECT_EQ(prompter.pending(), 0);
 }
 
 TEST(MainWindow, AnimalsDragOnlyFromTheAnimalListOntoTheFarmSelector)
 {
-    TestEnv env;
+    LindenauInstallation farm;
     ScriptedPrompter prompter;
-    Installation inst(env);
-    inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
-    inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1)});
-    inst.write(1, "BESTAND14.DAT",
-               QList<BestandRecord>{animal(calf1, "01.03.2021"), animal(calf2, "01.03.2022")});
-    Window w(inst);
+    farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1)});
+    farm.inst.write(1, "BESTAND14.DAT",
+                    QList<BestandRecord>{animal(calf1, "01.03.2021"), animal(calf2, "01.03.2022")});
+    StartedWindow w(farm.inst.options());
     auto *list = w.form.findChild<QTreeView *>("ListView1");
     auto *selector = w.form.findChild<QComboBox *>("ComboBox1");
     QAction *rebook = w.form.findChild<QAction *>("Umbuchung1");

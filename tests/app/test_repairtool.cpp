@@ -85,21 +85,11 @@ TEST(DamagedFarmTool, ListSaysWhatTheWindowSaysPrintsWhatItCanAndExits4)
          "DATEN/1/GEBURT14.DAT, Satz 1: LOM enthält Steuerzeichen", "05.11.2026\t\x01\x02\x03\x04\n"},
         {"a partial record", [](Farm &f) { f.appendBytes("GEBURT14.DAT", QByteArray(100, 'x')); },
          partialFinding, "05.11.2026\tDE 01 234 56789\n06.11.2026\tDE 09 876 54321\n"},
-        {"a plain file where the farm folder belongs",
-         [](Farm &f) {
-             QDir(f.inst.farmFolder(1)).removeRecursively();
-             QFile plain(f.inst.farmFolder(1));
-             ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-             plain.write("kein Ordner");
-         },
+        {"a plain file where the farm folder belongs", [](Farm &f) { f.farmFolderAsPlainFile(); },
          "DATEN/1: ist eine Datei, kein Ordner – die Daten des Betriebs können nicht gelesen werden", ""},
-        {"a folder where the open births belong",
-         [](Farm &f) {
-             QFile::remove(f.file("GEBURT14.DAT"));
-             QDir().mkpath(f.file("GEBURT14.DAT"));
-         },
+        {"a folder where the open births belong", [](Farm &f) { f.folderInPlaceOf("GEBURT14.DAT"); },
          "DATEN/1/GEBURT14.DAT: kann nicht gelesen werden (ist ein Ordner, keine Datei)", ""},
-        {"no country list", [](Farm &f) { ASSERT_TRUE(QFile::remove(f.inst.folder() + "/laender.dat")); },
+        {"no country list", [](Farm &f) { f.removeCountryList(); },
          "laender.dat: fehlt im Programmordner – die Ursprungsländer der Tiere bleiben leer",
          "05.11.2026\tDE 01 234 56789\n06.11.2026\tDE 09 876 54321\n"},
     };

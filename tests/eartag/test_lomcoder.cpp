@@ -12,6 +12,44 @@ QString str(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// The fields of a result a test expects, UTF-8; a field left nullptr is not compared.
+struct Fields {
+    int code;
+    const char *message = nullptr;
+    const char *numeric = nullptr;
+    const char *display = nullptr;
+    const char *regionNumber = nullptr;
+    const char *regionCode = nullptr;
+    const char *regionName = nullptr;
+    const char *countryNumber = nullptr;
+    const char *countryLetters = nullptr;
+    const char *countryName = nullptr;
+};
+
+void expectFields(const encoderesult &r, const Fields &f)
+{
+    EXPECT_EQ(r.errorCode, f.code);
+    const struct {
+        const char *name;
+        const QString &actual;
+        const char *expected;
+    } fields[] = {
+        {"errorMessage", r.errorMessage, f.message},
+        {"numericForm", r.numericForm, f.numeric},
+        {"displayForm", r.displayForm, f.display},
+        {"regionNumber", r.regionNumber, f.regionNumber},
+        {"regionCode", r.regionCode, f.regionCode},
+        {"regionName", r.regionName, f.regionName},
+        {"countryNumber", r.countryNumber, f.countryNumber},
+        {"countryLetters", r.countryLetters, f.countryLetters},
+        {"countryName", r.countryName, f.countryName},
+    };
+    for (const auto &field : fields) {
+        if (field.expected)
+            EXPECT_EQ(field.actual, str(field.expected)) << field.name;
+    }
+}
+
 } // namespace
 
 TEST(LomCoderGerman, EveryTypedShapeGivesTheSameForms)
@@ -20,17 +58,8 @@ TEST(LomCoderGerman, EveryTypedShapeGivesTheSameForms)
          {"DE 01 234 56789", "de0123456789", "01 234 56789", "0123456789", "276000123456789",
           "DE-01-234-56789", " d E 0 1 2 3 4 5 6 7 8 9 ", "De 01-234-56789", "DE01234 56789"}) {
         SCOPED_TRACE(typed);
-        const encoderesult r = encodelom(str(typed), "DE");
-        EXPECT_EQ(r.errorCode, 0);
-        EXPECT_EQ(r.errorMessage, "");
-        EXPECT_EQ(r.numericForm, "276000123456789");
-        EXPECT_EQ(r.displayForm, "DE 01 234 56789");
-        EXPECT_EQ(r.regionNumber, "01");
-        EXPECT_EQ(r.regionCode, "SH");
-        EXPECT_EQ(r.regionName, "Schleswig-Holstein");
-        EXPECT_EQ(r.countryNumber, "276");
-        EXPECT_EQ(r.countryLetters, "DE");
-        EXPECT_EQ(r.countryName, "Deutschland");
+        expectFields(encodelom(str(typed), "DE"), {0, "", "276000123456789", "DE 01 234 56789", "01", "SH",
+                                                   "Schleswig-Holstein", "276", "DE", "Deutschland"});
     }
 }
 
@@ -55,12 +84,12 @@ TEST(LomCoderGerman, StatesAndTheirRegionFields)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         const encoderesult r = encodelom(str(c.typed), "DE");
-        EXPECT_EQ(r.errorCode, 0);
-        EXPECT_EQ(r.numericForm, c.numeric);
-        EXPECT_EQ(r.displayForm, str(c.display));
-        EXPECT_EQ(r.regionNumber, str(c.regionNumber));
-        EXPECT_EQ(r.regionCode, str(c.regionCode));
-        EXPECT_EQ(r.regionName, str(c.regionName));
+        expectFields(r, {.code = 0,
+                         .numeric = c.numeric,
+                         .display = c.display,
+                         .regionNumber = c.regionNumber,
+                         .regionCode = c.regionCode,
+                         .regionName = c.regionName});
         // The register form reads back to the same number.
         const encoderesult back = encodelom(r.numericForm, "DE");
         EXPECT_EQ(back.numericForm, r.numericForm);
@@ -87,15 +116,14 @@ TEST(LomCoderGerman, EveryInvalidGermanNumberIsAFormatError)
              "xyz",               // read as a German number
          }) {
         SCOPED_TRACE(typed);
-        const encoderesult r = encodelom(str(typed), "DE");
-        EXPECT_EQ(r.errorCode, 5);
-        EXPECT_EQ(r.errorMessage, "Ungültiges Format der LOM");
-        EXPECT_EQ(r.numericForm, "");
-        EXPECT_EQ(r.displayForm, "");
-        EXPECT_EQ(r.regionName, "");
         // The country was recognised before the rule refused the number.
-        EXPECT_EQ(r.countryNumber, "276");
-        EXPECT_EQ(r.countryName, "Deutschland");
+        expectFields(encodelom(str(typed), "DE"), {.code = 5,
+                                                   .message = "Ungültiges Format der LOM",
+                                                   .numeric = "",
+                                                   .display = "",
+                                                   .regionName = "",
+                                                   .countryNumber = "276",
+                                                   .countryName = "Deutschland"});
     }
 }
 
@@ -121,14 +149,13 @@ TEST(LomCoderInput, EmptyTextAndInvalidCharacters)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const encoderesult r = encodelom(str(c.typed), "DE");
-        EXPECT_EQ(r.errorCode, c.code);
-        EXPECT_EQ(r.numericForm, "");
-        EXPECT_EQ(r.displayForm, "");
         // Nothing was recognised yet.
-        EXPECT_EQ(r.countryNumber, "");
-        EXPECT_EQ(r.countryLetters, "");
-        EXPECT_EQ(r.countryName, "");
+        expectFields(encodelom(str(c.typed), "DE"), {.code = c.code,
+                                                     .numeric = "",
+                                                     .display = "",
+                                                     .countryNumber = "",
+                                                     .countryLetters = "",
+                                                     .countryName = ""});
     }
 }
 

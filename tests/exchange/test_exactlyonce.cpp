@@ -5,12 +5,14 @@
 
 #include "exchangefixture.h"
 #include "lockholder.h"
+#include "messagerecords.h"
 #include "runhelpers.h"
 #include "toolrun.h"
 
 #include "common/durable.h"
 #include "exchange/takeover.h"
 #include "store/farmcommit.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 
 #include <QDirIterator>
@@ -46,45 +48,37 @@ protected:
     }
 
     // Two births, two departures and an arrival: three the register accepts, two it refuses.
-    void addMessages()
-    {
-        GeburtRecord calf;
-        calf.LOM = kCalf;
-        calf.LOM_MUT = kCow;
-        calf.GEB_DATR = QStringLiteral("01.12.2026");
-        calf.RASSE = QStringLiteral("01");
-        calf.GESCHL_R = 2;
-        add(FarmFile::Geburt14, calf);
-        GeburtRecord orphan = calf;
-        orphan.LOM = kOrphan;
-        orphan.LOM_MUT = QStringLiteral("276000576699999");
-        add(FarmFile::Geburt14, orphan);
-        AbgangRecord sold;
-        sold.LOM = kCow;
-        sold.ABGA_DAT = QStringLiteral("12.12.2026");
-        add(FarmFile::Abgang14, sold);
-        AbgangRecord dead;
-        dead.LOM = kDead;
-        dead.ABGA_DAT = QStringLiteral("12.12.2026");
-        add(FarmFile::Abgang14, dead);
-        ZugangRecord back;
-        back.LOM = kBull;
-        back.ZUGA_DAT = QStringLiteral("10.12.2026");
-        add(FarmFile::Zugang14, back);
-    }
-
     struct Message {
+        MessageKind kind;
         const char *art; // the register's kind
         QString lom;
         QString date;
+        QString mother = {}; // of a birth
     };
     static QList<Message> messages()
     {
-        return {{"GEBURT", kCalf, QStringLiteral("01.12.2026")},
-                {"GEBURT", kOrphan, QStringLiteral("01.12.2026")},
-                {"ABGANG", kCow, QStringLiteral("12.12.2026")},
-                {"ABGANG", kDead, QStringLiteral("12.12.2026")},
-                {"ZUGANG", kBull, QStringLiteral("10.12.2026")}};
+        return {{MessageKind::Birth, "GEBURT", kCalf, QStringLiteral("01.12.2026"), kCow},
+                {MessageKind::Birth, "GEBURT", kOrphan, QStringLiteral("01.12.2026"),
+                 QStringLiteral("276000576699999")},
+                {MessageKind::Departure, "ABGANG", kCow, QStringLiteral("12.12.2026")},
+                {MessageKind::Departure, "ABGANG", kDead, QStringLiteral("12.12.2026")},
+                {MessageKind::Arrival, "ZUGANG", kBull, QStringLiteral("10.12.2026")}};
+    }
+
+    // The messages above as open messages of the farm.
+    void addMessages()
+    {
+        for (const Message &m : messages()) {
+            visitMessageKind(m.kind, [&]<class R>(std::type_identity<R>) {
+                R record = messageOn<R>(m.lom, m.date, StatusPending);
+                if constexpr (std::is_same_v<R, GeburtRecord>) {
+                    record.LOM_MUT = m.mother;
+                    record.RASSE = QStringLiteral("01");
+                    record.GESCHL_R = 2;
+                }
+                add(messageKindInfo(m.kind).openFile, record);
+            });
+        }
     }
 
     // How often the register holds this farm's message.
@@ -98,11 +92,14 @@ protected:
         return n;
     }
 
-    template <class R>
-    static int countIn(const QList<R> &records, const QString &lom, QString R::*date, const QString &day)
+    // How often the farm's file (open or archive) holds the message.
+    int held(FarmFile file, const Message &m) const
     {
-        return int(std::count_if(records.begin(), records.end(),
-                                 [&](const R &r) { return r.LOM == lom && r.*date == day; }));
+        return visitMessageKind(m.kind, [&]<class R>(std::type_identity<R>) {
+            const QList<R> all = records<R>(file);
+            return int(std::count_if(all.begin(), all.end(),
+                                     [&](const R &r) { return r.LOM == m.lom && eventDate(r) == m.date; }));
+        });
     }
 
     // The invariant after any fault followed by one clean run.
@@ -113,25 +110,8 @@ protected:
             SCOPED_TRACE(m.lom.toStdString());
             const int inRegister = registered(m);
             ASSERT_LE(inRegister, 1) << "the register holds the message twice";
-            int archived = 0;
-            int open = 0;
-            const QString art = QString::fromLatin1(m.art);
-            if (art == QLatin1String("GEBURT")) {
-                archived = countIn(records<GeburtRecord>(FarmFile::Geburt15), m.lom, &GeburtRecord::GEB_DATR,
-                                   m.date);
-                open = countIn(records<GeburtRecord>(FarmFile::Geburt14), m.lom, &GeburtRecord::GEB_DATR,
-                               m.date);
-            } else if (art == QLatin1String("ABGANG")) {
-                archived = countIn(records<AbgangRecord>(FarmFile::Abgang15), m.lom, &AbgangRecord::ABGA_DAT,
-                                   m.date);
-                open = countIn(records<AbgangRecord>(FarmFile::Abgang14), m.lom, &AbgangRecord::ABGA_DAT,
-                               m.date);
-            } else {
-                archived = countIn(records<ZugangRecord>(FarmFile::Zugang15), m.lom, &ZugangRecord::ZUGA_DAT,
-                                   m.date);
-                open = countIn(records<ZugangRecord>(FarmFile::Zugang14), m.lom, &ZugangRecord::ZUGA_DAT,
-                               m.date);
-            }
+            const int archived = held(messageKindInfo(m.kind).archiveFile, m);
+            const int open = held(messageKindInfo(m.kind).openFile, m);
             if (inRegister == 1) {
                 EXPECT_EQ(archived, 1) << "registered, so in the archive exactly once";
                 EXPECT_EQ(open, 0) << "registered, so no longer open";

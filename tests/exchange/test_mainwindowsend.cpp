@@ -5,6 +5,7 @@
 
 #include "app/tmainform.h"
 #include "scriptedprompter.h"
+#include "startedwindow.h"
 #include "store/movementrecords.h"
 
 #include <QAction>
@@ -37,14 +38,7 @@ protected:
         env.writeFile(QStringLiteral("inst/laender.dat"), "276  Deutschland\r\n");
     }
 
-    StartOptions options() const
-    {
-        StartOptions options;
-        options.currentDir = app();
-        options.programFolder = app() + QLatin1Char('/');
-        options.screenSize = QSize(1280, 1024);
-        return options;
-    }
+    StartOptions options() const { return startOptionsIn(app()); }
 
     // Answers the modal windows as a user would: the test-mode warning, OK of the send window once
     // the run is over, and the send report after reading it. The answers are queued, so the next

@@ -7,6 +7,7 @@
 #include "app/tmainform.h"
 #include "exchange/scheduledrun.h"
 #include "scriptedprompter.h"
+#include "startedwindow.h"
 #include "store/farmbackup.h"
 #include "store/movementrecords.h"
 
@@ -161,10 +162,7 @@ TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
     EXPECT_EQ(noted->farms[0].farmNumber, kFarm);
     EXPECT_EQ(noted->when.date(), QDate(2026, 12, 15));
 
-    StartOptions options;
-    options.currentDir = app();
-    options.programFolder = app() + QLatin1Char('/');
-    options.screenSize = QSize(1280, 1024);
+    const StartOptions options = startOptionsIn(app());
     {
         ScriptedPrompter prompter; // a run that went well is not mentioned
         TMainForm form(options);

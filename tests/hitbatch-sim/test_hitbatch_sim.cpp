@@ -5,6 +5,7 @@
 
 #include "exchange/batchfiles.h"
 #include "store/farmrecords.h"
+#include "registerseed.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -33,30 +34,11 @@ const QString kSteer = QStringLiteral("276000576600301"); // born here, sold to 
 const QString kDead = QStringLiteral("276000576600302");  // born here, died 20.03.2025
 const QString kDutch = QStringLiteral("528000123456789"); // imported, arrived 02.06.2023
 
-const char *const kFarms = "# BNR15;PIN;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT\n"
-                           "276057660123456;135790;Hof Sonnenwiese;Familie Brinkmann;Wessum;Dorfstraße 12;"
-                           "48683;Ahaus\n"
-                           "276057660123457;246801;Jungviehhof;;;Feldweg 3;48683;Ahaus\n"
-                           "276034512220007;102938;Mastbetrieb Ahlers;;Holte;Am Moor 21;49661;Cloppenburg\n"
-                           "276055548000010;475869;Schlachthof Coesfeld;;;Schlachthofweg 1;48653;Coesfeld\n";
-const char *const kAnimals = "528000123456789;02.04.2021;01;2;;528;\n";
-const char *const kMovements =
-    "GEBURT;276000576600200;276034512220007;05.01.2019;07.01.2019;RASSE=02;GESCHL_R=2\n"
-    "ABGANG;276000576600200;276034512220007;01.03.2020;02.03.2020\n"
-    "ZUGANG;276000576600200;276057660123456;01.03.2020;02.03.2020\n"
-    "GEBURT;276000576600300;276057660123456;10.02.2026;12.02.2026;RASSE=01;GESCHL_R=1;"
-    "LOM_MUT=276000576600200;MEHRLING=0;GEB_VERL=1;VERBLEIB=4;ET_KALB=0;TIERNAMENR=0;TIERNAME=Max\n"
-    "ABGANG;276000576600300;276057660123456;05.03.2026;06.03.2026\n"
-    "ZUGANG;276000576600300;276057660123457;05.03.2026;06.03.2026\n"
-    "GEBURT;276000576600301;276057660123456;01.01.2025;02.01.2025;RASSE=01;GESCHL_R=1;"
-    "LOM_MUT=276000576600200\n"
-    "ABGANG;276000576600301;276057660123456;01.06.2025;02.06.2025\n"
-    "SCHLACHTUNG;276000576600301;276055548000010;01.06.2025;03.06.2025;SCHL_NR=4711;SCHL_GEW=280.5;"
-    "SCHL_LEB=460.0;SCHL_KAT=3\n"
-    "GEBURT;276000576600302;276057660123456;01.03.2025;02.03.2025;RASSE=01;GESCHL_R=2;"
-    "LOM_MUT=276000576600200\n"
-    "TOD;276000576600302;276057660123456;20.03.2025;21.03.2025;TOD_ART=1\n"
-    "ZUGANG;528000123456789;276057660123456;02.06.2023;03.06.2023\n";
+// The register's store as the exchange tests seed it; the farm list with its header line.
+const QByteArray kFarms =
+    QByteArray("# BNR15;PIN;NAME;NAME2;ORTSTEIL;STR_NR;PLZ;ORT\n") + bovalo::test::kRegisterFarms;
+const char *const kAnimals = bovalo::test::kRegisterAnimals;
+const char *const kMovements = bovalo::test::kRegisterMovements;
 
 struct SetDef {
     const char *meldung;

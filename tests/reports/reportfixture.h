@@ -5,6 +5,8 @@
 #include "store/referencelists.h"
 #include "testenv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -24,6 +26,12 @@ public:
     template <class R> void write(FarmFile file, const QList<R> &records) const
     {
         RecordFile<R>(files.path(file)).rebuild(records);
+    }
+    // Puts a folder where the file belongs: it cannot be read as a file.
+    void makeUnreadable(FarmFile file) const
+    {
+        QFile::remove(files.path(file));
+        QDir().mkpath(files.path(file));
     }
 
     TestEnv env;

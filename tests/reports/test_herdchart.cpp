@@ -5,6 +5,7 @@
 
 #include "app/tmainform.h"
 #include "farmfixture.h"
+#include "messagerecords.h"
 #include "printing/herdchart.h"
 #include "reports/herdhistory.h"
 #include "printing/printseam.h"
@@ -14,7 +15,6 @@
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
 #include "toolrun.h"
-#include "messagerecords.h"
 #include "widgets.h"
 
 #include <QAction>
@@ -93,18 +93,13 @@ void writeFarm(const FarmFiles &files)
         .rebuild({messageOn<GeburtRecord>("276000576600011", "03.10.2026", 0)});
 }
 
+// A month's figures in short: the herd at its end by sex, then births (G), arrivals (Z),
+// departures (A) and deaths (T).
 QString row(const HerdMonth &m)
 {
-    return QStringLiteral("%1: %2 = %3m %4w %5u | G%6 Z%7 A%8 T%9")
-        .arg(monthText(m.month))
-        .arg(m.total)
-        .arg(m.male)
-        .arg(m.female)
-        .arg(m.unknownSex)
-        .arg(m.births)
-        .arg(m.arrivals)
-        .arg(m.departures)
-        .arg(m.deaths);
+    return QString::asprintf("%s: %d = %dm %dw %du | G%d Z%d A%d T%d", qPrintable(monthText(m.month)),
+                             m.total, m.male, m.female, m.unknownSex, m.births, m.arrivals, m.departures,
+                             m.deaths);
 }
 
 QStringList rows(const QList<HerdMonth> &months)

@@ -38,15 +38,6 @@ const QString cow = QStringLiteral("276000123456789");      // DE 01 234 56789, 
 const QString calf = QStringLiteral("276000576601234");     // DE 05 766 01234, on the farm
 const QString stranger = QStringLiteral("276000912345678"); // DE 09 123 45678, never on the farm
 
-void clickLink(QTextBrowser &view, const QString &text)
-{
-    const QTextCursor found = view.document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor inside = found;
-    inside.setPosition(found.selectionStart() + 1);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(inside).center());
-}
-
 QAction *menuAction(TMainForm &form, const char *name)
 {
     auto *action = form.findChild<QAction *>(QLatin1String(name));
@@ -55,14 +46,21 @@ QAction *menuAction(TMainForm &form, const char *name)
     return action;
 }
 
+// Starts the search for text in the one kind whose box is kept, every other box unticked.
+void searchIn(TSuchen &dialog, QCheckBox *kept, const QString &text)
+{
+    dialog.Edit1->setText(text);
+    for (QCheckBox *box : {dialog.CheckBox1, dialog.CheckBox2, dialog.CheckBox3, dialog.CheckBox4,
+                           dialog.CheckBox5, dialog.CheckBox6})
+        box->setChecked(box == kept);
+    dialog.BitBtn1->click();
+}
+
 // A farm with two animals, a first registration whose mother is unknown here, births in the open
 // and the archive file, an archive arrival, a group and the holders of the cow.
-struct Farm {
-    TestEnv env;
-    Installation inst{env};
+struct Farm : LindenauInstallation {
     Farm()
     {
-        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
         BestandRecord first = animal(cow, "01.02.2020");
         first.TIER_EIN = 3;
         first.LOM_MUTX = stranger;
@@ -72,23 +70,13 @@ struct Farm {
         inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "03.04.2024", calf, cow)});
         inst.write(1, "ZUGANG15.DAT", QList<ZugangRecord>{movement<ZugangRecord>(1, "05.05.2020", cow)});
         inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{{QStringLiteral("Weide"), cow}});
-        VorbesitzerRecord holder;
-        holder.LOM = cow;
-        holder.ZUGA_DAT = QStringLiteral("01.02.2020");
-        holder.ABGA_DAT = QStringLiteral("05.05.2020");
-        holder.NAME = QStringLiteral("Hof Brandt & Söhne");
-        holder.BNR15_VBX = QStringLiteral("276034567890123");
-        inst.write(1, "VBS14.DAT", QList<VorbesitzerRecord>{holder});
+        inst.write(1, "VBS14.DAT",
+                   QList<VorbesitzerRecord>{{.LOM = cow,
+                                             .ZUGA_DAT = QStringLiteral("01.02.2020"),
+                                             .ABGA_DAT = QStringLiteral("05.05.2020"),
+                                             .BNR15_VBX = QStringLiteral("276034567890123"),
+                                             .NAME = QStringLiteral("Hof Brandt & Söhne")}});
     }
-};
-
-struct Window {
-    explicit Window(const Installation &inst) : form(inst.options())
-    {
-        EXPECT_FALSE(form.startupFailed());
-        form.firstActivation();
-    }
-    TMainForm form;
 };
 
 } // namespace
@@ -97,7 +85,7 @@ TEST(MainWindowReports, ReportLinksSelectTheAnimal)
 {
     Farm farm;
     ScriptedPrompter prompter;
-    Window w(farm.inst);
+    StartedWindow w(farm.inst.options());
     w.form.selectNode(TreeNode::AusgangGeburt);
 
     bool shown = false;
@@ -126,7 +114,7 @@ TEST(MainWindowReports, MessageReportThroughItsOptionDialog)
 {
     Farm farm;
     ScriptedPrompter prompter;
-    Window w(farm.inst);
+    StartedWindow w(farm.inst.options());
     QString document;
     w.form.reportWindow().setShowModal([&](QDialog &dialog) {
         document = static_cast<TMeldungsliste &>(dialog).HTMLViewer1->toPlainText();
@@ -146,7 +134,7 @@ TEST(MainWindowReports, SearchHitsOpenTheirRecords)
 {
     Farm farm;
     ScriptedPrompter prompter;
-    Window w(farm.inst);
+    StartedWindow w(farm.inst.options());
 
     // First the open birth with status 0 (record 1): listed, so it opens and the result closes.
     bool resultsShown = false;
@@ -168,11 +156,7 @@ TEST(MainWindowReports, SearchHitsOpenTheirRecords)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
             EXPECT_FALSE(results.isVisible());
         });
-        dialog.Edit1->setText(QStringLiteral("2760005766 01234"));
-        for (QCheckBox *box :
-             {dialog.CheckBox2, dialog.CheckBox3, dialog.CheckBox4, dialog.CheckBox5, dialog.CheckBox6})
-            box->setChecked(false);
-        dialog.BitBtn1->click();
+        searchIn(dialog, dialog.CheckBox1, QStringLiteral("2760005766 01234"));
     });
     menuAction(w.form, "Suchen1")->trigger();
     EXPECT_TRUE(resultsShown);
@@ -189,11 +173,7 @@ TEST(MainWindowReports, SearchHitsOpenTheirRecords)
             results.ListBox1DblClick();
             EXPECT_FALSE(results.isVisible());
         });
-        dialog.Edit1->setText(QStringLiteral("03.04.2024|Holstein"));
-        for (QCheckBox *box :
-             {dialog.CheckBox1, dialog.CheckBox2, dialog.CheckBox3, dialog.CheckBox4, dialog.CheckBox5})
-            box->setChecked(false);
-        dialog.BitBtn1->click();
+        searchIn(dialog, dialog.CheckBox6, QStringLiteral("03.04.2024|Holstein"));
     });
     menuAction(w.form, "Suchen1")->trigger();
     EXPECT_EQ(w.form.currentNode(), TreeNode::Tierdaten);
@@ -204,7 +184,7 @@ TEST(MainWindowReports, OriginAndWhereaboutsFromTheirLinksAndTheContextMenu)
 {
     Farm farm;
     ScriptedPrompter prompter;
-    Window w(farm.inst);
+    StartedWindow w(farm.inst.options());
     ASSERT_TRUE(w.form.showAnimal(QStringLiteral("DE 01 234 56789")));
 
     QStringList seen;
@@ -240,7 +220,7 @@ TEST(MainWindowReports, GroupReportNeedsAGroup)
 {
     Farm farm;
     ScriptedPrompter prompter;
-    Window w(farm.inst);
+    StartedWindow w(farm.inst.options());
     w.form.selectNode(TreeNode::Gruppen);
     QString document;
     w.form.reportWindow().setShowModal([&](QDialog &dialog) {
@@ -262,7 +242,7 @@ TEST(MainWindowReports, ConsistencyReportPrintsAsPdfAndItsLinksSelectTheAnimal)
 {
     Farm farm;
     ScriptedPrompter prompter;
-    Window w(farm.inst);
+    StartedWindow w(farm.inst.options());
     const QString pdf = farm.env.path(QStringLiteral("abgleich.pdf"));
     PdfPrintSeam seam(pdf);
     ScopedPrintSeam scoped(seam);

@@ -1,4 +1,5 @@
 #include "common/dates.h"
+#include "devicepixels.h"
 #include "printing/pagecanvas.h"
 #include "printing/printseam.h"
 #include "printing/recordingdevice.h"
@@ -15,17 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace bovalo;
-
-namespace
-{
-
-// 100 pixels to the centimetre on the recording device.
-int px(double cm, double origin)
-{
-    return static_cast<int>(std::lround((cm - origin) * 100));
-}
-
-} // namespace
+using namespace bovalo::test;
 
 TEST(PageLayer, FontMappingUsesInstalledFonts)
 {
@@ -83,8 +74,8 @@ TEST(PageLayer, PageHeadAtItsPositionsInBothOrientations)
             const RecordingDevice::Text &t = page.texts.at(i);
             const Expected &e = expected[i];
             EXPECT_EQ(t.text, e.text);
-            EXPECT_EQ(e.right ? t.right() : t.x, px(e.x, x0)) << t.text.toStdString();
-            EXPECT_EQ(t.y, px(e.y, y0)) << t.text.toStdString();
+            EXPECT_EQ(e.right ? t.right() : t.x, devicePixels(e.x, x0)) << t.text.toStdString();
+            EXPECT_EQ(t.y, devicePixels(e.y, y0)) << t.text.toStdString();
             EXPECT_EQ(t.family, QString::fromLatin1(e.family)) << t.text.toStdString();
             EXPECT_DOUBLE_EQ(t.pointSize, e.points) << t.text.toStdString();
             EXPECT_EQ(t.bold, e.bold) << t.text.toStdString();

@@ -1,3 +1,6 @@
+#include "devicepixels.h"
+#include "printfixture.h"
+
 #include "printing/pagecanvas.h"
 #include "printing/printdocuments.h"
 #include "printing/recordingdevice.h"
@@ -8,27 +11,10 @@
 #include <cmath>
 
 using namespace bovalo;
+using namespace bovalo::test;
 
 namespace
 {
-
-// Recording device pixels: 100 to the centimetre, from 0.4/0.1 cm (upright) or 0.1/0.4 cm (across).
-int ux(double cm)
-{
-    return static_cast<int>(std::lround((cm - 0.4) * 100));
-}
-int uy(double cm)
-{
-    return static_cast<int>(std::lround((cm - 0.1) * 100));
-}
-int lx(double cm)
-{
-    return static_cast<int>(std::lround((cm - 0.1) * 100));
-}
-int ly(double cm)
-{
-    return static_cast<int>(std::lround((cm - 0.4) * 100));
-}
 
 const PageHeadTexts head{QStringLiteral("Hof Sonnenwiese (276 09 123 4567)"), QStringLiteral("15.12.2026")};
 
@@ -37,20 +23,6 @@ template <class F> void draw(RecordingDevice &device, bool landscape, F f)
     device.setLandscape(landscape);
     PageCanvas canvas(device, landscape);
     f(canvas);
-}
-
-BestandRecord animal(const QString &lom, const QString &born, int sex = 2, int arrival = 1,
-                     const QString &arrived = {}, const QString &left = {})
-{
-    BestandRecord r;
-    r.LOM = lom;
-    r.GEB_DATR = born;
-    r.RASSE = QStringLiteral("01");
-    r.GESCHL_R = sex;
-    r.TIER_EIN = arrival;
-    r.DAT_EIN = arrived;
-    r.DAT_AUS = left;
-    return r;
 }
 
 QString lomNumber(int i)
@@ -143,8 +115,8 @@ TEST(StockRegisterPrint, ThirtyOneAnimalsTwoCopies)
 {
     QList<BestandRecord> records;
     for (int i = 0; i < 31; ++i)
-        records.append(
-            animal(lomNumber(i), QStringLiteral("%1.03.2020").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))));
+        records.append(stockAnimal(
+            lomNumber(i), QStringLiteral("%1.03.2020").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), 2, 1));
     const QStringList entries = stockRegisterEntries(records, false, QDate(2026, 12, 15));
     ASSERT_EQ(entries.size(), 31);
     RecordingDevice device(true);
@@ -210,8 +182,8 @@ TEST(StockRegisterPrint, ColumnsOfARow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arrival);
-        BestandRecord r = animal(QStringLiteral("276000123456789"), QStringLiteral("03.02.2005"), c.sex,
-                                 c.arrival, QStringLiteral("10.02.2005"), QStringLiteral("01.12.2026"));
+        BestandRecord r = stockAnimal(QStringLiteral("276000123456789"), QStringLiteral("03.02.2005"), c.sex,
+                                      c.arrival, QStringLiteral("10.02.2005"), QStringLiteral("01.12.2026"));
         r.LOM_MUTX = QStringLiteral("276000987654321");
         r.BNR15_VBX = QStringLiteral("276091234567");
         r.BNR15_NBX = QStringLiteral("276099999999");

@@ -1,5 +1,6 @@
 #include "../app/farmfixture.h"
 #include "app/tmainform.h"
+#include "devicepixels.h"
 #include "common/linklabel.h"
 #include "printing/printseam.h"
 #include "printing/recordingdevice.h"
@@ -20,15 +21,6 @@ using namespace bovalo::test;
 
 namespace
 {
-
-int ux(double cm)
-{
-    return static_cast<int>(std::lround((cm - 0.4) * 100));
-}
-int uy(double cm)
-{
-    return static_cast<int>(std::lround((cm - 0.1) * 100));
-}
 
 // The value printed under a caption of the card: same column, 0.3 cm lower.
 QString valueUnder(const RecordingDevice::Page &page, const QString &caption)

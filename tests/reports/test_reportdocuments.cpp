@@ -523,8 +523,7 @@ TEST(FirstRegistrationReport, AnimalsRegisteredFirstHere)
 TEST(Reports, UnreadableFileAbandonsTheReport)
 {
     ReportFarm farm;
-    QFile::remove(farm.files.path(FarmFile::LomSerie14));
-    QDir().mkpath(farm.files.path(FarmFile::LomSerie14)); // a folder cannot be read as a file
+    farm.makeUnreadable(FarmFile::LomSerie14);
     EXPECT_THROW(seriesReport(farm.files), IoError);
 }
 

@@ -1,6 +1,7 @@
 #include "progresswatch.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -67,17 +68,6 @@ void writeBirths(const ReportFarm &farm)
     today.LOM = tagB;
     today.GEB_DATR = dateText(Clock::instance().today());
     farm.write<GeburtRecord>(FarmFile::Geburt15, {born, today});
-}
-
-// Clicks the visible text of a link in the view, as a user does.
-void clickLink(QTextBrowser &view, const QString &text)
-{
-    const QTextCursor found = view.document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor inside = found;
-    inside.setPosition(found.selectionStart() + 1);
-    const QPoint at = view.cursorRect(inside).center();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -271,8 +261,7 @@ TEST(ReportWindow, EachReportHasItsTitleAndAFailedReadShowsNoWindow)
     EXPECT_TRUE(
         reports.HTMLViewer1->toPlainText().contains(QStringLiteral("Keine Ersterfassungsdaten vorhanden")));
 
-    QFile::remove(w.farm.files.path(FarmFile::Gruppen14));
-    QDir().mkpath(w.farm.files.path(FarmFile::Gruppen14));
+    w.farm.makeUnreadable(FarmFile::Gruppen14);
     ScriptedPrompter prompter;
     prompter.answer(Prompter::Button::Ok);
     EXPECT_FALSE(reports.ErstelleGruppenBericht(QStringLiteral("Weide")));
@@ -371,13 +360,11 @@ TEST(ReportWindow, PrintedPagesKeepTwoCentimetreMargins)
 TEST(ReportWindow, SavesTheDocumentAsPdf)
 {
     WindowFarm w;
-    VorbesitzerRecord holder;
-    holder.LOM = tagA;
-    holder.ZUGA_DAT = QStringLiteral("01.01.2020");
-    holder.ABGA_DAT = QStringLiteral("02.02.2020");
-    holder.NAME = QStringLiteral("Müller & Söhne");
-    holder.BNR15_VBX = QStringLiteral("276012345678901");
-    w.farm.write<VorbesitzerRecord>(FarmFile::Vbs14, {holder});
+    w.farm.write<VorbesitzerRecord>(FarmFile::Vbs14, {{.LOM = tagA,
+                                                       .ZUGA_DAT = QStringLiteral("01.01.2020"),
+                                                       .ABGA_DAT = QStringLiteral("02.02.2020"),
+                                                       .BNR15_VBX = QStringLiteral("276012345678901"),
+                                                       .NAME = QStringLiteral("Müller & Söhne")}});
     const QString pdf = w.farm.env.path(QStringLiteral("herkunft.pdf"));
     PdfPrintSeam seam(pdf);
     ScopedPrintSeam scoped(seam);
@@ -424,8 +411,7 @@ TEST(AnimalViews, WhereaboutsViewBuildsItsDocumentWhenShown)
     EXPECT_TRUE(view.HTMLViewer1->toPlainText().contains(QStringLiteral("Keine Eintragungen vorhanden")));
 
     // A file that cannot be read: the error, no document.
-    QFile::remove(w.farm.files.path(FarmFile::Nbs14));
-    QDir().mkpath(w.farm.files.path(FarmFile::Nbs14));
+    w.farm.makeUnreadable(FarmFile::Nbs14);
     ScriptedPrompter prompter;
     prompter.answer(Prompter::Button::Ok);
     view.hide();
@@ -532,8 +518,7 @@ TEST(SearchWindows, BlankTextShowsAnEmptyResultAndAFailedReadNone)
     EXPECT_EQ(rows, (QList<int>{0, 0, 1}));
     EXPECT_EQ(saysEmpty, (QList<bool>{true, true, false}));
 
-    QFile::remove(w.farm.files.path(FarmFile::Bestand14));
-    QDir().mkpath(w.farm.files.path(FarmFile::Bestand14));
+    w.farm.makeUnreadable(FarmFile::Bestand14);
     ScriptedPrompter prompter;
     prompter.answer(Prompter::Button::Ok);
     dialog.Edit1->setText(QStringLiteral("2760"));

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -43,6 +46,17 @@ inline void click(QWidget &parent, const char *name)
     auto *button = child<QAbstractButton>(parent, name);
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Clicks the visible text of a link in the view, as a user does; a text the view does not show
+// fails the test.
+inline void clickLink(QTextBrowser &view, const QString &text)
+{
+    const QTextCursor found = view.document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor inside = found;
+    inside.setPosition(found.selectionStart() + 1);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(inside).center());
 }
 
 // Polls every 10 ms for a window that found() returns, runs action on it once, and gives up with a

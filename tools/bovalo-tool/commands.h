@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,9 @@ struct Streams {
 };
 
 using CommandFunction = int (*)(const QStringList &args, Streams streams);
+// True when the current directory holds an installation (its DATEN folder); else tells so.
+bool inInstallationFolder(QTextStream &err);
+
 // A command that draws (fonts, pages) needs a GUI application object instead of the core one.
 using ApplicationFactory = std::unique_ptr<QCoreApplication> (*)(int &argc, char **argv);
 
@@ -49,6 +53,37 @@ bool takeFlag(QStringList &args, const QString &name);
 // NUMBER" (removed from args). On failure prints the reason and returns nullopt; exitCode is then
 // 2 for a wrong command line and 1 otherwise.
 std::optional<AppState> openCurrentInstallation(QStringList &args, Streams streams, int &exitCode);
+// The same for a farm number taken from the command line before the rest of it was checked
+// (empty: the current farm). On failure prints the reason and returns nullopt; exitCode is then 1.
+std::optional<AppState> openFarm(const QString &farm, Streams streams, int &exitCode);
+
+// How a sub-command tells a wrong command line on standard error; each returns the exit status 2.
+struct Usage {
+    const char *command; // the sub-command's name
+    const char *lines;   // its usage lines, each ending in a line break
+
+    // "bovalo-tool COMMAND: MESSAGE", then the usage lines.
+    int error(QTextStream &err, const QString &message) const;
+    // The usage lines alone.
+    int show(QTextStream &err) const;
+};
+inline constexpr int usageExitCode = 2;
+
+// Takes "--farm NUMBER" from args; nullopt (the usage error told) when the number is missing.
+std::optional<QString> takeFarmOption(QStringList &args, const Usage &usage, QTextStream &err);
+
+// Runs a step that reads or writes the installation and returns its exit status. What the step
+// throws is told on standard error: another program holding the writer lock (exit status
+// lockHeldExitCode), a file that cannot be read or written or a text that is no number (1).
+int runFarmStep(Streams streams, const std::function<int()> &step);
+// Opens the farm (openFarm) and runs step on it (runFarmStep); the exit status of either.
+int runOnFarm(const QString &farm, Streams streams, const std::function<int(const AppState &)> &step);
+
+// True when the current directory holds an installation (its DATEN folder); else tells so.
+bool inInstallationFolder(QTextStream &err);
+
+// A command that draws (fonts, pages) runs in a GUI application, offscreen without a display.
+std::unique_ptr<QCoreApplication> makeGuiApplication(int &argc, char **argv);
 
 } // namespace bovalo::tool
 

@@ -29,10 +29,8 @@ static QString dumpField(const QString &text)
 // told as the window tells it, and the exit status says so.
 static int runDump(const QStringList &args, Streams streams)
 {
-    if (args.size() != 1) {
-        streams.err << "usage: bovalo-tool dump FILE\n";
-        return 2;
-    }
+    if (args.size() != 1)
+        return Usage{"dump", "usage: bovalo-tool dump FILE\n"}.show(streams.err);
     const QString path = args.first();
     const RecordType *type = recordTypeForFile(path);
     if (!type) {

@@ -1,6 +1,5 @@
 #include "commands.h"
 
-#include "common/ioerror.h"
 #include "store/appstate.h"
 #include "transfer/export.h"
 
@@ -13,8 +12,8 @@ namespace bovalo::tool
 namespace
 {
 
-const char *const exportUsage = "usage: bovalo-tool export [--farm NUMBER] [--dir DIR] ITEM...\n"
-                                "  ITEM: stock births arrivals departures deaths slaughters\n";
+const Usage usage{"export", "usage: bovalo-tool export [--farm NUMBER] [--dir DIR] ITEM...\n"
+                            "  ITEM: stock births arrivals departures deaths slaughters\n"};
 
 } // namespace
 
@@ -25,41 +24,32 @@ static int runExport(const QStringList &arguments, Streams streams)
     QStringList args = arguments;
     const std::optional<QString> dir = takeOption(args, QStringLiteral("--dir"));
     if (!dir) {
-        streams.err << "--dir needs a folder\n" << exportUsage;
-        return 2;
+        streams.err << "--dir needs a folder\n";
+        return usage.show(streams.err);
     }
     // The command line is checked before the installation is opened.
-    QStringList itemNames = args;
-    if (!takeOption(itemNames, QStringLiteral("--farm"))) {
-        streams.err << "--farm needs a farm number\n" << exportUsage;
-        return 2;
+    const std::optional<QString> farm = takeOption(args, QStringLiteral("--farm"));
+    if (!farm) {
+        streams.err << "--farm needs a farm number\n";
+        return usage.show(streams.err);
     }
     QList<ExportItem> items;
-    for (const QString &name : std::as_const(itemNames)) {
+    for (const QString &name : std::as_const(args)) {
         const std::optional<ExportItem> item = exportItemFromName(name);
         if (!item) {
-            streams.err << "unknown item: " << name << "\n" << exportUsage;
-            return 2;
+            streams.err << "unknown item: " << name << "\n";
+            return usage.show(streams.err);
         }
         items.append(*item);
     }
-    if (items.isEmpty()) {
-        streams.err << exportUsage;
-        return 2;
-    }
-    int exitCode = 0;
-    const std::optional<AppState> state = openCurrentInstallation(args, streams, exitCode);
-    if (!state)
-        return exitCode;
+    if (items.isEmpty())
+        return usage.show(streams.err);
     const QString folder = QDir::current().absoluteFilePath(dir->isEmpty() ? QStringLiteral(".") : *dir);
-    try {
-        const int count = exportItems(state->files, items, QDir::cleanPath(folder));
+    return runOnFarm(*farm, streams, [&](const AppState &state) {
+        const int count = exportItems(state.files, items, QDir::cleanPath(folder));
         streams.out << exportCountMessage(count) << "\n";
-    } catch (const IoError &error) {
-        streams.err << error.message() << "\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 BOVALO_TOOL_COMMAND("export",

@@ -1,6 +1,5 @@
 #include "commands.h"
 
-#include "common/ioerror.h"
 #include "store/appstate.h"
 #include "store/writerlock.h"
 #include "transfer/import.h"
@@ -9,6 +8,12 @@
 
 namespace bovalo::tool
 {
+namespace
+{
+
+const Usage usage{"import", "usage: bovalo-tool import [--farm NUMBER]\n"};
+
+} // namespace
 
 // bovalo-tool import [--farm NUMBER]: the import of both sources without windows. The question is
 // answered with Yes; a row that passes every check of its entry dialog is stored, a row that a
@@ -16,40 +21,30 @@ namespace bovalo::tool
 // program holds the installation's writer lock (nothing is imported then).
 static int runImport(const QStringList &arguments, Streams streams)
 {
-    QStringList args = arguments;
-    QStringList rest = args;
-    if (!takeOption(rest, QStringLiteral("--farm")) || !rest.isEmpty()) {
-        streams.err << "usage: bovalo-tool import [--farm NUMBER]\n";
-        return 2;
-    }
-    int exitCode = 0;
-    const std::optional<AppState> state = openCurrentInstallation(args, streams, exitCode);
-    if (!state)
-        return exitCode;
-    UnattendedImport handler(*state);
-    ImportSummary summary;
-    int status = 0;
-    try {
+    QStringList rest = arguments;
+    const std::optional<QString> farm = takeOption(rest, QStringLiteral("--farm"));
+    if (!farm || !rest.isEmpty())
+        return usage.show(streams.err);
+    return runOnFarm(*farm, streams, [&](const AppState &state) {
+        UnattendedImport handler(state);
+        ImportSummary summary;
         // One writer at a time: another program writing the installation makes the import wait
         // for a later run.
-        const WriterLock lock(state->appFolder, QStringLiteral("bovalo-tool import"));
-        summary = importMessageFiles(*state, handler);
-    } catch (const WriterLockHeld &held) {
-        streams.err << held.message() << "\n";
-        streams.err.flush();
-        return lockHeldExitCode;
-    } catch (const IoError &error) {
-        streams.err << error.message() << "\n";
-        status = 1;
-    }
-    for (const QString &refusal : summary.refused)
-        streams.err << refusal << "\n";
-    if (!summary.refused.isEmpty())
-        status = 1;
-    for (const QString &line : handler.lines())
-        streams.out << line << "\n";
-    streams.out.flush();
-    return summary.kept > 0 ? 1 : status;
+        int status = runFarmStep(streams, [&] {
+            const WriterLock lock(state.appFolder, QStringLiteral("bovalo-tool import"));
+            summary = importMessageFiles(state, handler);
+            return 0;
+        });
+        if (status == lockHeldExitCode)
+            return status;
+        for (const QString &refusal : summary.refused)
+            streams.err << refusal << "\n";
+        if (!summary.refused.isEmpty())
+            status = 1;
+        for (const QString &line : handler.lines())
+            streams.out << line << "\n";
+        return summary.kept > 0 ? 1 : status;
+    });
 }
 
 BOVALO_TOOL_COMMAND("import",

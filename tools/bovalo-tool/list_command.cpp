@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "farmview/farmlists.h"
 #include "common/ioerror.h"
+#include "farmview/farmlists.h"
 #include "store/farmcheck.h"
 
 #include <QTextStream>
@@ -19,10 +19,8 @@ static int runList(const QStringList &arguments, Streams streams)
     std::optional<AppState> state = openCurrentInstallation(args, streams, exitCode);
     if (!state)
         return exitCode;
-    if (args.size() != 1) {
-        streams.err << "usage: bovalo-tool list [--farm NUMBER] NODE\n";
-        return 2;
-    }
+    if (args.size() != 1)
+        return Usage{"list", "usage: bovalo-tool list [--farm NUMBER] NODE\n"}.show(streams.err);
     const std::optional<TreeNode> node = treeNodeFromPath(args.first());
     if (!node || nodeColumns(*node).captions.isEmpty()) {
         streams.err << "no list for the node \"" << args.first() << "\"; nodes with a list:";

@@ -18,13 +18,8 @@ void writeResult(QTextStream &out, const QString &text, const QString &defaultCo
         << r.countryName << QLatin1Char('\n');
 }
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "bovalo-tool lom: " << message << "\n"
-        << "usage: bovalo-tool lom [--default CC] TEXT...\n"
-           "       bovalo-tool lom [--default CC] --stdin\n";
-    return 2;
-}
+const Usage usage{"lom", "usage: bovalo-tool lom [--default CC] TEXT...\n"
+                         "       bovalo-tool lom [--default CC] --stdin\n"};
 
 } // namespace
 
@@ -43,21 +38,21 @@ static int runLom(const QStringList &args, Streams streams)
             options = false;
         } else if (options && arg == QLatin1String("--default")) {
             if (i + 1 >= args.size())
-                return usageError(streams.err, QStringLiteral("--default needs a country prefix"));
+                return usage.error(streams.err, QStringLiteral("--default needs a country prefix"));
             // Country prefixes are matched in upper case.
             defaultCountry = args.at(++i).toUpper();
         } else if (options && arg == QLatin1String("--stdin")) {
             fromStdin = true;
         } else if (options && arg.startsWith(QLatin1String("--"))) {
-            return usageError(streams.err, QStringLiteral("unknown option ") + arg);
+            return usage.error(streams.err, QStringLiteral("unknown option ") + arg);
         } else {
             texts.append(arg);
         }
     }
     if (fromStdin && !texts.isEmpty())
-        return usageError(streams.err, QStringLiteral("give texts or --stdin, not both"));
+        return usage.error(streams.err, QStringLiteral("give texts or --stdin, not both"));
     if (!fromStdin && texts.isEmpty())
-        return usageError(streams.err, QStringLiteral("no ear tag given"));
+        return usage.error(streams.err, QStringLiteral("no ear tag given"));
 
     if (!fromStdin) {
         for (const QString &text : texts)

@@ -1,10 +1,6 @@
 #include "commands.h"
 
-#include "app/installation.h"
-#include "common/ioerror.h"
-
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -46,40 +42,6 @@ bool registerCommand(const Command &command)
 const QList<Command> &commands()
 {
     return registry();
-}
-
-std::optional<QString> takeOption(QStringList &args, const QString &name)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return QString();
-    if (at + 1 >= args.size())
-        return std::nullopt;
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
-bool takeFlag(QStringList &args, const QString &name)
-{
-    return args.removeAll(name) > 0;
-}
-
-std::optional<AppState> openCurrentInstallation(QStringList &args, Streams streams, int &exitCode)
-{
-    const std::optional<QString> farm = takeOption(args, QStringLiteral("--farm"));
-    if (!farm) {
-        streams.err << "--farm needs a farm number\n";
-        exitCode = 2;
-        return std::nullopt;
-    }
-    try {
-        return openInstallation(QDir::currentPath(), *farm);
-    } catch (const IoError &error) {
-        streams.err << error.message() << "\n";
-        exitCode = 1;
-        return std::nullopt;
-    }
 }
 
 } // namespace bovalo::tool

@@ -3,7 +3,6 @@
 #include "farmview/farmview.h"
 
 #include "common/dates.h"
-#include "common/ioerror.h"
 #include "printing/premiums.h"
 #include "printing/printcommands.h"
 #include "printing/printdocuments.h"
@@ -13,7 +12,6 @@
 #include "store/appstate.h"
 #include "store/recordfile.h"
 
-#include <QGuiApplication>
 #include <QTextStream>
 
 namespace bovalo::tool
@@ -34,15 +32,6 @@ int usageError(QTextStream &err, const QString &message)
     for (const QString &line : QString::fromUtf8(usageText).split(QLatin1Char('\n')))
         err << "  bovalo-tool " << line << "\n";
     return 2;
-}
-
-// Drawing needs fonts, so the command runs in a GUI application; without a display it draws
-// offscreen, which is all a PDF needs.
-std::unique_ptr<QCoreApplication> makeGuiApplication(int &argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // Reads "--name DD.MM.YYYY"; false (with the message) when it is given but no date.
@@ -149,7 +138,7 @@ int runPrint(const QStringList &arguments, Streams streams)
     PdfPrintSeam seam(*pdf);
     ScopedPrintSeam installed(seam);
     bool printed = false;
-    try {
+    const int status = runFarmStep(streams, [&] {
         if (what == QLatin1String("stock-register")) {
             printed = printStockRegisterCommand(*state);
         } else if (what == QLatin1String("card")) {
@@ -184,13 +173,10 @@ int runPrint(const QStringList &arguments, Streams streams)
             }
             printed = printPremiumListCommand(*state, chosen, application);
         }
-    } catch (const IoError &failure) {
-        streams.err << failure.message() << "\n";
-        return 1;
-    } catch (const ConversionError &failure) {
-        streams.err << failure.message() << "\n";
-        return 1;
-    }
+        return 0;
+    });
+    if (status != 0)
+        return status;
     if (!printed) {
         streams.err << seam.error() << "\n";
         return 1;

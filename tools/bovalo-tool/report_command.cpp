@@ -2,7 +2,6 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/ioerror.h"
 #include "reports/animaldocuments.h"
 #include "reports/consistency.h"
 #include "reports/htmlreport.h"
@@ -18,7 +17,8 @@ namespace bovalo::tool
 namespace
 {
 
-const char *const reportUsage =
+const Usage usage{
+    "report",
     "usage: bovalo-tool report [--farm NUMBER] messages [--from DD.MM.YYYY] [--to DD.MM.YYYY] [KIND...]\n"
     "         KIND: births departures arrivals deaths slaughters (default: all five)\n"
     "       bovalo-tool report [--farm NUMBER] group NAME\n"
@@ -26,14 +26,7 @@ const char *const reportUsage =
     "       bovalo-tool report [--farm NUMBER] first-registrations\n"
     "       bovalo-tool report [--farm NUMBER] origin EARTAG\n"
     "       bovalo-tool report [--farm NUMBER] whereabouts EARTAG\n"
-    "       bovalo-tool report [--farm NUMBER] consistency\n";
-
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "bovalo-tool report: " << message << "\n" << reportUsage;
-    err.flush();
-    return 2;
-}
+    "       bovalo-tool report [--farm NUMBER] consistency\n"};
 
 // A date option: the day with the option dialog's time of day. False for a wrong date.
 bool takeDate(QStringList &args, const QString &name, QDateTime &value)
@@ -91,11 +84,11 @@ std::optional<MessageReportOptions> messageOptions(QStringList args, QString &er
 static int runReport(const QStringList &arguments, Streams streams)
 {
     QStringList args = arguments;
-    const std::optional<QString> farm = takeOption(args, QStringLiteral("--farm"));
+    const std::optional<QString> farm = takeFarmOption(args, usage, streams.err);
     if (!farm)
-        return usageError(streams.err, QStringLiteral("--farm needs a farm number"));
+        return usageExitCode;
     if (args.isEmpty())
-        return usageError(streams.err, QStringLiteral("no report named"));
+        return usage.error(streams.err, QStringLiteral("no report named"));
     const QString report = args.takeFirst();
 
     // The command line is checked in full before the installation is opened.
@@ -104,24 +97,24 @@ static int runReport(const QStringList &arguments, Streams streams)
         QString error;
         const std::optional<MessageReportOptions> options = messageOptions(args, error);
         if (!options)
-            return usageError(streams.err, error);
+            return usage.error(streams.err, error);
         build = [options](const AppState &state) {
             return messageReport(state.files, BreedList::fromEntries(state.breeds), *options);
         };
     } else if (report == QLatin1String("group")) {
         if (args.size() != 1)
-            return usageError(streams.err, QStringLiteral("group needs one group name"));
+            return usage.error(streams.err, QStringLiteral("group needs one group name"));
         const QString name = args.first();
         build = [name](const AppState &state) { return groupReport(state.files, name); };
     } else if (report == QLatin1String("consistency")) {
         if (!args.isEmpty())
-            return usageError(streams.err, report + QStringLiteral(" takes no arguments"));
+            return usage.error(streams.err, report + QStringLiteral(" takes no arguments"));
         build = [](const AppState &state) {
             return consistencyReport(state.files, Clock::instance().today());
         };
     } else if (report == QLatin1String("series") || report == QLatin1String("first-registrations")) {
         if (!args.isEmpty())
-            return usageError(streams.err, report + QStringLiteral(" takes no arguments"));
+            return usage.error(streams.err, report + QStringLiteral(" takes no arguments"));
         if (report == QLatin1String("series"))
             build = [](const AppState &state) { return seriesReport(state.files); };
         else
@@ -130,34 +123,20 @@ static int runReport(const QStringList &arguments, Streams streams)
             };
     } else if (report == QLatin1String("origin") || report == QLatin1String("whereabouts")) {
         if (args.size() != 1)
-            return usageError(streams.err, report + QStringLiteral(" needs one ear tag"));
+            return usage.error(streams.err, report + QStringLiteral(" needs one ear tag"));
         const QString earTag = args.first();
         if (report == QLatin1String("origin"))
             build = [earTag](const AppState &state) { return originDocument(state.files, earTag); };
         else
             build = [earTag](const AppState &state) { return whereaboutsDocument(state.files, earTag); };
     } else {
-        return usageError(streams.err, QStringLiteral("unknown report: ") + report);
+        return usage.error(streams.err, QStringLiteral("unknown report: ") + report);
     }
 
-    QStringList farmArgs;
-    if (!farm->isEmpty())
-        farmArgs << QStringLiteral("--farm") << *farm;
-    int exitCode = 0;
-    const std::optional<AppState> state = openCurrentInstallation(farmArgs, streams, exitCode);
-    if (!state)
-        return exitCode;
-    try {
-        streams.out << html::documentText(build(*state));
-    } catch (const IoError &error) {
-        streams.err << error.message() << "\n";
-        return 1;
-    } catch (const html::ConversionError &error) {
-        streams.err << error.message() << "\n";
-        return 1;
-    }
-    streams.out.flush();
-    return 0;
+    return runOnFarm(*farm, streams, [&](const AppState &state) {
+        streams.out << html::documentText(build(state));
+        return 0;
+    });
 }
 
 BOVALO_TOOL_COMMAND(

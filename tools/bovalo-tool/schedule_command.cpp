@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace bovalo::tool
@@ -12,13 +11,7 @@ namespace bovalo::tool
 namespace
 {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "bovalo-tool schedule: " << message << "\n"
-        << "usage: bovalo-tool schedule [on [--time HH:MM] | off]\n";
-    err.flush();
-    return 2;
-}
+const Usage usage{"schedule", "usage: bovalo-tool schedule [on [--time HH:MM] | off]\n"};
 
 void printState(QTextStream &out)
 {
@@ -40,31 +33,28 @@ static int runSchedule(const QStringList &arguments, Streams streams)
     QStringList args = arguments;
     const std::optional<QString> timeText = takeOption(args, QStringLiteral("--time"));
     if (!timeText)
-        return usageError(streams.err, QStringLiteral("--time needs a time HH:MM"));
+        return usage.error(streams.err, QStringLiteral("--time needs a time HH:MM"));
     if (args.isEmpty() && timeText->isEmpty()) {
         printState(streams.out);
         return 0;
     }
     if (args.size() != 1 || (args.first() != QLatin1String("on") && args.first() != QLatin1String("off")))
-        return usageError(streams.err, QStringLiteral("say on or off"));
+        return usage.error(streams.err, QStringLiteral("say on or off"));
     QString problem;
     if (args.first() == QLatin1String("on")) {
         QTime time = platform::scheduleState().time;
         if (!timeText->isEmpty()) {
             time = QTime::fromString(*timeText, QStringLiteral("HH:mm"));
             if (!time.isValid())
-                return usageError(streams.err, QStringLiteral("--time needs a time HH:MM"));
+                return usage.error(streams.err, QStringLiteral("--time needs a time HH:MM"));
         }
-        if (!QFileInfo(QDir::currentPath() + QStringLiteral("/DATEN")).isDir()) {
-            streams.err << "Der Ordner " << QDir::toNativeSeparators(QDir::currentPath())
-                        << " ist keine Bovalo-Installation (DATEN fehlt).\n";
+        if (!inInstallationFolder(streams.err))
             return 1;
-        }
         problem =
             platform::switchScheduleOn(QDir::currentPath(), QCoreApplication::applicationFilePath(), time);
     } else {
         if (!timeText->isEmpty())
-            return usageError(streams.err, QStringLiteral("--time goes with on"));
+            return usage.error(streams.err, QStringLiteral("--time goes with on"));
         problem = platform::switchScheduleOff();
     }
     printState(streams.out);

@@ -1,7 +1,5 @@
 #include "commands.h"
 
-#include "common/ioerror.h"
-#include "reports/htmlreport.h"
 #include "reports/search.h"
 #include "store/appstate.h"
 
@@ -12,14 +10,9 @@ namespace bovalo::tool
 namespace
 {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "bovalo-tool search: " << message << "\n"
-        << "usage: bovalo-tool search [--farm NUMBER] [--in KIND...] TEXT\n"
-           "         KIND: births departures arrivals deaths slaughters stock (default: all six)\n";
-    err.flush();
-    return 2;
-}
+const Usage usage{"search",
+                  "usage: bovalo-tool search [--farm NUMBER] [--in KIND...] TEXT\n"
+                  "         KIND: births departures arrivals deaths slaughters stock (default: all six)\n"};
 
 bool setKind(SearchKinds &kinds, const QString &name)
 {
@@ -40,47 +33,33 @@ bool setKind(SearchKinds &kinds, const QString &name)
 static int runSearch(const QStringList &arguments, Streams streams)
 {
     QStringList args = arguments;
-    const std::optional<QString> farm = takeOption(args, QStringLiteral("--farm"));
+    const std::optional<QString> farm = takeFarmOption(args, usage, streams.err);
     if (!farm)
-        return usageError(streams.err, QStringLiteral("--farm needs a farm number"));
+        return usageExitCode;
     if (args.isEmpty())
-        return usageError(streams.err, QStringLiteral("no search text given"));
+        return usage.error(streams.err, QStringLiteral("no search text given"));
     const QString text = args.takeLast();
 
     SearchKinds kinds;
     if (!args.isEmpty()) {
         if (args.first() != QLatin1String("--in"))
-            return usageError(streams.err, QStringLiteral("give the text as one argument"));
+            return usage.error(streams.err, QStringLiteral("give the text as one argument"));
         args.removeFirst();
         if (args.isEmpty())
-            return usageError(streams.err, QStringLiteral("--in needs at least one kind"));
+            return usage.error(streams.err, QStringLiteral("--in needs at least one kind"));
         kinds = SearchKinds{false, false, false, false, false, false};
         for (const QString &name : args) {
             if (!setKind(kinds, name))
-                return usageError(streams.err, QStringLiteral("unknown kind: ") + name);
+                return usage.error(streams.err, QStringLiteral("unknown kind: ") + name);
         }
     }
 
-    QStringList farmArgs;
-    if (!farm->isEmpty())
-        farmArgs << QStringLiteral("--farm") << *farm;
-    int exitCode = 0;
-    const std::optional<AppState> state = openCurrentInstallation(farmArgs, streams, exitCode);
-    if (!state)
-        return exitCode;
-    try {
+    return runOnFarm(*farm, streams, [&](const AppState &state) {
         for (const SearchHit &hit :
-             searchRecords(state->files, BreedList::fromEntries(state->breeds), text, kinds))
+             searchRecords(state.files, BreedList::fromEntries(state.breeds), text, kinds))
             streams.out << hit.line << "\n";
-    } catch (const IoError &error) {
-        streams.err << error.message() << "\n";
-        return 1;
-    } catch (const html::ConversionError &error) {
-        streams.err << error.message() << "\n";
-        return 1;
-    }
-    streams.out.flush();
-    return 0;
+        return 0;
+    });
 }
 
 BOVALO_TOOL_COMMAND(

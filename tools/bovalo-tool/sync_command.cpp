@@ -21,13 +21,8 @@ namespace bovalo::tool
 namespace
 {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "bovalo-tool sync: " << message << "\n"
-        << "usage: bovalo-tool sync [--farm NUMBER] [--test] [--timeout SECONDS]\n"
-           "       bovalo-tool sync --scheduled [--timeout SECONDS]\n";
-    return 2;
-}
+const Usage usage{"sync", "usage: bovalo-tool sync [--farm NUMBER] [--test] [--timeout SECONDS]\n"
+                          "       bovalo-tool sync --scheduled [--timeout SECONDS]\n"};
 
 // One exchange of one farm: the same steps as the send window. The PIN comes from the farm record,
 // or as one line from standard input when none is stored (and the run is not a scheduled one).
@@ -197,18 +192,18 @@ static int runSync(const QStringList &arguments, Streams streams)
     const bool scheduled = takeFlag(args, QStringLiteral("--scheduled"));
     const std::optional<QString> timeoutText = takeOption(args, QStringLiteral("--timeout"));
     if (!timeoutText)
-        return usageError(streams.err, QStringLiteral("--timeout needs a number of seconds"));
+        return usage.error(streams.err, QStringLiteral("--timeout needs a number of seconds"));
     int timeoutSeconds = 1800;
     if (!timeoutText->isEmpty()) {
         bool ok = false;
         timeoutSeconds = timeoutText->toInt(&ok);
         if (!ok || timeoutSeconds <= 0)
-            return usageError(streams.err, QStringLiteral("--timeout needs a number of seconds"));
+            return usage.error(streams.err, QStringLiteral("--timeout needs a number of seconds"));
     }
     if (scheduled) {
         if (testMode || !args.isEmpty())
-            return usageError(streams.err,
-                              QStringLiteral("--scheduled takes every farm with a PIN, in earnest"));
+            return usage.error(streams.err,
+                               QStringLiteral("--scheduled takes every farm with a PIN, in earnest"));
         return syncScheduled(timeoutSeconds, streams);
     }
     int exitCode = 0;
@@ -216,7 +211,7 @@ static int runSync(const QStringList &arguments, Streams streams)
     if (!state)
         return exitCode;
     if (!args.isEmpty())
-        return usageError(streams.err, QStringLiteral("unknown argument %1").arg(args.first()));
+        return usage.error(streams.err, QStringLiteral("unknown argument %1").arg(args.first()));
     state->testMode = testMode;
     return syncFarm(*state, true, timeoutSeconds, streams);
 }
