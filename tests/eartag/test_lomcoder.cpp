@@ -45,8 +45,9 @@ void expectFields(const encoderesult &r, const Fields &f)
         {"countryName", r.countryName, f.countryName},
     };
     for (const auto &field : fields) {
-        if (field.expected)
+        if (field.expected) {
             EXPECT_EQ(field.actual, str(field.expected)) << field.name;
+        }
     }
 }
 
