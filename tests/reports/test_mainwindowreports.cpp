@@ -1,5 +1,6 @@
 #include "app/tmainform.h"
 #include "common/linklabel.h"
+#include "messagerecords.h"
 #include "farmfixture.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
@@ -71,11 +72,9 @@ struct Farm : LindenauInstallation {
         inst.write(1, "ZUGANG15.DAT", QList<ZugangRecord>{movement<ZugangRecord>(1, "05.05.2020", cow)});
         inst.write(1, "GRUPPEN14.DAT", QList<GruppeRecord>{{QStringLiteral("Weide"), cow}});
         inst.write(1, "VBS14.DAT",
-                   QList<VorbesitzerRecord>{{.LOM = cow,
-                                             .ZUGA_DAT = QStringLiteral("01.02.2020"),
-                                             .ABGA_DAT = QStringLiteral("05.05.2020"),
-                                             .BNR15_VBX = QStringLiteral("276034567890123"),
-                                             .NAME = QStringLiteral("Hof Brandt & Söhne")}});
+                   QList<VorbesitzerRecord>{test::previousHolder(
+                       cow, QStringLiteral("01.02.2020"), QStringLiteral("05.05.2020"),
+                       QStringLiteral("276034567890123"), QStringLiteral("Hof Brandt & Söhne"))});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "progresswatch.h"
+#include "messagerecords.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
 #include "widgets.h"
@@ -360,11 +361,11 @@ TEST(ReportWindow, PrintedPagesKeepTwoCentimetreMargins)
 TEST(ReportWindow, SavesTheDocumentAsPdf)
 {
     WindowFarm w;
-    w.farm.write<VorbesitzerRecord>(FarmFile::Vbs14, {{.LOM = tagA,
-                                                       .ZUGA_DAT = QStringLiteral("01.01.2020"),
-                                                       .ABGA_DAT = QStringLiteral("02.02.2020"),
-                                                       .BNR15_VBX = QStringLiteral("276012345678901"),
-                                                       .NAME = QStringLiteral("Müller & Söhne")}});
+    w.farm.write<VorbesitzerRecord>(FarmFile::Vbs14,
+                                    {test::previousHolder(tagA, QStringLiteral("01.01.2020"),
+                                                          QStringLiteral("02.02.2020"),
+                                                          QStringLiteral("276012345678901"),
+                                                          QStringLiteral("Müller & Söhne"))});
     const QString pdf = w.farm.env.path(QStringLiteral("herkunft.pdf"));
     PdfPrintSeam seam(pdf);
     ScopedPrintSeam scoped(seam);

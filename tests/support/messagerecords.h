@@ -45,4 +45,17 @@ inline BestandRecord animal(const QString &lom, const QString &born, int sex = 2
     return record;
 }
 
+// A previous holder of an animal: who had it (register number and name) from arrival to departure.
+inline VorbesitzerRecord previousHolder(const QString &lom, const QString &arrival, const QString &departure,
+                                        const QString &farm, const QString &name)
+{
+    VorbesitzerRecord record;
+    record.LOM = lom;
+    record.ZUGA_DAT = arrival;
+    record.ABGA_DAT = departure;
+    record.BNR15_VBX = farm;
+    record.NAME = name;
+    return record;
+}
+
 } // namespace bovalo::test
