@@ -154,7 +154,8 @@ void DetailPane::buildStartPage()
     LinkLabel *mail = link(page, "MainMail", QString::fromLatin1(makerMailAddress));
     connect(web, &LinkLabel::clicked, this,
             [] { platform::openDocument(QStringLiteral("http://") + QString::fromLatin1(makerWebAddress)); });
-    connect(mail, &LinkLabel::clicked, this, [] { platform::openMail(QString::fromLatin1(makerMailAddress)); });
+    connect(mail, &LinkLabel::clicked, this,
+            [] { platform::openMail(QString::fromLatin1(makerMailAddress)); });
     layout->addWidget(web);
     layout->addWidget(mail);
     layout->addStretch(1);
@@ -238,7 +239,8 @@ void DetailPane::buildStockRegisterPage()
     QWidget *page = addPage("Bestand");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title(page, QStringLiteral("Bestandsverzeichnis")));
-    layout->addWidget(new QLabel(QStringLiteral("Das Bestandsverzeichnis des Betriebes mit allen Tieren."), page));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Das Bestandsverzeichnis des Betriebes mit allen Tieren."), page));
     LinkLabel *print = link(page, "Label69", QStringLiteral("Drucken"));
     connect(print, &LinkLabel::clicked, this, &DetailPane::printStockRegisterRequested);
     layout->addLayout(linkRow({print}));

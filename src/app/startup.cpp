@@ -146,9 +146,10 @@ HelpContents helpContents(const QString &appFolder)
     }
     HelpContents help{index, {}};
     if (info.lastModified().date() < QDate(2001, 6, 3)) {
-        help.notice = QStringLiteral("Die vorhandene Version der Bovalo-Hilfe entspricht nicht dem aktuellen Stand !\r"
-                                     "Bitte laden Sie die aktuelle Version von ") +
-                      web + QStringLiteral(" !");
+        help.notice =
+            QStringLiteral("Die vorhandene Version der Bovalo-Hilfe entspricht nicht dem aktuellen Stand !\r"
+                           "Bitte laden Sie die aktuelle Version von ") +
+            web + QStringLiteral(" !");
     }
     return help;
 }

@@ -4,7 +4,6 @@
 #include "app/detailpane.h"
 #include "app/farmbridge.h"
 #include "app/nodeicons.h"
-#include "farmview/recordlistmodel.h"
 #include "app/startup.h"
 #include "common/clock.h"
 #include "common/ioerror.h"
@@ -15,6 +14,7 @@
 #include "entry/entrycommands.h"
 #include "exchange/deadlines.h"
 #include "exchange/scheduledrun.h"
+#include "farmview/recordlistmodel.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
 #include "platform/settings.h"
@@ -549,7 +549,8 @@ void TMainForm::showList(TreeNode node)
     m_view.setNode(node);
     const ListContent content = m_view.content();
     const bool animals = content == ListContent::Animals;
-    m_list->setSelectionMode(animals ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    m_list->setSelectionMode(animals ? QAbstractItemView::ExtendedSelection
+                                     : QAbstractItemView::SingleSelection);
     m_list->setDragEnabled(animals);
 
     if (animals || node == TreeNode::Bestandsverzeichnis) {

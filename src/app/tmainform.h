@@ -1,7 +1,7 @@
 #pragma once
 
-#include "farmview/farmview.h"
 #include "entry/entrycommands.h"
+#include "farmview/farmview.h"
 #include "reports/mainwindowhooks.h"
 #include "store/appstate.h"
 #include "store/farmcheck.h"
@@ -124,9 +124,9 @@ public:
     QList<int> selectedRows() const;
 
     // Commands on the shown record.
-    void onDeleteRecord();      // the open message shown, after asking
-    void onEditRecord();        // the open message shown, in its entry window
-    void onPrintCard();         // the card shown
+    void onDeleteRecord(); // the open message shown, after asking
+    void onEditRecord();   // the open message shown, in its entry window
+    void onPrintCard();    // the card shown
     void onPrintStockRegister();
     void onDissolveGroup();
     void onRemoveGroupMember();

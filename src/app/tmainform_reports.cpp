@@ -1,10 +1,10 @@
 // The main window's side of the reports, the search and the origin and whereabouts views: the
 // commands that open them and the selection they ask for.
-#include "farmview/recordlistmodel.h"
 #include "app/tmainform.h"
 #include "common/prompter.h"
-#include "reports/terfassung.h"
+#include "farmview/recordlistmodel.h"
 #include "printing/therdenentwicklung.h"
+#include "reports/terfassung.h"
 #include "reports/tmeldungen.h"
 #include "reports/tmeldungsliste.h"
 #include "reports/tsuchen.h"

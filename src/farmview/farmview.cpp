@@ -85,7 +85,8 @@ void switchFarm(AppState &state, qsizetype farmRecordNumber)
 {
     const BetriebRecord farm = RecordFile<BetriebRecord>(state.farmListPath()).read(farmRecordNumber);
     if (farm.folderId < 1)
-        throw IoError(QStringLiteral("Der Betrieb \"%1\" hat keinen gültigen Betriebsordner.").arg(farm.NAME));
+        throw IoError(
+            QStringLiteral("Der Betrieb \"%1\" hat keinen gültigen Betriebsordner.").arg(farm.NAME));
     AppState switched = state;
     switched.takeFarm(farm);
     switched.openFarmFiles();
@@ -200,7 +201,8 @@ QStringList FarmView::animalsAt(const QList<int> &rows) const
     QStringList loms;
     if (content() != ListContent::Animals)
         return loms;
-    const QList<BestandRecord> stock = RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();
+    const QList<BestandRecord> stock =
+        RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();
     for (int row : rows) {
         const qsizetype number = recordNumberAt(row);
         if (number >= 0 && number < stock.size())
@@ -219,7 +221,8 @@ QString FarmView::groupAt(int row) const
 
 QStringList FarmView::groupMemberLines(const QString &group, QStringList *members) const
 {
-    const QList<GruppeRecord> records = RecordFile<GruppeRecord>(m_state.files.path(FarmFile::Gruppen14)).readAll();
+    const QList<GruppeRecord> records =
+        RecordFile<GruppeRecord>(m_state.files.path(FarmFile::Gruppen14)).readAll();
     // The stock register is read and indexed once for every member line.
     EntryData stock;
     stock.stock = RecordFile<BestandRecord>(m_state.files.path(FarmFile::Bestand14)).readAll();

@@ -81,7 +81,10 @@ public:
     void clearShown();
 
     // The register form of the animal shown, for the entry windows' first choice; empty when none.
-    QString shownAnimal() const { return m_shown.content == ListContent::Animals ? m_shown.registerForm : QString(); }
+    QString shownAnimal() const
+    {
+        return m_shown.content == ListContent::Animals ? m_shown.registerForm : QString();
+    }
 
     // The question before deleting the open message shown; throws IoError.
     QString deleteQuestion() const;

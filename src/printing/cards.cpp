@@ -32,7 +32,8 @@ const QList<Field<GeburtRecord>> &birthFields()
          [](const R &r, const S &) { return earTagText(r.LOM); }},
         {{"lab_LOMMutter", "Ohrmarkennummer der Mutter:", "Ohrmarkennummer der Mutter:", 1.5, 11, true},
          [](const R &r, const S &) { return earTagText(r.LOM_MUT); }},
-        {{"GebDatum", "Geburtsdatum:", "Geburtsdatum:", 1.5, 12}, [](const R &r, const S &) { return r.GEB_DATR; }},
+        {{"GebDatum", "Geburtsdatum:", "Geburtsdatum:", 1.5, 12},
+         [](const R &r, const S &) { return r.GEB_DATR; }},
         {{"GebName", "Name:", nullptr}, [](const R &r, const S &) { return r.TIERNAME; }},
         {{"GebRasse", "Rasse:", "Rasse des Kalbes:", 1.5, 13},
          [](const R &r, const S &s) { return breedText(s.breeds, r.RASSE); }},
@@ -46,17 +47,28 @@ const QList<Field<GeburtRecord>> &birthFields()
          [](const R &r, const S &) { return calfWhereaboutsText(r.VERBLEIB); }},
         {{"GebET", "Kalb aus Embryotransfer:", "Kalb aus Embryotransfer:", 10.5, 12},
          [](const R &r, const S &) { return embryoTransferText(r.ET_KALB); }},
-        {{"GebStatus", "Status:", "Status:", 1.5, 15}, [](const R &r, const S &) { return statusText(r.status); }},
-        {{"GebEingabe", "Eingabedatum:", "Eingabedatum:", 10.5, 15}, [](const R &r, const S &) { return r.MELD_DAT; }},
+        {{"GebStatus", "Status:", "Status:", 1.5, 15},
+         [](const R &r, const S &) { return statusText(r.status); }},
+        {{"GebEingabe", "Eingabedatum:", "Eingabedatum:", 10.5, 15},
+         [](const R &r, const S &) { return r.MELD_DAT; }},
     };
     return fields;
 }
 
 // Arrivals, departures and deaths share one card; each takes its own date, and only deaths say how
 // the animal died.
-QString movementDate(const ZugangRecord &record) { return record.ZUGA_DAT; }
-QString movementDate(const AbgangRecord &record) { return record.ABGA_DAT; }
-QString movementDate(const TodRecord &record) { return record.TOD_DAT; }
+QString movementDate(const ZugangRecord &record)
+{
+    return record.ZUGA_DAT;
+}
+QString movementDate(const AbgangRecord &record)
+{
+    return record.ABGA_DAT;
+}
+QString movementDate(const TodRecord &record)
+{
+    return record.TOD_DAT;
+}
 template <class R> QString deathKindOf(const R &record)
 {
     if constexpr (std::is_same_v<R, TodRecord>)
@@ -72,10 +84,13 @@ template <class R> const QList<Field<R>> &movementFields()
         {{"BewOhr", "Ohrmarkennummer:", "Ohrmarkennummer:", 1.5, 10, true},
          [](const R &r, const S &) { return earTagText(r.LOM); }},
         {{"BewDatum", "Datum:", "Datum:", 1.5, 11}, [](const R &r, const S &) { return movementDate(r); }},
-        {{"BewStatus", "Status:", "Status:", 1.5, 12}, [](const R &r, const S &) { return statusText(r.status); }},
+        {{"BewStatus", "Status:", "Status:", 1.5, 12},
+         [](const R &r, const S &) { return statusText(r.status); }},
         {{"BewTodesart", "Todesart:", nullptr, 0, 0, false, "TodesartCaption"},
-         [](const R &r, const S &) { return deathKindOf(r); }, std::is_same_v<R, TodRecord>},
-        {{"BewEingabe", "Eingabedatum:", "Eingabedatum:", 10.5, 12}, [](const R &r, const S &) { return r.MELD_DAT; }},
+         [](const R &r, const S &) { return deathKindOf(r); },
+         std::is_same_v<R, TodRecord>},
+        {{"BewEingabe", "Eingabedatum:", "Eingabedatum:", 10.5, 12},
+         [](const R &r, const S &) { return r.MELD_DAT; }},
     };
     return fields;
 }
@@ -87,16 +102,20 @@ const QList<Field<SchlachtungRecord>> &slaughterFields()
     static const QList<Field<R>> fields = {
         {{"Label28", "Ohrmarkennummer:", "Ohrmarkennummer:", 1.5, 10, true},
          [](const R &r, const S &) { return earTagText(r.LOM); }},
-        {{"SchlNummer", "Schlachtnummer:", "Schlachtnummer:", 1.5, 11}, [](const R &r, const S &) { return r.SCHL_NR; }},
-        {{"SchlDatum", "Schlachtdatum:", "Schlachtdatum:", 1.5, 12}, [](const R &r, const S &) { return r.SCHL_DAT; }},
+        {{"SchlNummer", "Schlachtnummer:", "Schlachtnummer:", 1.5, 11},
+         [](const R &r, const S &) { return r.SCHL_NR; }},
+        {{"SchlDatum", "Schlachtdatum:", "Schlachtdatum:", 1.5, 12},
+         [](const R &r, const S &) { return r.SCHL_DAT; }},
         {{"SchlKategorie", "Kategorie:", "Kategorie:", 1.5, 13},
          [](const R &r, const S &) { return slaughterCategoryText(r.SCHL_KAT); }},
         {{"SchlGewicht", "Schlachtgewicht:", "Schlachtgewicht:", 1.5, 14},
          [](const R &r, const S &) { return weightText(r.SCHL_GEW); }},
         {{"SchlLebend", "Lebendgewicht:", "Lebendgewicht:", 10.5, 14},
          [](const R &r, const S &) { return weightText(r.SCHL_LEB); }},
-        {{"SchlStatus", "Status:", "Status:", 1.5, 15}, [](const R &r, const S &) { return statusText(r.status); }},
-        {{"SchlEingabe", "Eingabedatum:", "Eingabedatum:", 10.5, 15}, [](const R &r, const S &) { return r.MELD_DAT; }},
+        {{"SchlStatus", "Status:", "Status:", 1.5, 15},
+         [](const R &r, const S &) { return statusText(r.status); }},
+        {{"SchlEingabe", "Eingabedatum:", "Eingabedatum:", 10.5, 15},
+         [](const R &r, const S &) { return r.MELD_DAT; }},
     };
     return fields;
 }
@@ -124,18 +143,22 @@ const QList<Field<BestandRecord>> &animalFields()
          [](const R &r, const S &) { return earTagText(r.LOM_MUTX); }},
         {{"TierAlteOhrmarke", "alte Ohrmarkennummer:", "alte Ohrmarke:", 10.5, 10},
          [](const R &r, const S &) { return r.LOM_A; }},
-        {{"TierGeburt", "Geburtsdatum:", "Geburtsdatum:", 10.5, 11}, [](const R &r, const S &) { return r.GEB_DATR; }},
-        {{"TierRasse", "Rasse:", "Rasse:", 1.5, 12}, [](const R &r, const S &s) { return breedText(s.breeds, r.RASSE); }},
+        {{"TierGeburt", "Geburtsdatum:", "Geburtsdatum:", 10.5, 11},
+         [](const R &r, const S &) { return r.GEB_DATR; }},
+        {{"TierRasse", "Rasse:", "Rasse:", 1.5, 12},
+         [](const R &r, const S &s) { return breedText(s.breeds, r.RASSE); }},
         {{"TierGeschlecht", "Geschlecht:", "Geschlecht:", 10.5, 12},
          [](const R &r, const S &) { return sexText(r.GESCHL_R); }},
         {{"TierLand", "Ursprungsland:", "Ursprungsland:", 1.5, 16},
          [](const R &r, const S &s) { return countryText(s.countryListPath, r.LAND_URS); }},
         {{"TierZugangsart", "Zugangsart:", "Zugangsart:", 1.5, 13},
          [](const R &r, const S &) { return arrivalKindText(r.TIER_EIN); }},
-        {{"TierZugang", "Zugangsdatum:", "Zugangsdatum:", 1.5, 14}, [](const R &r, const S &) { return r.DAT_EIN; }},
+        {{"TierZugang", "Zugangsdatum:", "Zugangsdatum:", 1.5, 14},
+         [](const R &r, const S &) { return r.DAT_EIN; }},
         {{"TierAbgangsart", "Abgangsart:", "Abgangsart:", 10.5, 13},
          [](const R &r, const S &) { return departureKindText(r.TIER_AUS); }},
-        {{"TierAbgang", "Abgangsdatum:", "Abgangsdatum:", 10.5, 14}, [](const R &r, const S &) { return r.DAT_AUS; }},
+        {{"TierAbgang", "Abgangsdatum:", "Abgangsdatum:", 10.5, 14},
+         [](const R &r, const S &) { return r.DAT_AUS; }},
     };
     return fields;
 }
@@ -180,7 +203,8 @@ template <class R> Card movementCardOf(const R &record, const CardSources &sourc
 
 const QList<CardItem> &cardItems(CardKind kind)
 {
-    static const QList<CardItem> items[cardKindCount] = {itemsOf(birthFields()), itemsOf(movementFields<ZugangRecord>()),
+    static const QList<CardItem> items[cardKindCount] = {itemsOf(birthFields()),
+                                                         itemsOf(movementFields<ZugangRecord>()),
                                                          itemsOf(slaughterFields()), itemsOf(animalFields())};
     return items[static_cast<int>(kind)];
 }

@@ -23,7 +23,7 @@ struct CardItem {
     const char *printCaption; // the caption on the printed card; nullptr: not printed
     double x = 0;             // printed position, in cm from the page's left and top edge
     double y = 0;
-    bool link = false;                  // an ear tag the pane links to the animal's data
+    bool link = false;                 // an ear tag the pane links to the animal's data
     const char *captionName = nullptr; // objectName of the pane's caption, when it is hidden with the value
 };
 // The fields of a card in the order the detail pane lists them.
@@ -32,11 +32,11 @@ const QList<CardItem> &cardItems(CardKind kind);
 // The texts of one record's card, one per field of cardItems(kind).
 struct Card {
     CardKind kind = CardKind::Birth;
-    QString title;     // movement cards: the kind of movement ("Zugang", ...); else empty
-    QStringList texts; // by field, as cardItems(kind)
-    QList<bool> shown; // by field: false for a field the record's kind does not have
-    QString errorText; // the register's error or hint, when the pane shows one
-    QString earTag;    // the ear tag the card is about, in display form
+    QString title;        // movement cards: the kind of movement ("Zugang", ...); else empty
+    QStringList texts;    // by field, as cardItems(kind)
+    QList<bool> shown;    // by field: false for a field the record's kind does not have
+    QString errorText;    // the register's error or hint, when the pane shows one
+    QString earTag;       // the ear tag the card is about, in display form
     QString registerForm; // animal cards: the ear tag as the register writes it
 
     // The text of the field with this objectName; empty when the card has no such field.

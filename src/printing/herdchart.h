@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/herdhistory.h"
 #include "printing/printseam.h"
+#include "reports/herdhistory.h"
 
 #include <QByteArray>
 #include <QList>

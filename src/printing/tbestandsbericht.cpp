@@ -1,9 +1,9 @@
 #include "printing/tbestandsbericht.h"
 
-#include "common/dialogbuttons.h"
 #include "common/clock.h"
 #include "common/dateedit.h"
 #include "common/dates.h"
+#include "common/dialogbuttons.h"
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"

@@ -1,8 +1,8 @@
 #include "printing/tpraemien.h"
 
-#include "common/dialogbuttons.h"
 #include "common/clock.h"
 #include "common/dateedit.h"
+#include "common/dialogbuttons.h"
 #include "common/ioerror.h"
 #include "common/progresswindow.h"
 #include "common/prompter.h"

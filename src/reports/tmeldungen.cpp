@@ -1,7 +1,7 @@
 #include "reports/tmeldungen.h"
 
-#include "common/dialogbuttons.h"
 #include "common/clock.h"
+#include "common/dialogbuttons.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "reports/reportdocuments.h"

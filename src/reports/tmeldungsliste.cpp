@@ -5,8 +5,8 @@
 #include "common/progresswindow.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
-#include "reports/consistency.h"
 #include "printing/htmlprinting.h"
+#include "reports/consistency.h"
 #include "reports/htmlreport.h"
 #include "store/referencelists.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/appstate.h"
 #include "scriptedprompter.h"
+#include "store/appstate.h"
 #include "store/farmrecords.h"
 #include "store/recordfile.h"
 #include "testenv.h"

@@ -1,6 +1,6 @@
-#include "farmview/farmlists.h"
 #include "app/installation.h"
 #include "farmfixture.h"
+#include "farmview/farmlists.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

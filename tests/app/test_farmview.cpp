@@ -38,7 +38,8 @@ struct Farm {
         inst.write<GeburtRecord>(1, "GEBURT14.DAT", {birth(0, "01.12.2026", calf, cow), refused});
         inst.write<GeburtRecord>(1, "GEBURT15.DAT", {birth(1, "03.11.2026", calf, cow)});
         inst.write<ZugangRecord>(1, "ZUGANG15.DAT", {movement<ZugangRecord>(1, "04.11.2026", cow)});
-        inst.write<BestandRecord>(1, "BESTAND14.DAT", {animal(cow, "01.01.2020"), animal(calf, "01.12.2026", 1)});
+        inst.write<BestandRecord>(1, "BESTAND14.DAT",
+                                  {animal(cow, "01.01.2020"), animal(calf, "01.12.2026", 1)});
         inst.write<GruppeRecord>(1, "GRUPPEN14.DAT", {member("Mast", calf)});
         EXPECT_EQ(prepareStart(state, inst.folder(), inst.folder() + "/"), StartOutcome::FarmChosen);
         state.openFarmFiles();
@@ -53,9 +54,12 @@ TEST(FarmView, NodesHoldWhatTheirListsShow)
         TreeNode node;
         ListContent content;
     } cases[] = {
-        {TreeNode::AusgangGeburt, ListContent::Messages}, {TreeNode::GesendetSchlachtung, ListContent::Messages},
-        {TreeNode::Gruppen, ListContent::Groups},         {TreeNode::Tierdaten, ListContent::Animals},
-        {TreeNode::Ausgang, ListContent::None},           {TreeNode::Betriebsdaten, ListContent::None},
+        {TreeNode::AusgangGeburt, ListContent::Messages},
+        {TreeNode::GesendetSchlachtung, ListContent::Messages},
+        {TreeNode::Gruppen, ListContent::Groups},
+        {TreeNode::Tierdaten, ListContent::Animals},
+        {TreeNode::Ausgang, ListContent::None},
+        {TreeNode::Betriebsdaten, ListContent::None},
         {TreeNode::Bestandsverzeichnis, ListContent::None},
     };
     for (const Case &c : cases)
@@ -132,7 +136,8 @@ TEST(FarmView, DeletingRemovesTheShownOpenMessageOnly)
     view.reload();
     view.setNode(TreeNode::AusgangGeburt);
     view.show(1);
-    EXPECT_EQ(view.deleteQuestion(), QStringLiteral("Meldung Geburt von DE 09 876 54321 am 02.12.2026 löschen?"));
+    EXPECT_EQ(view.deleteQuestion(),
+              QStringLiteral("Meldung Geburt von DE 09 876 54321 am 02.12.2026 löschen?"));
     view.deleteShown();
     EXPECT_EQ(view.shown().recordNumber, -1);
     const QList<GeburtRecord> left = farm.inst.read<GeburtRecord>(1, "GEBURT14.DAT");
@@ -203,7 +208,8 @@ TEST(FarmView, SwitchingFarmsKeepsTheCurrentFarmOnFailure)
         switchFarm(farm.state, 1);
         ADD_FAILURE() << "a farm without a folder was taken";
     } catch (const IoError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Der Betrieb \"Hof Ohne Ordner\" hat keinen gültigen Betriebsordner."));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Der Betrieb \"Hof Ohne Ordner\" hat keinen gültigen Betriebsordner."));
     }
     EXPECT_EQ(farm.state.folderId, 1);
     EXPECT_EQ(farm.state.farmNumber, QStringLiteral("09 123 456 7890"));

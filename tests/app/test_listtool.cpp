@@ -1,6 +1,6 @@
-#include "farmview/farmlists.h"
 #include "app/tmainform.h"
 #include "farmfixture.h"
+#include "farmview/farmlists.h"
 #include "scriptedprompter.h"
 #include "toolrun.h"
 

@@ -1,9 +1,9 @@
 #include "testenv.h"
 
-#include "farmview/farmlists.h"
 #include "eartag/lomcoder.h"
 #include "exchange/batchfiles.h"
 #include "exchange/sendreport.h"
+#include "farmview/farmlists.h"
 #include "reports/search.h"
 #include "store/messagekind.h"
 #include "transfer/export.h"

@@ -4,8 +4,8 @@
 // started by "java -jar".
 
 #include "exchange/batchfiles.h"
-#include "store/farmrecords.h"
 #include "registerseed.h"
+#include "store/farmrecords.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -266,7 +266,8 @@ protected:
     }
 
     // Runs the client to its end; arguments follow the ini file's name.
-    void runClient(const QByteArray &input = {}, const QStringList &arguments = {}, const QString &inFront = {})
+    void runClient(const QByteArray &input = {}, const QStringList &arguments = {},
+                   const QString &inFront = {})
     {
         QProcess p;
         startClient(p, input, arguments, inFront);
@@ -329,7 +330,7 @@ struct MessageCase {
     QString data; // the line without its command field
     int code;     // 0: accepted without remark
     const char *why;
-    int severity = 3; // of an answer: 1 hint, 2 warning (both count as stored), 3 error
+    int severity = 3;  // of an answer: 1 hint, 2 warning (both count as stored), 3 error
     QString text = {}; // the answer's text, when the case names it
 };
 
@@ -1049,7 +1050,8 @@ TEST_P(HitBatchSim, MissingRequiredParameterStopsTheRunBeforeTheLogIn)
         const QStringList proto = lines("proto.hit");
         const QStringList errors = proto.filter("Pflichtparameter");
         ASSERT_EQ(errors.size(), 1) << proto.join('\n').toStdString();
-        EXPECT_TRUE(errors[0].endsWith(QStringLiteral("FEHLER: Pflichtparameter %1 fehlt in [GLOBAL]").arg(c.key)))
+        EXPECT_TRUE(
+            errors[0].endsWith(QStringLiteral("FEHLER: Pflichtparameter %1 fehlt in [GLOBAL]").arg(c.key)))
             << errors[0].toStdString();
         EXPECT_TRUE(proto.filter("Anmeldung").isEmpty()) << "no log-in";
         EXPECT_FALSE(compact(proto.join('\n')).contains("BEARBEITESET-"));
@@ -1085,7 +1087,8 @@ TEST_P(HitBatchSim, UnknownParametersAreNotedAndIgnored)
     ASSERT_TRUE(succeeded());
     const QStringList notes = lines("proto.hit").filter("unbekannt");
     ASSERT_EQ(notes.size(), 2) << notes.join('\n').toStdString();
-    EXPECT_TRUE(notes[0].endsWith("Hinweis: unbekannter Parameter FARBE ignoriert")) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith("Hinweis: unbekannter Parameter FARBE ignoriert"))
+        << notes[0].toStdString();
     EXPECT_TRUE(notes[1].endsWith("Hinweis: unbekannter Parameter ZUSATZ in [SET-2] ignoriert"))
         << notes[1].toStdString();
     EXPECT_TRUE(exists("gebabf.out")) << "the set runs as usual";
@@ -1102,8 +1105,8 @@ TEST_P(HitBatchSim, TheIniBovaloWritesPassesTheCheck)
         SCOPED_TRACE(c.farmKind);
         QDir(batch()).removeRecursively();
         QDir().mkpath(batch());
-        writeBatch("HitBatch.ini",
-                   bovalo::hitBatchIniLines(c.farm.mid(3), bovalo::SetupRecord::defaults(), false, c.farmKind));
+        writeBatch("HitBatch.ini", bovalo::hitBatchIniLines(c.farm.mid(3), bovalo::SetupRecord::defaults(),
+                                                            false, c.farmKind));
         writeInputs(c.farm);
         writeBatch("schlachtun.in", {"*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT"});
         writeBatch("schlachtabf.in", {"*", "BNR15;EQ;" + c.farm});
@@ -1128,9 +1131,9 @@ TEST_P(HitBatchSim, SetKeyValueArgumentsHoldForThisRunOnly)
     writeIni(kFarm, "999999", {{"GEBURT", "*", "geburt", "geburt"}});
     const QByteArray iniBefore = raw("HitBatch.ini");
     runClient({}, {"SET-1/INFILE=nachtrag.in", "global/pin=" + kPin, "GLOBAL/PROTOFILE=lauf.hit",
-                   "SET-2/MELDUNG=BETRD", "SET-2/COMMAND=RS", "SET-2/INFILE=betrdat.in", "SET-2/OUFILE=betrdat.out",
-                   "SET-2/LOGFILE=betrdat.log", "SET-2/GOODFILE=betrdat.god", "SET-2/BADFILE=betrdat.bad",
-                   "PROTOLEVEL=3", "GLOBAL/=1"});
+                   "SET-2/MELDUNG=BETRD", "SET-2/COMMAND=RS", "SET-2/INFILE=betrdat.in",
+                   "SET-2/OUFILE=betrdat.out", "SET-2/LOGFILE=betrdat.log", "SET-2/GOODFILE=betrdat.god",
+                   "SET-2/BADFILE=betrdat.bad", "PROTOLEVEL=3", "GLOBAL/=1"});
     EXPECT_EQ(raw("HitBatch.ini"), iniBefore);
     EXPECT_FALSE(exists("proto.hit"));
     const QStringList proto = lines("lauf.hit");
@@ -1155,8 +1158,9 @@ TEST_P(HitBatchSim, SetKeyValueArgumentsHoldForThisRunOnly)
 // register allows a Bouncy Castle provider there) changes nothing.
 TEST_P(HitBatchSim, ProtocolNamesTheFormOfTheClient)
 {
-    const QString form = GetParam() == ClientForm::TwoArchives ? QStringLiteral(" als HitBatch (zwei Archive), ")
-                                                                 : QStringLiteral(" als hitbatch-complete, ");
+    const QString form = GetParam() == ClientForm::TwoArchives
+                             ? QStringLiteral(" als HitBatch (zwei Archive), ")
+                             : QStringLiteral(" als hitbatch-complete, ");
     prepareFarmRun();
     runClient();
     ASSERT_TRUE(succeeded());
@@ -1177,11 +1181,11 @@ TEST_P(HitBatchSim, ArchivesHoldJava8ClassFiles)
     struct Entry {
         QString archive, classFile;
     };
-    const QList<Entry> entries =
-        GetParam() == ClientForm::TwoArchives
-            ? QList<Entry>{{HITBATCH_JAR, "HitBatch/HitBatchMain.class"}, {HITUPROS_JAR, "HitUpros/Register.class"}}
-            : QList<Entry>{{HITBATCH_COMPLETE_JAR, "HitBatch/HitBatchMain.class"},
-                           {HITBATCH_COMPLETE_JAR, "HitUpros/Register.class"}};
+    const QList<Entry> entries = GetParam() == ClientForm::TwoArchives
+                                     ? QList<Entry>{{HITBATCH_JAR, "HitBatch/HitBatchMain.class"},
+                                                    {HITUPROS_JAR, "HitUpros/Register.class"}}
+                                     : QList<Entry>{{HITBATCH_COMPLETE_JAR, "HitBatch/HitBatchMain.class"},
+                                                    {HITBATCH_COMPLETE_JAR, "HitUpros/Register.class"}};
     for (const Entry &e : entries) {
         SCOPED_TRACE(e.classFile.toStdString());
         const QString folder = env.path("classes/" + QFileInfo(e.archive).completeBaseName());
@@ -1317,8 +1321,9 @@ TEST_P(HitBatchSim, SetsTheRegisterDoesNotProcess)
         runClient();
         expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
                        {{departure, 3003, "its arrival is not processed"}});
-        expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"),
-                       {{arrival, c.code, "would pass", 3, c.text}, {second, c.code, "would be refused", 3, c.text}});
+        expectVerdicts(
+            lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"),
+            {{arrival, c.code, "would pass", 3, c.text}, {second, c.code, "would be refused", 3, c.text}});
         EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
         EXPECT_EQ(env.readFile("Client/register/faults.txt"), c.fault + "\n") << "holds for every run";
     }
@@ -1328,26 +1333,30 @@ TEST_P(HitBatchSim, SetsTheRegisterDoesNotProcess)
 // goes through. A line for a set the run does not have stays.
 TEST_P(HitBatchSim, BusyOnceHoldsForOneRun)
 {
-    setFaults("# the register is busy for one run\nbusy-once geburt\nbusy-once gebabf.out\nbusy-once todabf\n");
+    setFaults(
+        "# the register is busy for one run\nbusy-once geburt\nbusy-once gebabf.out\nbusy-once todabf\n");
     const QString calf = "276000576609001;" + kFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0";
-    writeBatch("geburt.in",
-               {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB", "IS;" + calf});
+    writeBatch("geburt.in", {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
+                             "IS;" + calf});
     writeBatch("abfrage.in", {"*", "BNR15;EQ;" + kFarm});
     writeIni(kFarm, kPin, {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}});
     runClient();
     const QString busy = QStringLiteral("Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)");
-    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), {{calf, 9100, "busy", 3, busy}});
+    expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"),
+                   {{calf, 9100, "busy", 3, busy}});
     EXPECT_FALSE(exists("gebabf.out"));
     EXPECT_GE(raw("gebabf.bad").size(), 128);
     EXPECT_TRUE(lines("gebabf.bad").contains("9100: " + busy));
     EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
-    EXPECT_EQ(env.readFile("Client/register/faults.txt"), "# the register is busy for one run\nbusy-once todabf\n");
+    EXPECT_EQ(env.readFile("Client/register/faults.txt"),
+              "# the register is busy for one run\nbusy-once todabf\n");
     EXPECT_FALSE(QFileInfo::exists(env.path("Client/register/faults.txt.tmp")));
 
     runClient();
     expectVerdicts(lines("geburt.god"), lines("geburt.bad"), lines("geburt.log"), {{calf, 0, "sent again"}});
     EXPECT_EQ(answer("gebabf.out", false).find("LOM", "276000576609001").size(), 1);
-    EXPECT_EQ(env.readFile("Client/register/faults.txt"), "# the register is busy for one run\nbusy-once todabf\n");
+    EXPECT_EQ(env.readFile("Client/register/faults.txt"),
+              "# the register is busy for one run\nbusy-once todabf\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(hitbatch, HitBatchSim,

@@ -1,7 +1,7 @@
 #include "../app/farmfixture.h"
 #include "app/tmainform.h"
-#include "devicepixels.h"
 #include "common/linklabel.h"
+#include "devicepixels.h"
 #include "printing/printseam.h"
 #include "printing/recordingdevice.h"
 #include "printing/tbestandsbericht.h"

@@ -1,6 +1,6 @@
 #include "printfixture.h"
-#include "toolrun.h"
 #include "store/movementrecords.h"
+#include "toolrun.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -73,7 +73,8 @@ TEST_F(PrintTool, StockRegisterPdfPutsItsTextsWhereThePageLayoutSays)
                             QStringLiteral("01.12.2026"), 8));
     writeStock(herd);
     const QString pdf = env.path(QStringLiteral("register.pdf"));
-    const ToolRun run = runPrint(env.path(), {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
+    const ToolRun run =
+        runPrint(env.path(), {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QMultiMap<QString, Word> words = pdfWords(pdf);
     // Two register pages and the legend, landscape A4.
@@ -137,8 +138,8 @@ TEST_F(PrintTool, StockListAndPremiumList)
 
     const QString list = env.path(QStringLiteral("list.pdf"));
     ToolRun run = runPrint(env.path(), {QStringLiteral("stock-list"), QStringLiteral("--key-date"),
-                                       QStringLiteral("01.12.2026"), QStringLiteral("--sex"),
-                                       QStringLiteral("m"), QStringLiteral("--pdf"), list});
+                                        QStringLiteral("01.12.2026"), QStringLiteral("--sex"),
+                                        QStringLiteral("m"), QStringLiteral("--pdf"), list});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QMultiMap<QString, Word> words = pdfWords(list);
     EXPECT_EQ(words.values(QStringLiteral("männlich")).size(), 2); // the exported male has left
@@ -149,9 +150,9 @@ TEST_F(PrintTool, StockListAndPremiumList)
 
     const QString premium = env.path(QStringLiteral("premium.pdf"));
     run = runPrint(env.path(),
-                  {QStringLiteral("premium-list"), QStringLiteral("--from"), QStringLiteral("01.10.2026"),
-                   QStringLiteral("--to"), QStringLiteral("15.12.2026"), QStringLiteral("--application"),
-                   QStringLiteral("12"), QStringLiteral("--pdf"), premium});
+                   {QStringLiteral("premium-list"), QStringLiteral("--from"), QStringLiteral("01.10.2026"),
+                    QStringLiteral("--to"), QStringLiteral("15.12.2026"), QStringLiteral("--application"),
+                    QStringLiteral("12"), QStringLiteral("--pdf"), premium});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     words = pdfWords(premium);
     EXPECT_TRUE(words.contains(QStringLiteral("Registriernummer")));
@@ -167,8 +168,8 @@ TEST_F(PrintTool, StockListAndPremiumList)
     // Nothing qualifies: no PDF.
     const QString none = env.path(QStringLiteral("none.pdf"));
     run = runPrint(env.path(),
-                  {QStringLiteral("premium-list"), QStringLiteral("--from"), QStringLiteral("01.01.2025"),
-                   QStringLiteral("--to"), QStringLiteral("31.01.2025"), QStringLiteral("--pdf"), none});
+                   {QStringLiteral("premium-list"), QStringLiteral("--from"), QStringLiteral("01.01.2025"),
+                    QStringLiteral("--to"), QStringLiteral("31.01.2025"), QStringLiteral("--pdf"), none});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(none));
 }
@@ -187,7 +188,7 @@ TEST_F(PrintTool, CardOfAListRow)
 
     const QString pdf = env.path(QStringLiteral("card.pdf"));
     ToolRun run = runPrint(env.path(), {QStringLiteral("card"), QStringLiteral("Ausgang/Geburt"),
-                                       QStringLiteral("1"), QStringLiteral("--pdf"), pdf});
+                                        QStringLiteral("1"), QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QMultiMap<QString, Word> words = pdfWords(pdf);
     ASSERT_EQ(words.values(QStringLiteral("Geburtsmeldung")).size(), 1);
@@ -201,7 +202,7 @@ TEST_F(PrintTool, CardOfAListRow)
     EXPECT_NEAR(words.value(QStringLiteral("06.11.2026")).xMin, points(10.5), 2.0);
 
     run = runPrint(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("1"),
-                               QStringLiteral("--pdf"), pdf});
+                                QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     words = pdfWords(pdf);
     EXPECT_TRUE(words.contains(QStringLiteral("03.04.2021")));
@@ -209,7 +210,7 @@ TEST_F(PrintTool, CardOfAListRow)
 
     // A row past the end of the list.
     run = runPrint(env.path(), {QStringLiteral("card"), QStringLiteral("Tierdaten"), QStringLiteral("2"),
-                               QStringLiteral("--pdf"), env.path(QStringLiteral("none.pdf"))});
+                                QStringLiteral("--pdf"), env.path(QStringLiteral("none.pdf"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("none.pdf"))));
 }
@@ -251,6 +252,6 @@ TEST_F(PrintTool, WrongCommandLines)
     EXPECT_FALSE(QFileInfo::exists(pdf));
     // Outside an installation.
     const ToolRun outside = runPrint(env.path(QStringLiteral("DATEN")),
-                                    {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
+                                     {QStringLiteral("stock-register"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(outside.exitCode, 1);
 }

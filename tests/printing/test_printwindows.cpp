@@ -1,13 +1,13 @@
 #include "eartag/lomcoder.h"
 #include "printfixture.h"
-#include "progresswatch.h"
-#include "widgets.h"
 #include "printing/printactions.h"
 #include "printing/printcommands.h"
 #include "printing/rowsmodel.h"
 #include "printing/tbestandsbericht.h"
 #include "printing/tpraemien.h"
+#include "progresswatch.h"
 #include "store/movementrecords.h"
+#include "widgets.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -111,8 +111,9 @@ TEST_F(StockRegisterCommand, ProgressDialogBeforeThePrintDialogAndTheList)
         {
             ProgressDialogWatch watch(cancel);
             EXPECT_EQ(runStockRegisterPrint(state, &mainWindow), !cancel);
-            EXPECT_EQ(watch.shown(),
-                      QStringList{"Bestandsverzeichnis: Das Bestandsverzeichnis wird vorbereitet ... [Abbrechen]"});
+            EXPECT_EQ(
+                watch.shown(),
+                QStringList{"Bestandsverzeichnis: Das Bestandsverzeichnis wird vorbereitet ... [Abbrechen]"});
         }
         EXPECT_EQ(seam.jobs(), jobs + (cancel ? 0 : 1));
         if (!cancel) {
@@ -123,12 +124,12 @@ TEST_F(StockRegisterCommand, ProgressDialogBeforeThePrintDialogAndTheList)
         child<QRadioButton>(dialog, "RadioButton2")->click();
         child<QDateEdit>(dialog, "DateTimePicker3")->setDate(QDate(2005, 5, 10));
         int listed = -1;
-        dialog.setListPresenter([&](TBestandsliste &list) {
-            listed = child<QTreeView>(list, "ListView1")->model()->rowCount();
-        });
+        dialog.setListPresenter(
+            [&](TBestandsliste &list) { listed = child<QTreeView>(list, "ListView1")->model()->rowCount(); });
         ProgressDialogWatch watch(cancel);
         child<QPushButton>(dialog, "BitBtn1")->click();
-        EXPECT_EQ(watch.shown(), QStringList{"Bestandsbericht: Der Bestand wird ausgewertet ... [Abbrechen]"});
+        EXPECT_EQ(watch.shown(),
+                  QStringList{"Bestandsbericht: Der Bestand wird ausgewertet ... [Abbrechen]"});
         EXPECT_EQ(listed, cancel ? -1 : 2);
         EXPECT_EQ(dialog.result(), cancel ? 0 : int(QDialog::Accepted));
         EXPECT_FALSE(ProgressDialogWatch::anyVisible());

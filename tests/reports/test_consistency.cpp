@@ -3,12 +3,12 @@
 
 #include "reportfixture.h"
 
+#include "messagerecords.h"
 #include "reports/consistency.h"
 #include "reports/htmlreport.h"
 #include "reports/reportdocuments.h"
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
-#include "messagerecords.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ void writeConsistentFarm(ReportFarm &farm)
     farm.write(FarmFile::Geburt15,
                QList<GeburtRecord>{born("276000576600101", "01.01.2022", ""),
                                    born("276000576600110", "04.04.2026", "276000576600101")});
-    farm.write(FarmFile::Zugang15, QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600106", "02.02.2025")});
+    farm.write(FarmFile::Zugang15,
+               QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600106", "02.02.2025")});
     farm.write(FarmFile::Tod15, QList<TodRecord>{messageOn<TodRecord>("276000576600106", "03.03.2026")});
 }
 
@@ -186,13 +187,15 @@ TEST(Consistency, ACraftedFarmShowsEachKindOfDifference)
            << born("276000576600114", "01.12.2026", "276000576600101",
                    4); // cancelled: not the register's word
     farm.write(FarmFile::Geburt15, births);
-    farm.write(FarmFile::Zugang15, QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600106", "02.02.2025"),
-                                                       messageOn<ZugangRecord>("276000576600104", "01.02.2025"),
-                                                       messageOn<ZugangRecord>("276000576600108", "01.07.2026"),
-                                                       messageOn<ZugangRecord>("276000576600112", "01.01.2025"),
-                                                       messageOn<ZugangRecord>("276000576600113", "01.01.2025")});
-    farm.write(FarmFile::Abgang15, QList<AbgangRecord>{messageOn<AbgangRecord>("276000576600104", "01.10.2026"),
-                                                       messageOn<AbgangRecord>("276000576600112", "01.03.2025")});
+    farm.write(FarmFile::Zugang15,
+               QList<ZugangRecord>{messageOn<ZugangRecord>("276000576600106", "02.02.2025"),
+                                   messageOn<ZugangRecord>("276000576600104", "01.02.2025"),
+                                   messageOn<ZugangRecord>("276000576600108", "01.07.2026"),
+                                   messageOn<ZugangRecord>("276000576600112", "01.01.2025"),
+                                   messageOn<ZugangRecord>("276000576600113", "01.01.2025")});
+    farm.write(FarmFile::Abgang15,
+               QList<AbgangRecord>{messageOn<AbgangRecord>("276000576600104", "01.10.2026"),
+                                   messageOn<AbgangRecord>("276000576600112", "01.03.2025")});
     farm.write(FarmFile::Schlachtung15,
                QList<SchlachtungRecord>{messageOn<SchlachtungRecord>("276000576600113", "21.11.2026")});
     // Open messages: a birth two weeks old, a refused departure, an arrival without a readable day.

@@ -1,7 +1,7 @@
 #include "app/tmainform.h"
 #include "common/linklabel.h"
-#include "messagerecords.h"
 #include "farmfixture.h"
+#include "messagerecords.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
 #include "widgets.h"

@@ -1,5 +1,5 @@
-#include "progresswatch.h"
 #include "messagerecords.h"
+#include "progresswatch.h"
 #include "reportfixture.h"
 #include "scriptedprompter.h"
 #include "widgets.h"
@@ -7,10 +7,10 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/printlayout.h"
-#include "reports/animaldocuments.h"
-#include "reports/htmlreport.h"
 #include "printing/printseam.h"
 #include "printing/recordingdevice.h"
+#include "reports/animaldocuments.h"
+#include "reports/htmlreport.h"
 #include "reports/searchhitmodel.h"
 #include "reports/terfassung.h"
 #include "reports/tmeldungen.h"
@@ -361,11 +361,10 @@ TEST(ReportWindow, PrintedPagesKeepTwoCentimetreMargins)
 TEST(ReportWindow, SavesTheDocumentAsPdf)
 {
     WindowFarm w;
-    w.farm.write<VorbesitzerRecord>(FarmFile::Vbs14,
-                                    {test::previousHolder(tagA, QStringLiteral("01.01.2020"),
-                                                          QStringLiteral("02.02.2020"),
-                                                          QStringLiteral("276012345678901"),
-                                                          QStringLiteral("Müller & Söhne"))});
+    w.farm.write<VorbesitzerRecord>(
+        FarmFile::Vbs14,
+        {test::previousHolder(tagA, QStringLiteral("01.01.2020"), QStringLiteral("02.02.2020"),
+                              QStringLiteral("276012345678901"), QStringLiteral("Müller & Söhne"))});
     const QString pdf = w.farm.env.path(QStringLiteral("herkunft.pdf"));
     PdfPrintSeam seam(pdf);
     ScopedPrintSeam scoped(seam);

@@ -1,8 +1,8 @@
 #include "commands.h"
 
 #include "printing/herdchart.h"
-#include "reports/herdhistory.h"
 #include "printing/printseam.h"
+#include "reports/herdhistory.h"
 #include "store/appstate.h"
 
 #include <QTextStream>
