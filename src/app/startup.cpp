@@ -4,6 +4,7 @@
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "exchange/batchclient.h"
+#include "exchange/registerclient.h"
 #include "exchange/takeover.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -107,11 +108,12 @@ QStringList batchClientWarnings(const QString &programFolder, const QString &bat
                                 : platform::findPathIgnoringCase(batchDir, QStringLiteral("HitBatch.jar"));
     const QFileInfo info(archive);
     if (!info.exists()) {
+        // What to fetch from the register and where it goes; no copy of it comes with Bovalo.
         return {QStringLiteral(
                     "Der Batch-Client konnte nicht gefunden werden !\r"
                     "Bitte überprüfen Sie, ob dieser sich korrekt im Unterverzeichnis \"Client\" befindet\r"
-                    "oder fügen Sie diesen von Ihrer Bovalo CD-ROM hinzu bzw. laden Sie ihn von ") +
-                web + QStringLiteral(" !")};
+                    "oder laden Sie ihn vom HIT-Register herunter !\r\r") +
+                missingClientText(batchDir)};
     }
     if (info.lastModified().date() < oldestBatchClient()) {
         return {QStringLiteral("Die vorhandene Version des Batch-Clients entspricht nicht dem von Bovalo "

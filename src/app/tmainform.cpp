@@ -13,6 +13,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/entrycommands.h"
 #include "exchange/deadlines.h"
+#include "exchange/registernotice.h"
 #include "exchange/scheduledrun.h"
 #include "farmview/recordlistmodel.h"
 #include "platform/desktop.h"
@@ -131,6 +132,7 @@ void TMainForm::buildWindow()
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     headerLayout->addWidget(m_farm, 1);
     headerLayout->addWidget(m_testMode);
+    headerLayout->addWidget(new RegisterClientMark(m_state, header));
     headerLayout->addSpacing(16);
     headerLayout->addWidget(m_version);
 

@@ -134,6 +134,11 @@ QString jarMainClass(const QString &archivePath)
     return {};
 }
 
+QByteArray jarManifest(const QString &archivePath)
+{
+    return manifestOf(archivePath);
+}
+
 BatchClient findBatchClient(const QString &programFolder, const QString &batchDir)
 {
     BatchClient client;

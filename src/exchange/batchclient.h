@@ -38,5 +38,7 @@ BatchClient findBatchClient(const QString &programFolder, const QString &batchDi
 
 // The Main-Class of a Java archive's manifest; empty when the archive has none or cannot be read.
 QString jarMainClass(const QString &archivePath);
+// The manifest of a Java archive as stored in it; empty when it has none or cannot be read.
+QByteArray jarManifest(const QString &archivePath);
 
 } // namespace bovalo

@@ -5,6 +5,7 @@
 #include "common/ioerror.h"
 #include "common/scramble.h"
 #include "common/text.h"
+#include "exchange/registerclient.h"
 #include "platform/javaruntime.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -23,10 +24,6 @@ const QString noJava = QStringLiteral("Die Java Laufzeit-Komponente konnte nicht
 const QString noStart = QStringLiteral("Der Batch-Client konnte nicht gestartet werden.");
 const QString lostConnection = QStringLiteral("Verbindung wurde vorzeitig unterbrochen !");
 const QString transferErrors = QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten !");
-const QString noClient =
-    QStringLiteral("Der Batch-Client des Registers wurde nicht gefunden.\n\n"
-                   "Bitte legen Sie hitbatch-complete.jar in den Ordner Client/HitBatch oder Client "
-                   "des Programms.");
 
 QString oldJavaMessage(const platform::JavaRuntime &runtime)
 {
@@ -250,7 +247,9 @@ bool BatchRun::launch(const QString &pin)
     // The client and a runtime that can run it are found before anything is written.
     m_client = findBatchClient(m_app.programFolder, m_app.batchDir);
     if (m_client.form == BatchClient::Form::None) {
-        fail(noClient);
+        fail(QStringLiteral(
+                 "Der Batch-Client des Registers wurde nicht gefunden. Es wurde nichts gesendet.\n\n") +
+             missingClientText(m_app.batchDir));
         return false;
     }
     const QString home = m_javaHome.isEmpty() ? platform::javaHome() : m_javaHome;

@@ -3,6 +3,7 @@
 #include "common/prompter.h"
 #include "common/text.h"
 #include "exchange/batchclient.h"
+#include "exchange/registerclient.h"
 #include "platform/javaruntime.h"
 #include "platform/shell.h"
 #include "platform/windowmemory.h"
@@ -279,6 +280,7 @@ QStringList systemLines(const QString &javaHome, const QString &programFolder, c
 {
     const QString home = javaHome.isEmpty() ? platform::javaHome() : javaHome;
     QStringList lines = javaInfoLines(home);
+    lines << registerClientHelpLines(programFolder, batchDir);
     lines << findBatchClient(programFolder, batchDir).description();
     return lines;
 }

@@ -58,12 +58,16 @@ bool runJob(const AppState &state, const QString &title, QWidget *parent, const 
 } // namespace
 
 void printSendReport(PageCanvas &canvas, const QStringList &accepted, const QStringList &refused,
-                     const PageHeadTexts &head, int copies)
+                     const PageHeadTexts &head, int copies, const QString &notice)
 {
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0)
             canvas.newPage();
         headAndTitle(canvas, head, QStringLiteral("Sendebericht"));
+        if (!notice.isEmpty()) {
+            canvas.setFont(QStringLiteral("MS Sans Serif"), 10, true);
+            canvas.text(1.5, 9, notice);
+        }
         canvas.setFont(QStringLiteral("MS Sans Serif"), 8);
         canvas.text(1.5, 10, QStringLiteral("Von HIT akzeptierte Meldungen:"));
         canvas.setFont(QStringLiteral("MS Sans Serif"), 12);
@@ -110,11 +114,11 @@ void printLogbook(PageCanvas &canvas, const QString &title, const QStringList &l
 }
 
 bool printSendReportJob(const AppState &state, const QStringList &accepted, const QStringList &refused,
-                        QWidget *parent)
+                        QWidget *parent, const QString &notice)
 {
     return runJob(state, QStringLiteral("Sendebericht"), parent,
                   [&](PageCanvas &canvas, int copies, const PageHeadTexts &head) {
-                      printSendReport(canvas, accepted, refused, head, copies);
+                      printSendReport(canvas, accepted, refused, head, copies, notice);
                   });
 }
 

@@ -14,8 +14,9 @@ namespace bovalo
 class PageCanvas;
 struct AppState;
 
+// notice: a line under the title, the training register's when it answered.
 void printSendReport(PageCanvas &canvas, const QStringList &accepted, const QStringList &refused,
-                     const PageHeadTexts &head, int copies);
+                     const PageHeadTexts &head, int copies, const QString &notice = {});
 void printProtocol(PageCanvas &canvas, const QStringList &lines, const PageHeadTexts &head, int copies);
 // title: "Logbuch (" + tab caption + ")".
 void printLogbook(PageCanvas &canvas, const QString &title, const QStringList &lines,
@@ -23,7 +24,7 @@ void printLogbook(PageCanvas &canvas, const QString &title, const QStringList &l
 
 // Through the print seam (dialog, preview or PDF). False when cancelled or failed (the failure is shown).
 bool printSendReportJob(const AppState &state, const QStringList &accepted, const QStringList &refused,
-                        QWidget *parent);
+                        QWidget *parent, const QString &notice = {});
 bool printProtocolJob(const AppState &state, const QStringList &lines, QWidget *parent);
 bool printLogbookJob(const AppState &state, const QString &title, const QStringList &lines, QWidget *parent);
 

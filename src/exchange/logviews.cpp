@@ -2,6 +2,8 @@
 
 #include "exchange/batchfiles.h"
 #include "exchange/exchangeprint.h"
+#include "exchange/registerclient.h"
+#include "exchange/registernotice.h"
 #include "platform/windowmemory.h"
 #include "store/appstate.h"
 #include "store/messagekind.h"
@@ -106,6 +108,7 @@ TProtokoll::TProtokoll(const AppState &state, QWidget *parent) : QDialog(parent)
     platform::rememberWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bigTitle(QStringLiteral("Sendeprotokoll"), this));
+    addTrainingRegisterNotice(layout, this, trainingRegisterAnswered(state.batchDir));
     Label2 = new QLabel(QStringLiteral("Sendung vom "), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);

@@ -5,6 +5,8 @@
 #include "exchange/connectionaids.h"
 #include "exchange/exchangeprint.h"
 #include "exchange/logviews.h"
+#include "exchange/registerclient.h"
+#include "exchange/registernotice.h"
 #include "platform/windowmemory.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
@@ -41,6 +43,9 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
     auto *layout = new QVBoxLayout(this);
     Label7 = bigTitle({}, this);
     layout->addWidget(Label7);
+    addTrainingRegisterNotice(layout, this,
+                              registerClient(state.programFolder, state.batchDir) ==
+                                  RegisterClient::TrainingRegister);
     Animate1 = new QProgressBar(this);
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->setRange(0, 1);
@@ -293,6 +298,7 @@ TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QW
     platform::rememberWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bigTitle(QStringLiteral("Sendebericht"), this));
+    addTrainingRegisterNotice(layout, this, trainingRegisterAnswered(state.batchDir));
     layout->addWidget(new QLabel(QStringLiteral("Von HIT akzeptierte Meldungen:"), this));
     ListBox1 = reportList(this, "ListBox1");
     addReportLines(ListBox1, report.accepted);
@@ -328,7 +334,9 @@ TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QW
 
 void TSendebericht::BitBtn2Click()
 {
-    printSendReportJob(m_state, m_report.accepted, m_report.refused + m_report.resend, this);
+    printSendReportJob(m_state, m_report.accepted, m_report.refused + m_report.resend, this,
+                       trainingRegisterAnswered(m_state.batchDir) ? QString::fromUtf8(trainingRegisterNotice)
+                                                                  : QString());
 }
 
 void HitContact(const AppState &state, QWidget *parent)

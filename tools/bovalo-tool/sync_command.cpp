@@ -5,6 +5,7 @@
 #include "common/ioerror.h"
 #include "exchange/batchrun.h"
 #include "exchange/dialup.h"
+#include "exchange/registerclient.h"
 #include "exchange/scheduledrun.h"
 #include "store/appstate.h"
 #include "store/farmrecords.h"
@@ -30,6 +31,8 @@ const Usage usage{"sync", "usage: bovalo-tool sync [--farm NUMBER] [--test] [--t
 // every answer was taken over and no message was refused.
 int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, Streams streams)
 {
+    if (registerClient(state.programFolder, state.batchDir) == RegisterClient::TrainingRegister)
+        streams.out << QString::fromUtf8(trainingRegisterNotice) << "\n";
     ClientProcess process;
     NoDialUpMonitor monitor;
     BatchRun run(state, process, monitor);
