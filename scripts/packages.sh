@@ -6,7 +6,7 @@ BOVALO_PACKAGES=(
   zlib1g-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  poppler-utils systemd
+  poppler-utils systemd man-db
   fonts-dejavu-core fonts-liberation
 )
 

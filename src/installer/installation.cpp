@@ -2,12 +2,14 @@
 
 #include "common/ioerror.h"
 #include "common/savefile.h"
+#include "exchange/registerclient.h"
 #include "installer/programgroup.h"
 #include "platform/locations.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -326,6 +328,57 @@ QString Installation::finalStatus() const
     if (m_copyComplete)
         return QStringLiteral("Programm erfolgreich kopiert !");
     return QStringLiteral("Nicht alle Dateien konnten kopiert werden ! Näheres steht in ") + m_log.path();
+}
+
+bool Installation::arrangeTrainingRegister(bool training)
+{
+    const QString program = m_target + QStringLiteral("/Bovalo");
+    bool complete = true;
+    if (!training) {
+        // Where earlier media put the substitute, in both forms of the client.
+        for (const char *place : {"Client/HitBatch/hitbatch-complete.jar", "Client/hitbatch-complete.jar",
+                                  "Client/HitBatch/HitBatch.jar", "Client/HitUpros/HitUpros.jar"}) {
+            const QString path = platform::findPathIgnoringCase(program, QLatin1String(place));
+            if (!QFileInfo(path).isFile() || !isTrainingArchive(path))
+                continue;
+            if (QFile::remove(path)) {
+                m_log.write(QStringLiteral("43 Übungsregister entfernt: ") + path);
+            } else {
+                m_log.write(QStringLiteral("44 Übungsregister konnte nicht entfernt werden: ") + path);
+                complete = false;
+            }
+        }
+    } else {
+        const QString source = m_source + QString::fromUtf8(trainingFolderName);
+        if (!QFileInfo(source).isDir()) {
+            m_log.write(QStringLiteral("45 Kein Übungsregister auf dem Medium: ") + source);
+            complete = false;
+        }
+        QDirIterator files(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString relative = QDir(source).relativeFilePath(from);
+            const QString to = program + QLatin1Char('/') + relative;
+            if (relative.startsWith(QStringLiteral("Client/register/")) && QFileInfo::exists(to))
+                continue;
+            // The register's own client is never replaced by the substitute.
+            if (QFileInfo(to).isFile() && to.endsWith(QStringLiteral(".jar")) && !isTrainingArchive(to)) {
+                m_log.write(QStringLiteral("46 Batch-Client des Registers vorhanden, nicht ersetzt: ") + to);
+                complete = false;
+                continue;
+            }
+            if (QDir().mkpath(QFileInfo(to).absolutePath()) && copyFileReplacing(from, to).isEmpty() &&
+                clearWriteProtection(to) == 0) {
+                m_log.write(QStringLiteral("41 Übungsregister: Datei %1 nach %2 kopiert").arg(relative, to));
+            } else {
+                m_log.write(QStringLiteral("42 Fehler beim Kopieren von %1 nach %2").arg(relative, to));
+                complete = false;
+            }
+        }
+    }
+    if (!complete)
+        m_copyComplete = false;
+    return complete;
 }
 
 void Installation::noteGroupChoice(bool wanted)

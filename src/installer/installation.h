@@ -17,6 +17,9 @@ namespace bovalo::installer
 inline constexpr const char *installedVersion = programVersion;
 // The program file in the program tree, on the medium and in an installation.
 inline constexpr char programFileName[] = "bovalo";
+// The medium's training register, beside the program tree: the substitute client and its register's
+// data in the folders of an installation (Client/HitBatch, Client/register). UTF-8.
+inline constexpr char trainingFolderName[] = "Übungsregister";
 
 // The program tree of the medium, listed breadth-first: folders and files relative to the source
 // folder, joined with "/".
@@ -68,6 +71,13 @@ public:
     // The status line after the copy.
     QString finalStatus() const;
     bool copyComplete() const { return m_copyComplete; }
+
+    // After the copy. A training installation (asked for with --training) gets the medium's
+    // training register in its program folder; the register data already there stays, with what
+    // was sent in training, and the register's own client is never replaced. A real installation
+    // loses any training register an earlier medium left where the register's client belongs. Returns whether
+    // every step succeeded; a failure shows in finalStatus().
+    bool arrangeTrainingRegister(bool training);
 
     void noteGroupChoice(bool wanted);
 

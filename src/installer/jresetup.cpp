@@ -14,7 +14,8 @@
 namespace
 {
 
-constexpr int neededVersion = 17;
+// The register's batch client runs on Java 8 and later.
+constexpr int neededVersion = bovalo::platform::oldestJavaForClient;
 
 // The major version the launcher reports ("1.8.0_392" is 8, "17.0.9" is 17); 0 if unknown.
 int javaVersion(const QString &launcher)
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
             .arg(neededVersion) +
         found +
         QStringLiteral("Bitte installieren Sie sie mit der Paketverwaltung des Systems, "
-                       "zum Beispiel mit:\n\n    sudo apt-get install openjdk-17-jre-headless\n\n"
+                       "zum Beispiel mit:\n\n    sudo apt-get install default-jre-headless\n\n"
                        "Danach kann Bovalo Meldungen an HIT senden.");
     if (silent) {
         QTextStream(stderr) << text << '\n';

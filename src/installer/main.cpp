@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         return bovalo::installer::installSilently(arguments, bovalo::platform::executableFolder(),
                                                   QDir::currentPath(), out, err);
     }
-    if (!arguments.isEmpty()) {
+    const bool training = bovalo::installer::isTrainingWizardCommandLine(arguments);
+    if (!arguments.isEmpty() && !training) {
         std::fputs(qPrintable(bovalo::installer::usageText()), stderr);
         return 2;
     }
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     bovalo::Prompter::install(&prompter);
 
     bovalo::TInstall wizard(bovalo::platform::executableFolder(), QDir::currentPath());
+    wizard.setTraining(training);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         wizard.move(screen->availableGeometry().center() - wizard.rect().center());
     wizard.show();

@@ -40,9 +40,18 @@ bool isSilentCommandLine(const QStringList &arguments)
     return arguments.contains(QStringLiteral("--silent"));
 }
 
+bool isTrainingWizardCommandLine(const QStringList &arguments)
+{
+    return arguments == QStringList{QStringLiteral("--training")};
+}
+
 QString usageText()
 {
-    return QStringLiteral("Aufruf: Install [--silent --dir ZIELVERZEICHNIS [--no-group]]\n");
+    return QStringLiteral(
+        "Aufruf: Install [--training]\n"
+        "       Install --silent --dir ZIELVERZEICHNIS [--no-group] [--training]\n"
+        "--training richtet eine Übungsinstallation mit dem Übungsregister ein: nichts wird "
+        "an HIT gemeldet.\n");
 }
 
 int installSilently(const QStringList &arguments, const QString &sourceFolder, const QString &startFolder,
@@ -50,6 +59,7 @@ int installSilently(const QStringList &arguments, const QString &sourceFolder, c
 {
     bool silent = false;
     bool group = true;
+    bool training = false;
     QString dir;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -57,6 +67,8 @@ int installSilently(const QStringList &arguments, const QString &sourceFolder, c
             silent = true;
         } else if (argument == QLatin1String("--no-group")) {
             group = false;
+        } else if (argument == QLatin1String("--training")) {
+            training = true;
         } else if (argument == QLatin1String("--dir") && i + 1 < arguments.size() && dir.isEmpty()) {
             dir = arguments.at(++i);
         } else {
@@ -101,6 +113,13 @@ int installSilently(const QStringList &arguments, const QString &sourceFolder, c
             lastStatus = status;
         }
     }) && complete;
+    if (training)
+        out << "Übungsregister einrichten...\n";
+    if (!installation.arrangeTrainingRegister(training)) {
+        err << "Das Übungsregister konnte nicht " << (training ? "eingerichtet" : "entfernt")
+            << " werden. Näheres steht in " << installation.log().path() << '\n';
+        complete = false;
+    }
 
     installation.noteGroupChoice(group);
     int setupExit = 0;

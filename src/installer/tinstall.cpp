@@ -359,6 +359,13 @@ void TInstall::bereitWeiterClick()
     QTimer::singleShot(startDelayMs, this, &TInstall::runCopy);
 }
 
+void TInstall::setTraining(bool training)
+{
+    m_training = training;
+    setWindowTitle(training ? QStringLiteral("Bovalo Installation (Übungsregister)")
+                            : QStringLiteral("Bovalo Installation"));
+}
+
 void TInstall::runCopy()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -367,6 +374,8 @@ void TInstall::runCopy()
         StatusLabel->setText(status);
         keepPainting();
     });
+    if (!m_installation.arrangeTrainingRegister(m_training))
+        StatusLabel->setText(m_installation.finalStatus());
     m_copyRunning = false;
     installWeiter->setEnabled(true);
     BitBtn1->setEnabled(true);

@@ -40,6 +40,8 @@ public:
     void selectFolder(const QString &folder);
     // The copy runs; the page "install" cannot be left.
     bool copyRunning() const { return m_copyRunning; }
+    // A training installation ("Install --training"): the copy also brings the training register.
+    void setTraining(bool training);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -69,6 +71,7 @@ private:
     QString m_folder;
     bool m_copyRunning = false;
     bool m_closing = false;
+    bool m_training = false;
 
     QStackedWidget *Notebook1;
     QPushButton *BitBtn1;

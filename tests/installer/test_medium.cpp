@@ -1,5 +1,6 @@
 // The medium as the build lays it out (the install rules of component "medium"), installed
 // unattended by its own Install program into a temporary folder and system root.
+#include "exchange/registerclient.h"
 #include "installer/programgroup.h"
 #include "testenv.h"
 
@@ -45,11 +46,18 @@ TEST(Medium, InstallsUnattendedIntoAFreshFolderAndTheProgramStartsThere)
     for (const char *item :
          {"Install", "Bovalo/bovalo", "Bovalo/bovalo-tool", "Bovalo/rassen.dat", "Bovalo/laender.dat",
           "Bovalo/namen.dat", "Bovalo/Hilfe/index.html", "Bovalo/Hilfe/kontext2.html",
-          "Bovalo/Hilfe/kontext3.html", "Bovalo/Hilfe/hilfe.css", "Bovalo/Client/HitBatch/HitBatch.jar",
-          "Bovalo/Client/HitBatch/hitbatch-complete.jar", "Bovalo/Client/HitUpros/HitUpros.jar",
+          "Bovalo/Hilfe/kontext3.html", "Bovalo/Hilfe/hilfe.css",
+          "Übungsregister/Client/HitBatch/hitbatch-complete.jar", "Übungsregister/Client/register/farms.txt",
+          "Übungsregister/Client/register/animals.txt", "Übungsregister/Client/register/movements.txt",
           "Jre/jre-setup", "Inst/winhset"})
         EXPECT_TRUE(QFileInfo::exists(medium + "/" + item)) << item;
     EXPECT_TRUE(QFileInfo(medium + "/WinSys").isDir());
+    // The program tree holds the folder of the register's client, but no client: the substitute
+    // lies apart, as the training register.
+    EXPECT_TRUE(QFileInfo(medium + "/Bovalo/Client/HitBatch").isDir());
+    EXPECT_TRUE(QDir(medium + "/Bovalo/Client").entryList({"*.jar"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(medium + "/Bovalo/Client/HitBatch").isEmpty());
+    EXPECT_TRUE(bovalo::isTrainingArchive(medium + "/Übungsregister/Client/HitBatch/hitbatch-complete.jar"));
 
     const QString target = env.path("Programme");
     ProcessResult installed = runProgram(medium + "/Install", {"--silent", "--dir", target}, env.path());
@@ -58,6 +66,8 @@ TEST(Medium, InstallsUnattendedIntoAFreshFolderAndTheProgramStartsThere)
         << installed.output.toStdString();
     const QString program = target + "/Bovalo";
     EXPECT_TRUE(QFileInfo(program + "/bovalo").isExecutable());
+    EXPECT_EQ(bovalo::registerClient(program + "/", program + "/Client/HitBatch"),
+              bovalo::RegisterClient::Missing);
     EXPECT_EQ(QFileInfo(program + "/bovalo").lastModified(),
               QFileInfo(medium + "/Bovalo/bovalo").lastModified());
     EXPECT_TRUE(env.readFile("system/BVINST.LOG").endsWith("Installation Beendet\n"));
