@@ -6,7 +6,7 @@ BOVALO_PACKAGES=(
   zlib1g-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  poppler-utils systemd man-db
+  poppler-utils systemd man-db python3
   fonts-dejavu-core fonts-liberation
 )
 

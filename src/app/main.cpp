@@ -1,4 +1,6 @@
+#include "app/helppages.h"
 #include "app/tmainform.h"
+#include "app/windowhelp.h"
 #include "common/helpopener.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
@@ -25,6 +27,10 @@ int main(int argc, char **argv)
     bovalo::installHelpOpener([folder = QDir::currentPath()](int helpContext) {
         bovalo::platform::showHelpPage(folder, helpContext);
     });
+    // "Hilfe" and F1 in every window open that window's page of the handbook.
+    bovalo::WindowHelp windowHelp(
+        [folder = QDir::currentPath()](const QString &window) { bovalo::showWindowHelp(folder, window); });
+    windowHelp.install();
     // Every print command asks through the print dialog, the preview or a PDF file.
     bovalo::ensureWindowPrintSeam();
 

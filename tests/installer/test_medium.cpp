@@ -46,7 +46,8 @@ TEST(Medium, InstallsUnattendedIntoAFreshFolderAndTheProgramStartsThere)
     for (const char *item :
          {"Install", "Bovalo/bovalo", "Bovalo/bovalo-tool", "Bovalo/rassen.dat", "Bovalo/laender.dat",
           "Bovalo/namen.dat", "Bovalo/Hilfe/index.html", "Bovalo/Hilfe/kontext2.html",
-          "Bovalo/Hilfe/kontext3.html", "Bovalo/Hilfe/hilfe.css",
+          "Bovalo/Hilfe/kontext3.html", "Bovalo/Hilfe/hilfe.css", "Bovalo/Hilfe/erster-start.html",
+          "Bovalo/Hilfe/meldungen.html",
           "Übungsregister/Client/HitBatch/hitbatch-complete.jar", "Übungsregister/Client/register/farms.txt",
           "Übungsregister/Client/register/animals.txt", "Übungsregister/Client/register/movements.txt",
           "Jre/jre-setup", "Inst/winhset"})
