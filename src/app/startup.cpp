@@ -110,8 +110,8 @@ QStringList batchClientWarnings(const QString &programFolder, const QString &bat
         return {QStringLiteral(
                     "Der Batch-Client konnte nicht gefunden werden !\r"
                     "Bitte überprüfen Sie, ob dieser sich korrekt im Unterverzeichnis \"Client\" befindet\r"
-                    "oder fügen Sie diesen von Ihrer Bovalo CD-ROM hinzu bzw. laden Sie ihn von ") +
-                web + QStringLiteral(" !")};
+                    "oder laden Sie ihn von ") +
+                web + QStringLiteral(" herunter !")};
     }
     if (info.lastModified().date() < oldestBatchClient()) {
         return {QStringLiteral("Die vorhandene Version des Batch-Clients entspricht nicht dem von Bovalo "

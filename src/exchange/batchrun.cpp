@@ -265,7 +265,16 @@ bool BatchRun::launch(const QString &pin)
     }
 
     try {
-        m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);
+        try {
+            m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);
+        } catch (const WriterLockHeld &held) {
+            if (m_lockWait <= 0)
+                throw;
+            Q_EMIT statusChanged(
+                held.message() +
+                QStringLiteral(" Die Sendung wartet bis zu %1 Sekunden.").arg((m_lockWait + 999) / 1000));
+            m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner, m_lockWait);
+        }
     } catch (const WriterLockHeld &error) {
         fail(error.message(), Failure::LockHeld);
         return false;

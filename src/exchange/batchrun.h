@@ -94,6 +94,8 @@ public:
 
     // Who the writer lock names while the run holds it ("Bovalo", "bovalo-tool sync").
     void setLockOwner(const QString &owner) { m_lockOwner = owner; }
+    // How long the run waits for another writer to let go of the lock (0: it fails at once).
+    void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
 
     // The client form and the runtime the last launch found.
     const BatchClient &client() const { return m_client; }
@@ -174,6 +176,7 @@ private:
     QString m_failureMessage;
     Failure m_failure = Failure::None;
     QString m_lockOwner = QStringLiteral("Bovalo");
+    int m_lockWait = 0;
     std::unique_ptr<WriterLock> m_lock;
     std::optional<PendingRun> m_pending;
     Acceptance m_partial;

@@ -435,13 +435,13 @@ TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
     EXPECT_EQ(after[1].sendDate, "10.12.2026");
     EXPECT_EQ(after[1].errorText, "Abgangsdatum falsch");
 
-    // Changed to the other pending departure's animal, the question comes.
+    // Changed to the other pending departure's animal, the question comes. The animal is on the
+    // farm by the farm's own pending arrival of 01.12., so no question about the stock.
     TAbgang edit(state);
     edit.abgangladen(after[1], 1);
     edit.show();
     typeInto(edit, "Maskedit1", "DE 05 612 34567");
-    prompter.answer(Button::Ignore, "Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !")
-        .answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+    prompter.answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
     click(edit, "BitBtn1");
     EXPECT_TRUE(edit.isVisible());
 }

@@ -472,6 +472,44 @@ TEST_P(RegisterAnswers, AnIdenticalRepeatIsStoredOnceWithAHintAndOtherDataIsRefu
     EXPECT_EQ(registered(QStringLiteral("GEBURT;") + calf), 1);
 }
 
+// The register holds the calf as male; the farmer sends it as female. The register refuses the
+// line: the message stays open with the register's text, although the archive holds a birth of the
+// same calf and day, and the report says what the register holds.
+TEST_P(RegisterAnswers, ARefusedLineStaysOpenWhenTheArchiveHoldsTheKeyWithOtherData)
+{
+    const QString calf = QStringLiteral("276000576609001");
+    GeburtRecord male = birth(calf, kCow, QStringLiteral("01.12.2026"));
+    male.GESCHL_R = 1;
+    add(FarmFile::Geburt14, male);
+    ASSERT_EQ(sendAndAccept(1).report.accepted.size(), 1);
+
+    add(FarmFile::Geburt14, birth(calf, kCow, QStringLiteral("01.12.2026")));
+    const BatchRun::Acceptance other = sendAndAccept(1);
+    EXPECT_TRUE(other.report.accepted.isEmpty()) << other.report.accepted.join('\n').toStdString();
+    ASSERT_EQ(other.report.refused.size(), 1);
+    EXPECT_TRUE(other.report.refused.at(0).contains(
+        QStringLiteral("Das Register führt diese Geburt mit anderen Angaben: Geschlecht männlich")))
+        << other.report.refused.at(0).toStdString();
+    const QList<GeburtRecord> open = records<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.at(0).status, StatusRejected);
+    EXPECT_EQ(open.at(0).GESCHL_R, 2);
+    EXPECT_FALSE(open.at(0).errorText.trimmed().isEmpty());
+
+    // The next run sends nothing and does not take the refused message as registered either.
+    const BatchRun::Acceptance again = sendAndAccept(0);
+    EXPECT_TRUE(again.report.accepted.isEmpty());
+    EXPECT_TRUE(again.report.refused.isEmpty());
+    // It waits for its correction, and the report says so with what the register holds.
+    ASSERT_EQ(again.report.waiting.size(), 1);
+    EXPECT_TRUE(
+        again.report.waiting.at(0).startsWith(QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026 (")))
+        << again.report.waiting.at(0).toStdString();
+    EXPECT_TRUE(again.report.waiting.at(0).contains(QStringLiteral("Geschlecht männlich")));
+    ASSERT_EQ(records<GeburtRecord>(FarmFile::Geburt14).size(), 1);
+    EXPECT_EQ(records<GeburtRecord>(FarmFile::Geburt14).at(0).status, StatusRejected);
+}
+
 TEST_P(RegisterAnswers, ALineTheRegisterDidNotProcessIsSentAgainByTheNextRun)
 {
     setFaults("busy-once abgang\n");

@@ -151,10 +151,11 @@ TEST_F(ImportFilesTest, AFileOfTwoFarmsKeepsOnlyTheOtherFarmsRows)
     EXPECT_EQ(handler.rows.first().kind, ImportKind::Arrivals);
     EXPECT_EQ(handler.rows.first().lomDisplay(), QStringLiteral("DE 05 612 34567"));
     EXPECT_EQ(handler.questions, QStringList{QStringLiteral("Weidlon für Windows")});
+    // The other program's lines, as it wrote them.
     EXPECT_EQ(importFile("Weidlon/Zugang.in"),
-              "Satzart;BNR15;LOM;ZUGA_DAT;Herkunft;\r\n"
-              "Z;276 05 766 012 3456;DE 01 234 56789;01.12.2026;Hof M\xfcller;\r\n"
-              "Z;05 766 012 3456;DE 08 000 00001;03.12.2026;;\r\n");
+              "Satzart;BNR15;LOM;ZUGA_DAT;Herkunft\r\n"
+              "Z;276 05 766 012 3456;DE 01 234 56789;01.12.2026;Hof M\xfcller\r\n"
+              "Z;05 766 012 3456;DE 08 000 00001;03.12.2026\r\n");
 }
 
 // Each import file is a stage of its rows; its last row is reported. A file is committed as a
@@ -201,9 +202,9 @@ TEST_F(ImportFilesTest, KeptRowsStayWithTheOtherFarmsRows)
         return row.row == 2 ? ImportHandler::Outcome::Kept : ImportHandler::Outcome::Stored;
     };
     EXPECT_EQ(importMessageFiles(state, handler).kept, 1);
-    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "BNR15;LOM;ABGA_DAT;\r\n"
-                                               "276 05 766 012 3456;DE 01 234 56789;01.12.2026;\r\n"
-                                               "276012345678901;DE 01 234 56789;01.12.2026;\r\n");
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "BNR15;LOM;ABGA_DAT\r\n"
+                                               "276 05 766 012 3456;DE 01 234 56789;01.12.2026\r\n"
+                                               "276012345678901;DE 01 234 56789;01.12.2026\r\n");
 }
 
 TEST_F(ImportFilesTest, NoLeavesEveryFileOfTheSourceAndTheOtherSourceIsStillAsked)
@@ -286,9 +287,10 @@ TEST_F(ImportFilesTest, AFailureLeavesTheFileAsItWas)
     EXPECT_EQ(importFile("Weidlon/Zugang.in"), cp1252::encode(content));
 }
 
-// Rows of other farms and kept rows come back with every cell they had, also cells beyond the
-// header's columns, each cell byte for byte (Windows-1252 bytes, even ones without a character).
-TEST_F(ImportFilesTest, ARewriteKeepsEveryCellOfTheRowsItLeaves)
+// Rows of other farms and kept rows come back as the other program wrote them: every cell, also
+// cells beyond the header's columns, byte for byte (Windows-1252 bytes, even ones without a
+// character), with their line ends; nothing is added.
+TEST_F(ImportFilesTest, ARewriteKeepsTheLinesOfTheRowsItLeaves)
 {
     const QByteArray content = "BNR15;LOM;ABGA_DAT\r\n"
                                "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte\r\n"
@@ -305,14 +307,30 @@ TEST_F(ImportFilesTest, ARewriteKeepsEveryCellOfTheRowsItLeaves)
     EXPECT_EQ(summary.stored, 1);
     EXPECT_EQ(summary.kept, 1);
     EXPECT_EQ(importFile("Weidlon/Abgang.in"),
-              QByteArray("BNR15;LOM;ABGA_DAT;\r\n"
-                         "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte;\r\n"
-                         "276012345678901;DE 08 000 00001;03.12.2026;bleibt;x;\r\n"
-                         "276 05 766 012 3456;DE 09 134 56789;;\r\n"));
+              QByteArray("BNR15;LOM;ABGA_DAT\r\n"
+                         "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte\r\n"
+                         "276012345678901;DE 08 000 00001;03.12.2026;bleibt;x\n"
+                         "276 05 766 012 3456;DE 09 134 56789\r\n"));
 }
 
 // An import file that is a symbolic link, or lies outside the installation through a linked
 // folder, is never read nor rewritten; the import says so and goes on with the other files.
+// A file without the farm number column (an export file dropped into the import folder) cannot be
+// given to any farm: it is named with the reason, stays untouched, and the other files go on.
+TEST_F(ImportFilesTest, AFileWithoutTheFarmNumberColumnIsNamed)
+{
+    const QString exported = "LOM;ZUGA_DAT\r\nDE 01 234 56789;01.12.2026\r\n";
+    dropFile("Weidlon/Zugang.in", exported);
+    dropFile("Weidlon/Abgang.in", rowsOf("BNR15;LOM;ABGA_DAT", {ours}));
+    RecordingHandler handler;
+    const ImportSummary summary = importMessageFiles(state, handler);
+    EXPECT_EQ(summary.stored, 1);
+    EXPECT_EQ(summary.refused,
+              QStringList{"Die Importdatei Weidlon/Zugang.in wird nicht eingelesen: ihr fehlt "
+                          "die Spalte BNR15 mit der Betriebsnummer."});
+    EXPECT_EQ(importFile("Weidlon/Zugang.in"), cp1252::encode(exported));
+}
+
 TEST_F(ImportFilesTest, SymbolicLinksAreRefused)
 {
     const QByteArray outside = cp1252::encode(rowsOf("BNR15;LOM;ZUGA_DAT", {ours, theirs}));
