@@ -63,9 +63,10 @@ private:
 };
 
 // The register PIN used in test mode: the installation setting "TestPin", six digits, by default
-// the PIN the substitute's test system documents.
+// the PIN of the register's test farm 060000000001 (test farms log in with 9000 followed by the last
+// two digits of their number).
 QString testPin();
-inline constexpr const char *defaultTestPin = "123456";
+inline constexpr const char *defaultTestPin = "900001";
 
 // The stored PIN of the farm with this folder id in the farm list, unscrambled and without blanks;
 // nullopt when none is stored. Throws IoError.

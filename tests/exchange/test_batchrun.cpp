@@ -246,7 +246,8 @@ TEST_F(RealClient, TestModeTalksToTheTestRegister)
     ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
     // The test register knows the test farm from this log-in on.
     EXPECT_TRUE(QString::fromUtf8(env.readFile(QStringLiteral("inst/Client/register-test/farms.txt")))
-                    .contains(QStringLiteral("276060000000001;123456;")));
+                    .contains(QStringLiteral("276060000000001;900001;")))
+        << "the register's test farm logs in with its PIN, 900001";
     const BatchRun::Acceptance done = batchRun->accept();
     // The test register does not know the cow, and the real register is untouched.
     EXPECT_EQ(done.report.refused.size(), 1);
@@ -818,9 +819,10 @@ TEST_F(FakeClient, PinComesFromTheFarmOrTheTestSetting)
     RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
     EXPECT_EQ(run.knownPin(), std::optional<QString>(QStringLiteral("654321")));
 
+    // The register's test farm 060000000001 logs in with 900001; an installation may name another.
     state.testMode = true;
     BatchRun testRun(state, process, monitor);
-    EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("123456")));
+    EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("900001")));
     platform::writeInstallationValue(QStringLiteral("TestPin"), QStringLiteral("777888"));
     EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("777888")));
 }
