@@ -159,6 +159,8 @@ void TSenden::startRun()
         return; // runEnded has closed the window with the reason
     // The client can be stopped from its start on, also where no dial-up connection ever shows.
     BitBtn2->setEnabled(true);
+    if (!m_run->earlierClientEnded().isEmpty())
+        showInfo(m_run->earlierClientEnded());
 }
 
 void TSenden::runEnded()
