@@ -130,9 +130,11 @@ RawLines rawLines(const QByteArray &content)
 // A file of the rows that stay: the column names, then the lines of the rows, each as it stood.
 QByteArray remainingContent(const RawLines &lines, const QList<int> &rows)
 {
+    // A last line without its line end gets one; a CR it ends with stays part of that end, as the
+    // table reader reads it.
     auto ended = [](QByteArray line) {
         if (!line.endsWith('\n'))
-            line += "\r\n";
+            line += line.endsWith('\r') ? "\n" : "\r\n";
         return line;
     };
     QByteArray content = ended(lines.header);

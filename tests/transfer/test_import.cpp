@@ -135,6 +135,25 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
     EXPECT_EQ(arrival.ZUGA_DAT, QStringLiteral("02.12.2026"));
 }
 
+// A kept last line that had no line end gets one, and a CR it ended with becomes part of that end,
+// so the table reader reads the line as before.
+TEST(ImportRules, ARewriteEndsAnUnendedLastLineAsTheReaderReadIt)
+{
+    const struct {
+        QByteArray content;
+        QByteArray rest;
+    } cases[] = {
+        {"BNR15;LOM\r\n1;A\r", "BNR15;LOM\r\n1;A\r\n"},
+        {"BNR15;LOM\n1;A", "BNR15;LOM\n1;A\r\n"},
+        {"BNR15;LOM\r", "BNR15;LOM\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        EXPECT_EQ(remainingImportContent(c.content, c.content.count('\n') > 0 ? QList<int>{0} : QList<int>{}),
+                  c.rest);
+    }
+}
+
 using ImportFilesTest = TransferTest;
 
 TEST_F(ImportFilesTest, AFileOfTwoFarmsKeepsOnlyTheOtherFarmsRows)
