@@ -74,7 +74,7 @@ QString openStatus(int status)
 
 QString deathKind(int TOD_ART)
 {
-    return listed(TOD_ART, {u"keine Angaben", u"Verendung", u"Hausschlachtung"});
+    return listed(TOD_ART, {u"keine Angaben", u"Verendung", u"Hausschlachtung", u"Tötung"});
 }
 
 QString arrivalKind(int TIER_EIN)
