@@ -41,9 +41,9 @@ TMovementDialog::TMovementDialog(MovementKind kind, const AppState &state, const
     addRow(QStringLiteral("Ohrmarkennummer:"), m_lom);
     addRow(QStringLiteral("Datum:"), DateTimePicker1);
     if (kind == MovementKind::Death) {
-        ComboBox4 = entryComboBox(
-            this, "ComboBox4",
-            {QStringLiteral("keine Angabe"), QStringLiteral("Verendung"), QStringLiteral("Hausschlachtung")});
+        ComboBox4 = entryComboBox(this, "ComboBox4",
+                                  {QStringLiteral("keine Angabe"), QStringLiteral("Verendung"),
+                                   QStringLiteral("Hausschlachtung"), QStringLiteral("Tötung")});
         addSubheading(QStringLiteral("freiwillige Angaben:"));
         addRow(QStringLiteral("Todesart:"), ComboBox4);
     }

@@ -34,8 +34,12 @@ QString embryoTransfer(int ET_KALB);
 // SCHL_KAT of a slaughter: 1 "Kalbfleisch" to 7 "Färsenfleisch"; "unbekannt" for other values.
 QString slaughterCategory(int SCHL_KAT);
 
-// TOD_ART: 0 "keine Angaben", 1 "Verendung", 2 "Hausschlachtung"; empty for other values.
+// TOD_ART: 0 "keine Angaben", 1 "Verendung", 2 "Hausschlachtung", 3 "Tötung" (a killing, which the
+// register knows since 2003); empty for other values.
 QString deathKind(int TOD_ART);
+// The digits a TOD_ART may hold, for the digit test of the register's answers, the import and the
+// farm check.
+inline constexpr const char *deathKindDigits = "0123";
 
 // TIER_EIN of the stock register: 1 "Geburt", 2 "Import", 3 "Ersterfassung", 4 "EU-Einfuhr",
 // 5 "Zugang", 99 "FEHLER"; empty for other values.

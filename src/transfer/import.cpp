@@ -15,6 +15,7 @@
 #include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/recordfile.h"
+#include "store/valuetexts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -63,8 +64,9 @@ const ImportColumn birthColumns[] = {
 };
 const ImportColumn departureColumns[] = {{"LOM", ColumnKind::EarTag}, {"ABGA_DAT", ColumnKind::Text}};
 const ImportColumn arrivalColumns[] = {{"LOM", ColumnKind::EarTag}, {"ZUGA_DAT", ColumnKind::Text}};
-const ImportColumn deathColumns[] = {
-    {"LOM", ColumnKind::EarTag}, {"TOD_DAT", ColumnKind::Text}, {"TOD_ART", ColumnKind::Code, "012"}};
+const ImportColumn deathColumns[] = {{"LOM", ColumnKind::EarTag},
+                                     {"TOD_DAT", ColumnKind::Text},
+                                     {"TOD_ART", ColumnKind::Code, valuetext::deathKindDigits}};
 // In the order of ImportKind.
 const std::span<const ImportColumn> importColumns[importKindCount] = {birthColumns, departureColumns,
                                                                       arrivalColumns, deathColumns};

@@ -142,7 +142,9 @@ TEST_P(RealClient, FarmRunSendsSettlesAndRebuilds)
     add(FarmFile::Abgang14, movement<AbgangRecord>(kSteer, QStringLiteral("11.12.2026"), StatusRejected));
     add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
     add(FarmFile::Abgang14, movement<AbgangRecord>(kDead, QStringLiteral("12.12.2026")));
-    add(FarmFile::Tod14, movement<TodRecord>(kDutch, QStringLiteral("16.12.2026")));
+    TodRecord killed = movement<TodRecord>(kDutch, QStringLiteral("16.12.2026"));
+    killed.TOD_ART = 3; // "Tötung"
+    add(FarmFile::Tod14, killed);
     // The farm's names are free names, so a refused birth line holds blanks.
     QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
     farms[0].nameMode = 1;
@@ -202,7 +204,7 @@ TEST_P(RealClient, FarmRunSendsSettlesAndRebuilds)
     EXPECT_EQ(calfRecord->MELD_DAT, QStringLiteral("15.12.2026"));
     const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
     EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const TodRecord &r) {
-        return r.LOM == kDutch && r.TOD_ART == 1 && r.status == StatusKnown;
+        return r.LOM == kDutch && r.TOD_ART == 3 && r.status == StatusKnown;
     }));
     EXPECT_FALSE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
     EXPECT_FALSE(records<ZugangRecord>(FarmFile::Zugang15).isEmpty());

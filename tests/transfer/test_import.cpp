@@ -4,6 +4,7 @@
 #include "common/progress.h"
 #include "store/csvtable.h"
 #include "store/farmcommit.h"
+#include "store/valuetexts.h"
 #include "transfer/import.h"
 #include "transferfixture.h"
 
@@ -67,10 +68,23 @@ TEST(ImportRules, CodedColumns)
         const char *allowed;
         int code;
     } cases[] = {
-        {"1", "01", 1},    {" 1 ", "01", 1},   {"01", "01", 1},        {"2", "01", 0},
-        {"", "012", 0},    {"2", "012", 2},    {"12", "012", 0},       {"x", "012", 0},
-        {"4", "01234", 4}, {"34", "01234", 0}, {"9", "0123456789", 9}, {"10", "0123456789", 0},
-        {"-1", "012", 0},  {"0 2", "012", 0},
+        {"1", "01", 1},
+        {" 1 ", "01", 1},
+        {"01", "01", 1},
+        {"2", "01", 0},
+        {"", "012", 0},
+        {"2", "012", 2},
+        {"12", "012", 0},
+        {"x", "012", 0},
+        {"4", "01234", 4},
+        {"34", "01234", 0},
+        {"9", "0123456789", 9},
+        {"10", "0123456789", 0},
+        {"-1", "012", 0},
+        {"0 2", "012", 0},
+        // TOD_ART: 3 is a killing.
+        {"3", valuetext::deathKindDigits, 3},
+        {"4", valuetext::deathKindDigits, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(importCode(QString::fromLatin1(c.value), QString::fromLatin1(c.allowed)), c.code)
