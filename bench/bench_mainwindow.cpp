@@ -6,40 +6,17 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fcntl.h>
-#include <malloc.h>
 #include <random>
-#include <unistd.h>
 
 using namespace bovalo;
 
 namespace
 {
-
-// A line "VmRSS:" or "VmHWM:" of /proc/self/status, in bytes; -1 when there is none.
-double statusBytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(static_cast<qsizetype>(std::strlen(key)))
-                       .trimmed()
-                       .split(' ')
-                       .first()
-                       .toDouble() *
-                   1024;
-    }
-    return -1;
-}
 
 // The sizes of the files a reload reads.
 double farmDataBytes(const AppState &state)
@@ -52,27 +29,14 @@ double farmDataBytes(const AppState &state)
     return bytes;
 }
 
-// The peak memory of one reload into empty lists above what the process held before it: freed
-// memory is handed back first, and the kernel's high-water mark is reset (clear_refs 5), so the
-// peak counts what the reload itself touched, the finished lists included. -1 when the system
-// cannot tell.
+// The peak memory of one reload into empty lists, the finished lists included.
 double reloadPeakBytes(const AppState &state)
 {
-    malloc_trim(0);
-    const int clearRefs = ::open("/proc/self/clear_refs", O_WRONLY);
-    const bool reset = clearRefs >= 0 && ::write(clearRefs, "5", 1) == 1;
-    if (clearRefs >= 0)
-        ::close(clearRefs);
-    if (!reset)
-        return -1;
-    const double before = statusBytes("VmRSS:");
-    {
+    return bench::peakBytesOf([&] {
         FarmLists lists;
         reloadFarmLists(state, lists);
         benchmark::DoNotOptimize(lists.animals.size());
-    }
-    const double peak = statusBytes("VmHWM:");
-    return before < 0 || peak < 0 ? -1 : peak - before;
+    });
 }
 
 // reloadFarm: every file read once, the entry texts built and sorted. The counters give the peak

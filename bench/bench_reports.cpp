@@ -1,13 +1,17 @@
 #include "bigfarm.h"
+#include "reports/htmlreport.h"
 #include "reports/reportdocuments.h"
 #include "reports/search.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -169,11 +173,54 @@ void BM_MessageReportFiveKindsFiveYears(benchmark::State &state)
     state.counters["document_mchars"] = static_cast<double>(written) / 1e6;
 }
 
+// What the report window does with the message report of every kind over the whole period (the
+// option dialog's defaults): the document built, cut into parts, and the first part laid out in an
+// on-screen document, as the view holds it. The counters give the peak memory of it all above what
+// the process held before, the parts, and the size of the whole document.
+void BM_MessageReportOnScreen(benchmark::State &state)
+{
+    const BigFarm &farm = BigFarm::instance();
+    MessageReportOptions options = MessageReportOptions::dialogDefaults();
+    options.births = options.departures = options.arrivals = options.deaths = options.slaughters = true;
+    qsizetype parts = 0;
+    qsizetype written = 0;
+    auto show = [&] {
+        const QStringList lines = messageReport(farm.files, farm.breeds, options);
+        const QList<QStringList> cut = html::documentParts(lines, html::rowsShownAtOnce);
+        QTextDocument view;
+        view.setHtml(html::documentText(cut.first()));
+        view.documentLayout()->documentSize();
+        parts = cut.size();
+        written = 0;
+        for (const QString &line : lines)
+            written += line.size();
+    };
+    const double peak = bench::peakBytesOf(show);
+    for (auto _ : state)
+        show();
+    state.counters["peak_MiB"] = peak / (1024 * 1024);
+    state.counters["parts"] = static_cast<double>(parts);
+    state.counters["document_mchars"] = static_cast<double>(written) / 1e6;
+}
+
 } // namespace
 
+BENCHMARK(BM_MessageReportOnScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadSearchFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEveryKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMessageReportFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessageReportFiveKindsFiveYears)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The on-screen document needs the fonts of a GUI application; no window is shown.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

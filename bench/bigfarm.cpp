@@ -6,9 +6,14 @@
 #include "store/stockrecords.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
 #include <random>
+#include <unistd.h>
 
 namespace bovalo::bench
 {
@@ -111,6 +116,38 @@ const AppState &sharedBigFarm()
     static QTemporaryDir folder;
     static const AppState state = writeBigFarm(folder.path());
     return state;
+}
+
+double processStatusBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key)))
+                       .trimmed()
+                       .split(' ')
+                       .first()
+                       .toDouble() *
+                   1024;
+    }
+    return -1;
+}
+
+double peakBytesOf(const std::function<void()> &work)
+{
+    malloc_trim(0);
+    const int clearRefs = ::open("/proc/self/clear_refs", O_WRONLY);
+    const bool reset = clearRefs >= 0 && ::write(clearRefs, "5", 1) == 1;
+    if (clearRefs >= 0)
+        ::close(clearRefs);
+    if (!reset)
+        return -1;
+    const double before = processStatusBytes("VmRSS:");
+    work();
+    const double peak = processStatusBytes("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : peak - before;
 }
 
 } // namespace bovalo::bench

@@ -88,6 +88,8 @@ void prepareFarmList(const QString &dataFolder);
 QString farmListLine(const BetriebRecord &farm, int recordNumber);
 QStringList farmListLines(const QList<BetriebRecord> &farms);
 int recordNumberOfLine(const QString &line);
+// Where the record number stands in a line: the window shows what stands before it.
+inline constexpr int farmListNumberColumn = 54;
 // The name of the default farm (the last one marked), "(nicht gewählt)" when none is marked.
 QString defaultFarmLabel(const QList<BetriebRecord> &farms);
 // The name of the farm with this folder id, empty when there is none.

@@ -86,6 +86,12 @@ TBetrieb::TBetrieb(const AppState &state, QWidget *parent) : QDialog(parent), m_
     Edit7 = lineEdit(this, "Edit7", 30);
     Edit8 = lineEdit(this, "Edit8", 50);
     Edit9 = lineEdit(this, "Edit9", 30);
+    // A secret is not shown to whoever looks over the farmer's shoulder, unless asked for.
+    Edit9->setEchoMode(QLineEdit::Password);
+    m_showPin = new QCheckBox(QStringLiteral("Anzeigen"), this);
+    m_showPin->setObjectName(QStringLiteral("showPinCheckBox"));
+    connect(m_showPin, &QCheckBox::toggled, this,
+            [this](bool shown) { Edit9->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 
     CheckBox1 = new QCheckBox(QStringLiteral("Standardbetrieb"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -124,7 +130,13 @@ TBetrieb::TBetrieb(const AppState &state, QWidget *parent) : QDialog(parent), m_
     addRow(QStringLiteral("Telefax:"), Edit7);
     addRow(QStringLiteral("eMail:"), Edit8);
     const int pinRow = row;
-    addRow(QStringLiteral("HIT-PIN:"), Edit9);
+    auto *pinField = new QHBoxLayout;
+    pinField->setContentsMargins(0, 0, 0, 0);
+    pinField->addWidget(Edit9, 1);
+    pinField->addWidget(m_showPin);
+    grid->addWidget(label(this, QStringLiteral("HIT-PIN:")), row, 0);
+    grid->addLayout(pinField, row, 1);
+    ++row;
     grid->addWidget(CheckBox1, row++, 1);
     addRow(QStringLiteral("Tiername bei Geburten:"), ComboBox1);
 

@@ -66,6 +66,7 @@ private:
     QLineEdit *Edit7;
     QLineEdit *Edit8;
     QLineEdit *Edit9;
+    QCheckBox *m_showPin; // "Anzeigen": the PIN in plain text
     QCheckBox *CheckBox1;
     QComboBox *ComboBox1;
     QLabel *Label12;

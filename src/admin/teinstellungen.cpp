@@ -47,11 +47,11 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     Edit1->setMinimumWidth(260);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("HIT Primary-Server:"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("HIT-Hauptserver:"), this), 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Port:"), this), 0, 2);
     grid->addWidget(Edit3, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("HIT Backup-Server:"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("HIT-Ersatzserver:"), this), 1, 0);
     grid->addWidget(Edit2, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Port:"), this), 1, 2);
     grid->addWidget(Edit4, 1, 3);

@@ -4,6 +4,7 @@
 #include "admin/tbetrieb.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
+#include "common/text.h"
 #include "platform/windowmemory.h"
 #include "store/appstate.h"
 #include "store/recordfile.h"
@@ -85,7 +86,15 @@ TLBetriebe::TLBetriebe(AppState &state, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(BitBtn4);
 
+    // The captions of the list's columns, in its font, so they stand over them.
+    auto *captions =
+        new QLabel(padRight(QStringLiteral("Name"), 34) + QStringLiteral("Betriebsnummer"), this);
+    captions->setObjectName(QStringLiteral("farmListCaptions"));
+    captions->setFont(ListBox1->font());
+    captions->setIndent(ListBox1->frameWidth() + 2);
+
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(captions);
     layout->addWidget(ListBox1);
     layout->addLayout(labels);
     layout->addLayout(buttons);
@@ -114,7 +123,12 @@ void TLBetriebe::fill(int selectRow)
         showError(e.message());
     }
     ListBox1->clear();
-    ListBox1->addItems(farmListLines(farms));
+    // The line's record number is the item's data, not a column the farmer has to read.
+    const QStringList lines = farmListLines(farms);
+    for (const QString &line : lines) {
+        auto *item = new QListWidgetItem(trimRight(line.left(farmListNumberColumn)), ListBox1);
+        item->setData(Qt::UserRole, recordNumberOfLine(line));
+    }
     if (selectRow >= 0 && selectRow < ListBox1->count())
         ListBox1->setCurrentRow(selectRow);
     Label3->setText(defaultFarmLabel(farms));
@@ -125,7 +139,7 @@ void TLBetriebe::fill(int selectRow)
 int TLBetriebe::selectedRecordNumber() const
 {
     const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : recordNumberOfLine(selected.first()->text());
+    return selected.isEmpty() ? -1 : selected.first()->data(Qt::UserRole).toInt();
 }
 
 void TLBetriebe::updateButtons()
@@ -216,7 +230,7 @@ void TLBetriebe::ListBox1DblClick(QListWidgetItem *item)
     if (!item)
         return;
     const int row = ListBox1->row(item);
-    const int recordNumber = recordNumberOfLine(item->text());
+    const int recordNumber = item->data(Qt::UserRole).toInt();
     if (recordNumber < 0)
         return;
     try {

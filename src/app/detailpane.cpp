@@ -19,7 +19,7 @@ namespace
 const char makerAddress[] = "Varnholt Software · Bovalo\nAm Mühlenbach 4\n27283 Verden (Aller)";
 
 // What a link under a card asks for.
-enum class LinkAction { Delete, Print, Origin, Whereabouts };
+enum class LinkAction { Correct, Delete, Print, Origin, Whereabouts };
 
 struct CardLink {
     const char *name;
@@ -42,12 +42,15 @@ const CardPage &cardPage(CardKind kind)
          "Geburtsmeldung",
          nullptr,
          "Label43",
-         {{"Label85", "Löschen", LinkAction::Delete}, {"Label70", "Drucken", LinkAction::Print}}},
+         {{"correctBirthLink", "Korrigieren", LinkAction::Correct},
+          {"Label85", "Löschen", LinkAction::Delete},
+          {"Label70", "Drucken", LinkAction::Print}}},
         {"Bewegungskarte",
          "",
          "Bewegungsart",
          "Label44",
-         {{"Label86", "Löschen", LinkAction::Delete},
+         {{"correctMovementLink", "Korrigieren", LinkAction::Correct},
+          {"Label86", "Löschen", LinkAction::Delete},
           {"Label87", "Drucken", LinkAction::Print},
           {"Label92", "Herkunft", LinkAction::Origin},
           {"Label93", "Verbleib", LinkAction::Whereabouts}}},
@@ -55,7 +58,9 @@ const CardPage &cardPage(CardKind kind)
          "Schlachtung",
          nullptr,
          "Label45",
-         {{"Label88", "Löschen", LinkAction::Delete}, {"Label89", "Drucken", LinkAction::Print}}},
+         {{"correctSlaughterLink", "Korrigieren", LinkAction::Correct},
+          {"Label88", "Löschen", LinkAction::Delete},
+          {"Label89", "Drucken", LinkAction::Print}}},
         {"Tierdetails",
          "Tierdaten",
          nullptr,
@@ -197,6 +202,9 @@ void DetailPane::buildCardPage(CardKind kind)
         case LinkAction::Delete:
             connect(label, &LinkLabel::clicked, this, &DetailPane::deleteRequested);
             break;
+        case LinkAction::Correct:
+            connect(label, &LinkLabel::clicked, this, &DetailPane::correctRequested);
+            break;
         case LinkAction::Print:
             connect(label, &LinkLabel::clicked, this, &DetailPane::printRequested);
             break;
@@ -326,7 +334,7 @@ void DetailPane::showRecord(const ShownRecord &shown)
     const bool animal = card.kind == CardKind::Animal;
     for (const CardLink &entry : info.links) {
         bool visible = true;
-        if (entry.action == LinkAction::Delete)
+        if (entry.action == LinkAction::Delete || entry.action == LinkAction::Correct)
             visible = shown.isOpenMessage();
         else if (entry.action == LinkAction::Origin)
             visible = animal || shown.offersOrigin();

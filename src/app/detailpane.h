@@ -38,7 +38,8 @@ public:
 
 Q_SIGNALS:
     void deleteRequested();
-    void printRequested(); // the card shown
+    void correctRequested(); // the open message shown, in its entry dialog
+    void printRequested();   // the card shown
     void printStockRegisterRequested();
     void animalRequested(const QString &earTag);
     void originRequested(const QString &earTag);

@@ -18,7 +18,7 @@ Tabout::Tabout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("about"));
     platform::fixWindowSize(this);
-    setWindowTitle(QStringLiteral("Info über"));
+    setWindowTitle(QStringLiteral("Info über Bovalo"));
 
     auto *product = new QLabel(QStringLiteral("Bovalo"), this);
     product->setObjectName(QStringLiteral("ProductName"));

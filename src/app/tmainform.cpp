@@ -15,6 +15,8 @@
 #include "exchange/deadlines.h"
 #include "exchange/registernotice.h"
 #include "exchange/scheduledrun.h"
+#include "exchange/takeover.h"
+#include "exchange/tsenden.h"
 #include "farmview/recordlistmodel.h"
 #include "platform/desktop.h"
 #include "platform/locations.h"
@@ -47,6 +49,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bovalo
 {
@@ -259,6 +263,14 @@ void TMainForm::buildWindow()
     m_lateMessages->setPalette(latePalette);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_lateMessages, 1);
+    m_outsideChange = new QLabel(this);
+    m_outsideChange->setObjectName(QStringLiteral("outsideChangeLabel"));
+    statusBar()->addPermanentWidget(m_outsideChange);
+
+    m_farmWatch = new QTimer(this);
+    m_farmWatch->setInterval(farmWatchInterval);
+    connect(m_farmWatch, &QTimer::timeout, this, &TMainForm::onFarmWatch);
+    m_farmWatch->start();
 
     connectDetailPane();
 }
@@ -381,6 +393,7 @@ void TMainForm::firstActivation()
     if (sound)
         importMessageFiles();
     showScheduledRunFailure();
+    showOutsideTakeover();
     if (m_options.remindOfLateMessages)
         remindOfLateMessages();
 }
@@ -419,10 +432,20 @@ void TMainForm::remindOfLateMessages()
         showError(error.message());
         return;
     }
-    if (late.isEmpty())
+    // Late messages of the installation's other farms are named too: a trader's second farm is not
+    // forgotten because the program starts on the default farm.
+    const QStringList others = otherFarmsLate(m_state.appFolder, m_state.batchDir, m_state.folderId,
+                                              Clock::instance().today(), platform::reportingDeadlineDays());
+    if (late.isEmpty()) {
+        if (!others.isEmpty())
+            showInfo(otherFarmsLateText(others));
         return;
-    const Prompter::Button answer = Prompter::instance().ask(
-        Prompter::Kind::Confirmation, sendLateMessagesQuestion(late), Prompter::Buttons::SendNowLater);
+    }
+    QString question = sendLateMessagesQuestion(late);
+    if (!others.isEmpty())
+        question += QStringLiteral("\n\n") + otherFarmsLateText(others);
+    const Prompter::Button answer =
+        Prompter::instance().ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::SendNowLater);
     if (answer == Prompter::Button::SendNow)
         onSendAndReceive();
 }
@@ -485,19 +508,67 @@ void TMainForm::reloadFarm()
     // A farm whose files could not be read has been reported once already; a damaged farm is
     // not written to by opening it.
     try {
-        if (read && failures.isEmpty() && m_damage.farmIsSound())
+        if (read && failures.isEmpty() && m_damage.farmIsSound()) {
             writeStockExport(m_state.files);
+            // The window's own export is no change of another program.
+            m_view.noteOwnWrite();
+        }
     } catch (const IoError &error) {
         showError(error.message());
     }
+}
+
+void TMainForm::onFarmWatch()
+{
+    if (m_state.folderId < 1 || m_startupFailed || QApplication::activeModalWidget())
+        return;
+    if (farmSignature(m_state) == m_view.signature())
+        return;
+    const TreeNode node = m_view.node();
+    const ShownRecord shown = m_view.shown();
+    reloadFarm();
+    showList(node);
+    if (shown.file) {
+        const int row = m_view.rowOfRecord(node, *shown.file, shown.identity);
+        if (row >= 0)
+            selectRow(row);
+    }
+    m_outsideChange->setText(
+        Clock::instance().now().toString(QStringLiteral("HH:mm")) +
+        QStringLiteral(" Die Daten des Betriebs wurden von einem anderen Programm geändert; "
+                       "die Listen sind neu geladen."));
+    showOutsideTakeover();
+}
+
+void TMainForm::showOutsideTakeover(bool markOnly)
+{
+    if (m_state.folderId < 1)
+        return;
+    const std::optional<TakeoverNote> note = lastTakeover(m_state.files);
+    if (!note)
+        return;
+    const QString key = QStringLiteral("Sendebericht%1").arg(m_state.folderId);
+    if (platform::windowValue(this, key).toString() == note->stamp())
+        return;
+    platform::setWindowValue(this, key, note->stamp());
+    if (markOnly)
+        return;
+    m_outsideChange->setText(note->summary());
+    // Beside the window, not in its way: the farmer reads it when he comes back to the desk.
+    auto *report = new TSendebericht(note->report, m_state, this);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->show();
 }
 
 void TMainForm::refreshFarmSelector()
 {
     m_fillingSelector = true;
     m_farmSelector->clear();
-    for (qsizetype i = 0; i < lists().farms.size(); ++i)
+    for (qsizetype i = 0; i < lists().farms.size(); ++i) {
         m_farmSelector->addItem(farmSelectorEntry(lists().farms.at(i)), QVariant::fromValue(i));
+        m_farmSelector->setItemData(m_farmSelector->count() - 1, lists().farms.at(i).NAME, Qt::ToolTipRole);
+    }
+    fitFarmSelectorTexts();
     m_farmSelector->setCurrentIndex(lists().currentFarm);
     m_fillingSelector = false;
 }
@@ -653,8 +724,32 @@ bool TMainForm::acceptsAnimalDrop(const QObject *source) const
            m_rebookAction->isEnabled();
 }
 
+void TMainForm::fitFarmSelectorTexts()
+{
+    // The name as long as the selector has room for it: shortened with "..." only where it must be.
+    const QFontMetrics metrics(m_farmSelector->font());
+    const int room = m_farmSelector->width() - 40; // the frame and the drop-down arrow
+    for (int i = 0; i < m_farmSelector->count(); ++i) {
+        const qsizetype record = m_farmSelector->itemData(i).toLongLong();
+        if (record < 0 || record >= lists().farms.size())
+            continue;
+        const BetriebRecord &farm = lists().farms.at(record);
+        const QString number = padRight(farm.BNR15, 16);
+        const QString name = farm.NAME.trimmed();
+        const int nameRoom = room - metrics.horizontalAdvance(number + QStringLiteral("()"));
+        const QString shown =
+            metrics.horizontalAdvance(name) <= nameRoom
+                ? name
+                : shortenText(name, std::max(farmSelectorNameLength / 2,
+                                             nameRoom / std::max(1, metrics.averageCharWidth())));
+        m_farmSelector->setItemText(i, number + QLatin1Char('(') + shown + QLatin1Char(')'));
+    }
+}
+
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_farmSelector && event->type() == QEvent::Resize)
+        fitFarmSelectorTexts();
     if (watched == m_farmSelector) {
         switch (event->type()) {
         case QEvent::DragEnter:

@@ -19,6 +19,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class QTreeWidget;
@@ -73,6 +74,8 @@ public:
 
     // Rebuilds the farm selector, the header and every list from the current farm's files.
     void reloadFarm();
+    // How often the window looks whether another program changed the farm (milliseconds).
+    static constexpr int farmWatchInterval = 1000;
     // Checks the current farm's files and the reference lists, and names what is damaged in the
     // notice above the lists; shows no message.
     void checkFarmFiles();
@@ -202,6 +205,8 @@ private:
     void fitTreeHeight();
     void buildMenu();
     void refreshFarmSelector();
+    // The farm selector's entries shortened to the room it has now.
+    void fitFarmSelectorTexts();
     void updateNodeIcons();
     // The status bar's note of the open messages past the reporting deadline.
     void showLateMessages();
@@ -211,6 +216,14 @@ private:
     // What the departure and rebooking commands need to know of the shown list.
     EntryView entryView() const;
     void showGroupMembers(const QString &group);
+    // Another program (bovalo-tool, the scheduled run) changed the farm: the lists are read anew,
+    // the shown record stays selected where it still is, and the status bar says so. Not while a
+    // dialog of the window is open; it is looked at again after it.
+    void onFarmWatch();
+    // Verdicts another program took over for the current farm (the scheduled run, bovalo-tool sync,
+    // a start that took over pending answers): the status bar names them and the send report shows
+    // them, once per takeover. With markOnly, the takeover counts as seen (the window's own run).
+    void showOutsideTakeover(bool markOnly = false);
 
     StartOptions m_options;
     AppState m_state;
@@ -230,6 +243,8 @@ private:
     QLabel *m_testMode = nullptr; // Label74
     QLabel *m_damageNotice = nullptr;
     QLabel *m_lateMessages = nullptr;
+    QLabel *m_outsideChange = nullptr;
+    QTimer *m_farmWatch = nullptr;
     QLabel *m_shownRecordLabel = nullptr; // Label25: the open message's record number, for tests
     QComboBox *m_farmSelector = nullptr;
     QSplitter *m_mainSplitter = nullptr;

@@ -7,6 +7,8 @@
 #include "app/startup.h"
 #include "app/tabout.h"
 #include "app/tmainform.h"
+#include "common/clock.h"
+#include "common/dates.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "entry/entrycommands.h"
@@ -16,6 +18,7 @@
 #include "exchange/tsenden.h"
 #include "farmview/recordlistmodel.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/shell.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
@@ -26,6 +29,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -169,7 +173,7 @@ void TMainForm::buildMenu()
     QAction *contents = entry(help, "Inhalt1", QStringLiteral("&Inhalt"));
     connect(contents, &QAction::triggered, this, &TMainForm::openHelpContents);
     QAction *connection = entry(help, "Verbindungsprobleme1", QStringLiteral("&Verbindungsprobleme"));
-    QAction *java = entry(help, "JavaRuntimeEnvironment1", QStringLiteral("&Java Runtime Environment"));
+    QAction *java = entry(help, "JavaRuntimeEnvironment1", QStringLiteral("&Java-Laufzeitumgebung"));
     connect(connection, &QAction::triggered, this, &TMainForm::openConnectionHelp);
     connect(java, &QAction::triggered, this, &TMainForm::openJavaInfo);
     help->addSeparator();
@@ -232,16 +236,21 @@ void TMainForm::onDeleteRecord()
     }
     if (!askYesDefaultNo(question))
         return;
-    bool deleted = false;
+    // The question may stay open while another program sends the message: the step finds it again
+    // by what it was when it was shown, and deletes nothing else.
+    bool reload = false;
     runAsWriter(m_state, [&] {
         try {
-            m_view.deleteShown();
-            deleted = true;
+            m_view.deleteRecord(shown);
+            reload = true;
+        } catch (const RecordChanged &changed) {
+            showInfo(changed.message());
+            reload = true;
         } catch (const IoError &error) {
             showError(error.message());
         }
     });
-    if (deleted)
+    if (reload)
         afterDeletion(shown.node);
 }
 
@@ -311,10 +320,9 @@ void TMainForm::onEditRecord()
     if (rows.isEmpty() || !shown.isOpenMessage())
         return;
     const int row = rows.first();
-    const MessageKind kind = *shown.kind;
-    const auto number = static_cast<int>(shown.recordNumber);
-    if (!runAsWriter(m_state, [&] { editMessage(m_state, kind, number, this); }))
-        return;
+    // The dialog holds no lock while it is open; its OK takes it and finds the message again.
+    const ShownRecord edited = shown;
+    editMessage(m_state, *edited.kind, edited.identity, this);
     reloadFarm();
     showList(m_view.node());
     if (row < m_model->rowCount())
@@ -325,6 +333,34 @@ void TMainForm::afterEntry(TreeNode node)
 {
     reloadFarm();
     selectNode(node);
+    // A new message is the last of its file: it is the one shown, and the status bar says it is
+    // kept, and that it is late already when its event lies beyond the reporting deadline.
+    const std::optional<MessageKind> kind = nodeMessageKind(node);
+    if (!kind)
+        return;
+    QString note = QStringLiteral("Die Meldung wurde gespeichert.");
+    try {
+        const auto [count, event] = visitMessageKind(*kind, [&](auto type) {
+            using R = typename decltype(type)::type;
+            const RecordFile<R> file(m_state.files.path(messageKindInfo(*kind).openFile));
+            const qsizetype records = file.count();
+            return std::pair<qsizetype, QString>(records,
+                                                 records > 0 ? eventDate(file.read(records - 1)) : QString());
+        });
+        const int row = m_view.rowOf(node, count - 1);
+        if (row >= 0)
+            selectRow(row);
+        const int deadline = platform::reportingDeadlineDays();
+        const QDate day = parseDateText(event.trimmed());
+        if (day.isValid() && day.daysTo(Clock::instance().today()) > deadline)
+            note += QStringLiteral(
+                        " Ihr Ereignis liegt mehr als %1 Tage zurück: die Meldung ist bereits verspätet, "
+                        "bitte senden Sie sie bald.")
+                        .arg(deadline);
+    } catch (const IoError &) {
+        // The list shows what could be read; the reload has said what could not.
+    }
+    statusBar()->showMessage(note, 15000);
 }
 
 EntryView TMainForm::entryView() const
@@ -356,70 +392,70 @@ EntryView TMainForm::entryView() const
 
 void TMainForm::onNewBirth()
 {
-    bool written = false;
-    runAsWriter(m_state, [&] { written = newBirth(m_state, m_view.shownAnimal(), this); });
+    // The dialog takes the writer lock at its OK only.
+    const bool written = newBirth(m_state, m_view.shownAnimal(), this);
     if (written)
         afterEntry(TreeNode::AusgangGeburt);
 }
 
 void TMainForm::onNewArrival()
 {
-    bool written = false;
-    runAsWriter(m_state, [&] { written = newArrival(m_state, this); });
+    // The dialog takes the writer lock at its OK only.
+    const bool written = newArrival(m_state, this);
     if (written)
         afterEntry(TreeNode::AusgangZugang);
 }
 
 void TMainForm::onNewDeparture()
 {
-    bool written = false;
-    runAsWriter(m_state, [&] { written = departureCommand(m_state, entryView(), this); });
+    // The dialog takes the writer lock at its OK only.
+    const bool written = departureCommand(m_state, entryView(), this);
     if (written)
         afterEntry(TreeNode::AusgangAbgang);
 }
 
 void TMainForm::onNewDeath()
 {
-    bool written = false;
-    runAsWriter(m_state, [&] { written = newDeath(m_state, m_view.shownAnimal(), this); });
+    // The dialog takes the writer lock at its OK only.
+    const bool written = newDeath(m_state, m_view.shownAnimal(), this);
     if (written)
         afterEntry(TreeNode::AusgangVerendung);
 }
 
 void TMainForm::onNewSlaughter()
 {
-    bool written = false;
-    runAsWriter(m_state, [&] { written = newSlaughter(m_state, m_view.shownAnimal(), this); });
+    // The dialog takes the writer lock at its OK only.
+    const bool written = newSlaughter(m_state, m_view.shownAnimal(), this);
     if (written)
         afterEntry(TreeNode::AusgangSchlachtung);
 }
 
 void TMainForm::onRebooking()
 {
-    bool written = false;
-    runAsWriter(m_state, [&] { written = rebookingCommand(m_state, entryView(), this); });
+    // The dialog takes the writer lock at its OK only.
+    const bool written = rebookingCommand(m_state, entryView(), this);
     if (written)
         afterEntry(TreeNode::AusgangAbgang);
 }
 
 void TMainForm::onBarcodeEntry()
 {
-    if (runAsWriter(m_state, [&] { barcodeEntry(m_state, this); }))
-        reloadFarm();
+    // The dialog takes the writer lock at its OK only.
+    barcodeEntry(m_state, this);
+    reloadFarm();
 }
 
 void TMainForm::onListEntry()
 {
-    if (!runAsWriter(m_state, [&] { movementListEntry(m_state, this); }))
-        return;
+    movementListEntry(m_state, this);
     reloadFarm();
     selectNode(TreeNode::Ausgang);
 }
 
 void TMainForm::onArrivalAndDeparture()
 {
-    if (runAsWriter(m_state, [&] { combinationEntry(m_state, this); }))
-        reloadFarm();
+    combinationEntry(m_state, this);
+    reloadFarm();
 }
 
 void TMainForm::reloadAndImport()
@@ -454,6 +490,8 @@ void TMainForm::onSendAndReceive()
     if (m_state.testMode && m_testModeInfo && runDialog(*m_testModeInfo) != QDialog::Accepted)
         return;
     bovalo::HitContact(m_state, this);
+    // The window's own run showed its report already.
+    showOutsideTakeover(true);
     // The run rebuilt the register's copies: what the notice names may be gone.
     checkFarmFiles();
     reloadFarm();
@@ -475,6 +513,7 @@ void TMainForm::openLogbooks()
 void TMainForm::openConnectionHelp()
 {
     TVPHilfe::instance().setSystemLines(systemLines({}, m_state.programFolder, m_state.batchDir));
+    TVPHilfe::instance().setAfterFailure(false);
     runDialog(TVPHilfe::instance());
 }
 

@@ -15,6 +15,7 @@ namespace bovalo
 void TMainForm::connectDetailPane()
 {
     connect(m_detailPane, &DetailPane::deleteRequested, this, &TMainForm::onDeleteRecord);
+    connect(m_detailPane, &DetailPane::correctRequested, this, &TMainForm::onEditRecord);
     connect(m_detailPane, &DetailPane::printRequested, this, &TMainForm::onPrintCard);
     connect(m_detailPane, &DetailPane::printStockRegisterRequested, this, &TMainForm::onPrintStockRegister);
     connect(m_detailPane, &DetailPane::animalRequested, this, &TMainForm::jumpToAnimal);

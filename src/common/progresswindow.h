@@ -24,7 +24,8 @@ public:
 
 // The window's side of Progress: the wait cursor at once and, for work that takes longer than a
 // moment, a German progress dialog over the parent. "Abbrechen" is offered only for work that a
-// cancel leaves as it was.
+// cancel leaves as it was. The dialog shows only from the work's own reports, never while another
+// modal window (a question, an entry dialog the work opens) is open, and steps aside when one opens.
 class ProgressWindow : public Progress
 {
 public:
@@ -43,8 +44,14 @@ public:
     static int showAfter();
 
 private:
+    class ModalWatch;
+    void showWhenDue();
+    void stepAside();
+
     WaitCursor m_cursor;
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::unique_ptr<ModalWatch> m_watch;
+    int m_showAfter;
     QElapsedTimer m_started;
 };
 

@@ -1,9 +1,11 @@
 #include "entry/entrycheck.h"
 
 #include "common/dates.h"
+#include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/stocklookup.h"
 #include "store/farmfiles.h"
+#include "store/messagekind.h"
 #include "store/recordfile.h"
 
 namespace bovalo
@@ -109,6 +111,43 @@ QList<BestandRecord> EntryData::stockOf(const QString &lom) const
 bool EntryData::inStock(const QString &lom, const QString &date) const
 {
     return imbestand(stockOf(lom), lom, date);
+}
+
+bool EntryData::onFarm(const QString &lom, bool registerSays, const QDate &day, int skipKind,
+                       int skipIndex) const
+{
+    const QString form = registerForm(lom);
+    // The latest own event up to day: its date, whether it takes the animal away, and its verdict.
+    QDate latest;
+    bool latestLeaves = false;
+    bool decided = false;
+    bool present = registerSays;
+    auto consider = [&](const auto &records, int kind, bool leaves, auto dateOf) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const auto &record = records.at(i);
+            if (record.status != StatusPending || (kind == skipKind && i == skipIndex) ||
+                registerForm(record.LOM) != form)
+                continue;
+            const QDate when = parseDateText(delspaces(dateOf(record)));
+            if (!when.isValid() || when > day)
+                continue;
+            if (!decided || when > latest || (when == latest && leaves && !latestLeaves)) {
+                decided = true;
+                latest = when;
+                latestLeaves = leaves;
+                present = !leaves;
+            }
+        }
+    };
+    consider(births, static_cast<int>(MessageKind::Birth), false,
+             [](const GeburtRecord &r) { return r.GEB_DATR; });
+    consider(arrivals, static_cast<int>(MessageKind::Arrival), false,
+             [](const ZugangRecord &r) { return r.ZUGA_DAT; });
+    consider(departures, static_cast<int>(MessageKind::Departure), true,
+             [](const AbgangRecord &r) { return r.ABGA_DAT; });
+    consider(deaths, static_cast<int>(MessageKind::Death), true,
+             [](const TodRecord &r) { return r.TOD_DAT; });
+    return present;
 }
 
 } // namespace bovalo

@@ -120,6 +120,13 @@ public:
 
     // imbestand over the indexed stock.
     bool inStock(const QString &lom, const QString &date) const;
+    // Whether the animal is on the farm on day, as the farm knows it before the register does:
+    // what the register says (registerSays), unless the farm's own pending messages of the animal
+    // dated up to that day say otherwise: the latest of them decides, a birth or an arrival brings
+    // the animal, a departure or a death takes it (on one day the animal comes before it goes).
+    // The pending message of kind skipKind at skipIndex (one being edited) does not count.
+    bool onFarm(const QString &lom, bool registerSays, const QDate &day, int skipKind = -1,
+                int skipIndex = -1) const;
     // The stock records of the animal, in file order.
     QList<BestandRecord> stockOf(const QString &lom) const;
     // How many pending messages (status 0) the open file holds for the animal; each one is a

@@ -14,6 +14,7 @@
 #include "store/writerlock.h"
 
 #include <optional>
+#include <type_traits>
 
 namespace bovalo
 {
@@ -92,7 +93,8 @@ bool newBirth(const AppState &state, const QString &selectedStockLom, QWidget *p
         return false;
     }
     TGeburt dialog(state, selectedStockLom, parent);
-    return runEntry(dialog);
+    // Calves stored with "Weiteres Kalb" are written even when the last one is cancelled.
+    return runEntry(dialog) || dialog.calvesStored() > 0;
 }
 
 bool newArrival(const AppState &state, QWidget *parent)
@@ -185,15 +187,34 @@ bool runMessageDialog(const AppState &state, const SchlachtungRecord &record, in
     return runEntry(dialog);
 }
 
+bool editMessage(const AppState &state, EntryKind kind, const RecordIdentity &edited, QWidget *parent)
+{
+    return visitMessageKind(kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        const R record = edited.record<R>();
+        const auto index = static_cast<int>(edited.number);
+        if constexpr (std::is_same_v<R, GeburtRecord> || std::is_same_v<R, SchlachtungRecord>) {
+            return runMessageDialog(state, record, index, parent);
+        } else {
+            const MovementInput input = movementInput(record, index);
+            const std::unique_ptr<TMovementDialog> dialog = movementDialog(input.kind, state, {}, parent);
+            dialog->load(input, index);
+            dialog->setEdited(edited);
+            return runEntry(*dialog);
+        }
+    });
+}
+
 bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent)
 {
     try {
-        return visitMessageKind(kind, [&](auto type) {
+        const RecordIdentity edited = visitMessageKind(kind, [&](auto type) {
             using R = typename decltype(type)::type;
-            const R record =
-                RecordFile<R>(state.files.path(messageKindInfo(kind).openFile)).read(recordNumber);
-            return runMessageDialog(state, record, recordNumber, parent);
+            return identityOf(
+                RecordFile<R>(state.files.path(messageKindInfo(kind).openFile)).read(recordNumber),
+                recordNumber);
         });
+        return editMessage(state, kind, edited, parent);
     } catch (const IoError &error) {
         showError(error.message());
     }

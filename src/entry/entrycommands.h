@@ -3,6 +3,7 @@
 #include "entry/birth.h"
 #include "entry/movements.h"
 #include "store/messagekind.h"
+#include "store/recordidentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,8 +77,11 @@ bool rebookingCommand(const AppState &state, const EntryView &view, QWidget *par
 // for none) chosen as the target.
 bool rebookDropped(const AppState &state, const QStringList &loms, int targetRecordNumber, QWidget *parent);
 
-// Editing a pending message: reads the record at recordNumber of the kind's open file, shows the
-// kind's window filled with it and writes it back on OK.
+// Editing a pending message: shows the kind's window filled with the message as it was read; OK
+// finds it again under the writer lock by what it was and writes it back there. When another
+// program sent, deleted or changed it meanwhile, OK says so and writes nothing.
+bool editMessage(const AppState &state, EntryKind kind, const RecordIdentity &edited, QWidget *parent);
+// The same for the record at recordNumber of the kind's open file, read now.
 bool editMessage(const AppState &state, EntryKind kind, int recordNumber, QWidget *parent);
 
 // The list entry, the arrival-departure combination and the barcode entry; the main window

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,11 +61,29 @@ EntryDialog::EntryDialog(const QString &caption, const QString &heading, QWidget
     font.setPointSizeF(font.pointSizeF() * 1.4);
     title->setFont(font);
 
+    // Under the heading: why the register refused the message being corrected; hidden otherwise.
+    m_refusal = new QLabel(this);
+    m_refusal->setObjectName(QStringLiteral("refusalLabel"));
+    m_refusal->setWordWrap(true);
+    QPalette refusalPalette = m_refusal->palette();
+    refusalPalette.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
+    m_refusal->setPalette(refusalPalette);
+    m_refusal->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
+    layout->addWidget(m_refusal);
     m_grid = new QGridLayout;
     layout->addLayout(m_grid);
     platform::fixWindowSize(this);
+}
+
+void EntryDialog::showRefusal(int status, const QString &registerText)
+{
+    const bool refused = status == StatusRejected;
+    m_refusal->setText(refused ? QStringLiteral("Vom Register abgelehnt: ") + registerText.trimmed()
+                               : QString());
+    m_refusal->setVisible(refused);
 }
 
 void EntryDialog::allowResizing()
@@ -111,10 +130,12 @@ void EntryDialog::addSubheading(const QString &text)
     addWide(label);
 }
 
-void EntryDialog::addButtons(QPushButton *ok, QPushButton *cancel)
+void EntryDialog::addButtons(QPushButton *ok, QPushButton *cancel, QPushButton *extra)
 {
     ok->setDefault(true);
     auto *row = new QHBoxLayout;
+    if (extra)
+        row->addWidget(extra);
     row->addStretch();
     row->addWidget(ok);
     if (cancel)

@@ -32,6 +32,9 @@ protected:
     virtual void FormActivate() {}
     // The control of the dialog for a failed check's focus; nullptr when it has none.
     virtual QWidget *control(EntryControl which) const = 0;
+    // Shows under the heading why the register refused the message loaded (status 3); hides it for
+    // any other status.
+    void showRefusal(int status, const QString &registerText);
     // Focuses the failed check's control; true when the check passed.
     bool passed(const CheckFailure &failure);
 
@@ -41,14 +44,15 @@ protected:
     // A dialog with a list may be resized, and its size and place are remembered; the others keep
     // the size of their fields and open centred on their parent.
     void allowResizing();
-    // The button row; ok is the default button.
-    void addButtons(QPushButton *ok, QPushButton *cancel);
+    // The button row; ok is the default button, extra (when given) stands apart on the left.
+    void addButtons(QPushButton *ok, QPushButton *cancel, QPushButton *extra = nullptr);
 
     void showEvent(QShowEvent *event) override;
 
     QGridLayout *m_grid;
 
 private:
+    QLabel *m_refusal;
     int m_row = 0;
     bool m_activated = false;
 };

@@ -76,6 +76,9 @@ CheckFailure movementCheck(const MovementInput &input, const EntryData &data, co
     if (!checkLom(run, input.lom, lom) || !checkDate(run, input.date, EntryControl::Date))
         return run.result();
 
+    // The farm's own pending messages count with the register's stock: a trader's animal bought and
+    // sold between two sends is on the farm for its departure.
+    const int self = static_cast<int>(messageKindOf(input.kind));
     switch (input.kind) {
     case MovementKind::Arrival:
         if (data.inStock(input.lom, dateText(input.date)) &&
@@ -84,18 +87,20 @@ CheckFailure movementCheck(const MovementInput &input, const EntryData &data, co
             return run.result();
         break;
     case MovementKind::Departure:
-        if (!data.inStock(input.lom, todayText()) && !run.question(notInStockText(), lom))
+        if (!data.onFarm(input.lom, data.inStock(input.lom, todayText()), input.date, self,
+                         input.editIndex) &&
+            !run.question(notInStockText(), lom))
             return run.result();
         break;
-    case MovementKind::Death:
-        if (!data.stock.isEmpty()) {
-            bool present = false;
-            for (const BestandRecord &record : data.stockOf(input.lom))
-                present = present || delspaces(record.DAT_AUS).isEmpty();
-            if (!present && !run.question(notInStockText(), lom))
-                return run.result();
-        }
+    case MovementKind::Death: {
+        bool present = data.stock.isEmpty();
+        for (const BestandRecord &record : data.stockOf(input.lom))
+            present = present || delspaces(record.DAT_AUS).isEmpty();
+        if (!data.onFarm(input.lom, present, input.date, self, input.editIndex) &&
+            !run.question(notInStockText(), lom))
+            return run.result();
         break;
+    }
     }
 
     // An edited message keeping its ear tag is not its own duplicate.
@@ -142,7 +147,8 @@ CheckFailure groupDepartureCheck(const QString &lom, const QDate &date, const En
     CheckRun run(ask);
     if (!checkDate(run, date, EntryControl::Date))
         return run.result();
-    if (!data.inStock(lom, todayText()) && !run.question(notInStockText(), EntryControl::Lom))
+    if (!data.onFarm(lom, data.inStock(lom, todayText()), date) &&
+        !run.question(notInStockText(), EntryControl::Lom))
         return run.result();
     if (run.questions(data.pendingDepartures(lom), pendingDepartureText(), EntryControl::Lom))
         run.questions(data.pendingDeaths(lom), pendingDeathText(), EntryControl::Lom);

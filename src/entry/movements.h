@@ -43,7 +43,7 @@ struct MovementInput {
     MovementKind kind = MovementKind::Departure;
     QString lom;
     QDate date;        // invalid when none could be read
-    int deathKind = 0; // deaths only: 0 no information, 1 died, 2 home slaughter
+    int deathKind = 0; // deaths only: 0 no information, 1 died, 2 home slaughter, 3 killed
 
     int editIndex = -1;  // record number of the pending message being edited, -1 for a new one
     QString originalLom; // the ear tag as shown when the dialog was loaded from a record

@@ -4,6 +4,7 @@
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "eartag/lomcoder.h"
+#include "entry/lockedwrite.h"
 #include "entry/stocklookup.h"
 #include "platform/paths.h"
 #include "platform/windowmemory.h"
@@ -132,6 +133,9 @@ TGeburt::TGeburt(const AppState &state, const QString &selectedStockLom, QWidget
     ComboBox6 = entryComboBox(this, "ComboBox6", {QStringLiteral("Nein"), QStringLiteral("Ja")});
     BitBtn1 = entryButton(this, "BitBtn1", QStringLiteral("OK"));
     BitBtn2 = entryButton(this, "BitBtn2", QStringLiteral("Abbrechen"));
+    m_nextCalf = entryButton(this, "nextCalfButton", QStringLiteral("Weiteres Kalb"));
+    m_nextCalf->setToolTip(
+        QStringLiteral("Dieses Kalb speichern und ein weiteres Kalb derselben Geburt erfassen"));
 
     auto *nameRow = new QWidget(this);
     auto *nameLayout = new QHBoxLayout(nameRow);
@@ -150,7 +154,7 @@ TGeburt::TGeburt(const AppState &state, const QString &selectedStockLom, QWidget
     addRow(QStringLiteral("Geburtsverlauf:"), ComboBox4);
     addRow(QStringLiteral("Verbleib des Kalbes:"), ComboBox5);
     addRow(QStringLiteral("Kalb aus Embryotransfer:"), ComboBox6);
-    addButtons(BitBtn1, BitBtn2);
+    addButtons(BitBtn1, BitBtn2, m_nextCalf);
 
     onExit(MaskEdit1, [this] { showLomDisplay(MaskEdit1); });
     onExit(MaskEdit2, [this] { showLomDisplay(MaskEdit2); });
@@ -158,6 +162,7 @@ TGeburt::TGeburt(const AppState &state, const QString &selectedStockLom, QWidget
     connect(SpeedButton1, &QToolButton::clicked, this, &TGeburt::SpeedButton1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TGeburt::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_nextCalf, &QPushButton::clicked, this, &TGeburt::nextCalfClick);
 }
 
 TGeburt::~TGeburt() = default;
@@ -227,6 +232,10 @@ void TGeburt::geburtladen(const GeburtRecord &record, int index)
 {
     m_loaded = true;
     m_editIndex = index < 0 ? -1 : index;
+    m_edited = index < 0 ? RecordIdentity() : identityOf(record, index);
+    showRefusal(record.status, record.errorText);
+    // A stored or imported birth is one calf: its siblings are messages of their own.
+    m_nextCalf->hide();
     const BirthInput input = birthInputFromRecord(record, index, m_state.breeds);
     MaskEdit1->setText(input.lom);
     MaskEdit2->setText(input.motherLom);
@@ -298,21 +307,60 @@ void TGeburt::SpeedButton1Click()
     m_nameNumber = number;
 }
 
-void TGeburt::BitBtn1Click()
+bool TGeburt::store()
 {
-    if (!geburtpruefen())
-        return;
     // A write that fails keeps the dialog open with everything typed, so the entry is not lost.
     try {
-        if (m_store)
-            m_store();
-        else
-            geburtspeichern(m_editIndex);
+        int at = m_editIndex;
+        const LockedWrite done = checkThenWrite(
+            m_state.appFolder,
+            [&](const EntryAsk &ask) {
+                BirthInput entered = input();
+                if (!m_edited.isNull())
+                    entered.editIndex = at =
+                        static_cast<int>(locateOpenMessage(m_state.files, MessageKind::Birth, m_edited));
+                return bovalo::geburtpruefen(entered, EntryData::load(m_state.files), ask);
+            },
+            prompterAsk(),
+            [&] {
+                if (m_store)
+                    m_store();
+                else
+                    geburtspeichern(at);
+            });
+        if (!done.written) {
+            passed(done.failure);
+            return false;
+        }
+    } catch (const RecordChanged &changed) {
+        showInfo(changed.message());
+        reject();
+        return false;
     } catch (const IoError &error) {
         showError(error.message());
-        return;
+        return false;
     }
-    accept();
+    return true;
+}
+
+void TGeburt::BitBtn1Click()
+{
+    if (store())
+        accept();
+}
+
+void TGeburt::nextCalfClick()
+{
+    // A calf that has a sibling is one of a multiple birth.
+    ComboBox3->setCurrentIndex(1);
+    if (!store())
+        return;
+    ++m_calvesStored;
+    MaskEdit1->clear();
+    ComboBox2->setCurrentIndex(-1);
+    Edit1->clear();
+    m_nameNumber = 0;
+    MaskEdit1->setFocus();
 }
 
 void TGeburt::done(int result)

@@ -2,6 +2,7 @@
 
 #include "entry/birth.h"
 #include "entry/entryform.h"
+#include "store/recordidentity.h"
 
 #include <QStringList>
 #include <functional>
@@ -72,6 +73,11 @@ public:
     static void resetLastLoadedBreed();
 
     void BitBtn1Click();
+    // "Weiteres Kalb": stores this calf as one of a multiple birth and keeps the dialog open for
+    // the next, with mother, date, breed and the optional details kept.
+    void nextCalfClick();
+    // How many calves "Weiteres Kalb" stored.
+    int calvesStored() const { return m_calvesStored; }
     void SpeedButton1Click();
 
 protected:
@@ -88,6 +94,7 @@ private:
     QString m_selectedStockLom;
     bool m_loaded = false;
     int m_editIndex = -1;
+    RecordIdentity m_edited; // the pending birth being edited, as it was read
     std::function<void()> m_store;
     QString m_originalLom;
     int m_nameNumber = 0;
@@ -106,6 +113,11 @@ private:
     QComboBox *ComboBox6;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
+    QPushButton *m_nextCalf;
+    int m_calvesStored = 0;
+
+    // Checks and stores what the dialog holds; true when it was stored (else it says why).
+    bool store();
 };
 
 } // namespace bovalo

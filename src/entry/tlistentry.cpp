@@ -4,6 +4,7 @@
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "entry/entrycommands.h"
 #include "entry/trebooking.h"
 #include "store/appstate.h"
 
@@ -188,16 +189,19 @@ void TBewegungsmeldungen::Button2Click()
 
 void TBewegungsmeldungen::BitBtn1Click()
 {
-    try {
-        m_list.write(m_state.files);
-    } catch (const IoError &error) {
-        showError(error.message());
+    // The dialog holds no lock while it is open; OK takes it for its checks and writes.
+    runAsWriter(m_state, [&] {
+        try {
+            m_list.write(m_state.files);
+        } catch (const IoError &error) {
+            showError(error.message());
+            accept();
+            return;
+        }
+        if (!m_list.arrivals.isEmpty())
+            offerArrivalGroup(m_state, entryLoms(m_list.arrivals), this);
         accept();
-        return;
-    }
-    if (!m_list.arrivals.isEmpty())
-        offerArrivalGroup(m_state, entryLoms(m_list.arrivals), this);
-    accept();
+    });
 }
 
 QWidget *TBewegungsmeldungen::control(EntryControl which) const
@@ -231,16 +235,20 @@ Tzugaabga::Tzugaabga(const AppState &state, QWidget *parent)
 
 void Tzugaabga::BitBtn1Click()
 {
-    if (!passed(zugaabgapruefen(MaskEdit1->text(), DateTimePicker1->date(), DateTimePicker2->date(),
-                                prompterAsk())))
-        return;
-    try {
-        zugaabgaspeichern(m_state.files, MaskEdit1->text(), DateTimePicker1->date(), DateTimePicker2->date());
-    } catch (const IoError &error) {
-        showError(error.message());
-        return;
-    }
-    accept();
+    // The dialog holds no lock while it is open; OK takes it for its checks and writes.
+    runAsWriter(m_state, [&] {
+        if (!passed(zugaabgapruefen(MaskEdit1->text(), DateTimePicker1->date(), DateTimePicker2->date(),
+                                    prompterAsk())))
+            return;
+        try {
+            zugaabgaspeichern(m_state.files, MaskEdit1->text(), DateTimePicker1->date(),
+                              DateTimePicker2->date());
+        } catch (const IoError &error) {
+            showError(error.message());
+            return;
+        }
+        accept();
+    });
 }
 
 QWidget *Tzugaabga::control(EntryControl which) const
@@ -381,49 +389,52 @@ void TBarcodescan::Button2Click()
 
 void TBarcodescan::BitBtn1Click()
 {
-    const EntryAsk ask = prompterAsk();
-    CheckRun run(ask);
-    if (ComboBox1->currentIndex() < 0) {
-        run.error(QStringLiteral("Keine Bewegungsart gewählt"), EntryControl::MovementKind);
-        passed(run.result());
-        return;
-    }
-    const QStringList list = animals();
-    if (list.isEmpty()) {
-        run.error(QStringLiteral("Es wurden keine Ohrmarken eingelesen"), EntryControl::None);
-        return;
-    }
-    const QDate date = DateTimePicker1->date();
-    if (!checkDate(run, date, EntryControl::Date)) {
-        passed(run.result());
-        return;
-    }
-    const bool departure = ComboBox1->currentIndex() == 0;
-    EntryData data;
-    try {
-        data = EntryData::load(m_state.files);
-    } catch (const IoError &error) {
-        showError(error.message());
-        return;
-    }
-    for (int row = 0; row < list.size(); ++row) {
-        if (barcodeAnimalCheck(departure, list[row], date, data, ask)) {
-            ListBox1->setCurrentRow(row);
-            Button2->setEnabled(true);
+    // The dialog holds no lock while it is open; OK takes it for its checks and writes.
+    runAsWriter(m_state, [&] {
+        const EntryAsk ask = prompterAsk();
+        CheckRun run(ask);
+        if (ComboBox1->currentIndex() < 0) {
+            run.error(QStringLiteral("Keine Bewegungsart gewählt"), EntryControl::MovementKind);
+            passed(run.result());
             return;
         }
-    }
-    try {
-        if (departure) {
-            writeDepartures(m_state.files, list, date);
-        } else {
-            writeArrivals(m_state.files, list, date);
-            offerArrivalGroup(m_state, list, this);
+        const QStringList list = animals();
+        if (list.isEmpty()) {
+            run.error(QStringLiteral("Es wurden keine Ohrmarken eingelesen"), EntryControl::None);
+            return;
         }
-    } catch (const IoError &error) {
-        showError(error.message());
-    }
-    accept();
+        const QDate date = DateTimePicker1->date();
+        if (!checkDate(run, date, EntryControl::Date)) {
+            passed(run.result());
+            return;
+        }
+        const bool departure = ComboBox1->currentIndex() == 0;
+        EntryData data;
+        try {
+            data = EntryData::load(m_state.files);
+        } catch (const IoError &error) {
+            showError(error.message());
+            return;
+        }
+        for (int row = 0; row < list.size(); ++row) {
+            if (barcodeAnimalCheck(departure, list[row], date, data, ask)) {
+                ListBox1->setCurrentRow(row);
+                Button2->setEnabled(true);
+                return;
+            }
+        }
+        try {
+            if (departure) {
+                writeDepartures(m_state.files, list, date);
+            } else {
+                writeArrivals(m_state.files, list, date);
+                offerArrivalGroup(m_state, list, this);
+            }
+        } catch (const IoError &error) {
+            showError(error.message());
+        }
+        accept();
+    });
 }
 
 QWidget *TBarcodescan::control(EntryControl which) const

@@ -4,6 +4,7 @@
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "entry/lockedwrite.h"
 #include "store/appstate.h"
 
 #include <QComboBox>
@@ -40,9 +41,9 @@ TMovementDialog::TMovementDialog(MovementKind kind, const AppState &state, const
     addRow(QStringLiteral("Ohrmarkennummer:"), m_lom);
     addRow(QStringLiteral("Datum:"), DateTimePicker1);
     if (kind == MovementKind::Death) {
-        ComboBox4 = entryComboBox(
-            this, "ComboBox4",
-            {QStringLiteral("keine Angabe"), QStringLiteral("Verendung"), QStringLiteral("Hausschlachtung")});
+        ComboBox4 = entryComboBox(this, "ComboBox4",
+                                  {QStringLiteral("keine Angabe"), QStringLiteral("Verendung"),
+                                   QStringLiteral("Hausschlachtung"), QStringLiteral("Tötung")});
         addSubheading(QStringLiteral("freiwillige Angaben:"));
         addRow(QStringLiteral("Todesart:"), ComboBox4);
     }
@@ -89,6 +90,16 @@ void TMovementDialog::load(const MovementInput &input, int index)
     m_originalLom = m_lom->text();
 }
 
+void TMovementDialog::setEdited(const RecordIdentity &edited)
+{
+    m_edited = edited;
+    visitMovementKind(m_kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        const R record = edited.record<R>();
+        showRefusal(record.status, record.errorText);
+    });
+}
+
 MovementInput TMovementDialog::input() const
 {
     MovementInput input;
@@ -118,14 +129,33 @@ void TMovementDialog::speichern(int index)
 
 void TMovementDialog::BitBtn1Click()
 {
-    if (!pruefen())
-        return;
     // A write that fails keeps the dialog open with everything typed, so the entry is not lost.
     try {
-        if (m_store)
-            m_store();
-        else
-            speichern(m_editIndex);
+        int at = m_editIndex;
+        const LockedWrite done = checkThenWrite(
+            m_state.appFolder,
+            [&](const EntryAsk &ask) {
+                MovementInput entered = input();
+                if (!m_edited.isNull())
+                    entered.editIndex = at =
+                        static_cast<int>(locateOpenMessage(m_state.files, messageKindOf(m_kind), m_edited));
+                return movementCheck(entered, EntryData::load(m_state.files), ask);
+            },
+            prompterAsk(),
+            [&] {
+                if (m_store)
+                    m_store();
+                else
+                    speichern(at);
+            });
+        if (!done.written) {
+            passed(done.failure);
+            return;
+        }
+    } catch (const RecordChanged &changed) {
+        showInfo(changed.message());
+        reject();
+        return;
     } catch (const IoError &error) {
         showError(error.message());
         return;

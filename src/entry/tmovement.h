@@ -2,6 +2,7 @@
 
 #include "entry/entryform.h"
 #include "entry/movements.h"
+#include "store/recordidentity.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ public:
     // Fills the dialog from a stored message; index -1 for a new record (import), else the record
     // number being edited.
     void load(const MovementInput &input, int index);
+    // The pending message being edited, as it was read: OK finds it again by it.
+    void setEdited(const RecordIdentity &edited);
     // All checks with their message boxes; true when the entries may be saved.
     bool pruefen();
     // Writes the entries into the kind's open file at index, or appends them for -1. Throws IoError.
@@ -49,6 +52,7 @@ private:
     QString m_selectedStockLom;
     bool m_loaded = false;
     int m_editIndex = -1;
+    RecordIdentity m_edited;
     QString m_originalLom;
     std::function<void()> m_store;
 

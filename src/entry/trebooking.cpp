@@ -5,6 +5,7 @@
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "entry/entrycommands.h"
 #include "entry/groups.h"
 #include "entry/listentry.h"
 #include "entry/movements.h"
@@ -127,29 +128,32 @@ void TUmbuchung::FormActivate()
 
 void TUmbuchung::BitBtn2Click()
 {
-    const EntryAsk ask = prompterAsk();
-    CheckRun run(ask);
-    if (!checkLom(run, MaskEdit1->text(), EntryControl::Lom) ||
-        !checkDate(run, DateTimePicker1->date(), EntryControl::Date)) {
-        passed(run.result());
-        return;
-    }
-    const BetriebRecord *target = chosenTarget(ComboBox1, m_farms);
-    if (!target) {
-        run.error(noTargetFarmText(), EntryControl::TargetFarm, Prompter::Buttons::Ok, 3);
-        passed(run.result());
-        return;
-    }
-    if (const QString failure = backupBeforeRebooking(m_state.files, *target); !failure.isEmpty()) {
-        showError(failure);
-        return;
-    }
-    const QString failure = rebook(m_state.files, *target, MaskEdit1->text(), DateTimePicker1->date());
-    if (!failure.isEmpty()) {
-        showError(failure);
-        return;
-    }
-    accept();
+    // The dialog holds no lock while it is open; OK takes it for its checks and writes.
+    runAsWriter(m_state, [&] {
+        const EntryAsk ask = prompterAsk();
+        CheckRun run(ask);
+        if (!checkLom(run, MaskEdit1->text(), EntryControl::Lom) ||
+            !checkDate(run, DateTimePicker1->date(), EntryControl::Date)) {
+            passed(run.result());
+            return;
+        }
+        const BetriebRecord *target = chosenTarget(ComboBox1, m_farms);
+        if (!target) {
+            run.error(noTargetFarmText(), EntryControl::TargetFarm, Prompter::Buttons::Ok, 3);
+            passed(run.result());
+            return;
+        }
+        if (const QString failure = backupBeforeRebooking(m_state.files, *target); !failure.isEmpty()) {
+            showError(failure);
+            return;
+        }
+        const QString failure = rebook(m_state.files, *target, MaskEdit1->text(), DateTimePicker1->date());
+        if (!failure.isEmpty()) {
+            showError(failure);
+            return;
+        }
+        accept();
+    });
 }
 
 QWidget *TUmbuchung::control(EntryControl which) const
@@ -195,47 +199,51 @@ void TGruppenUmbuchung::FormActivate()
 
 void TGruppenUmbuchung::BitBtn1Click()
 {
-    const EntryAsk ask = prompterAsk();
-    bool close = false;
-    bool backedUp = false;
-    for (int row = 0; row < CheckListBox1->count(); ++row) {
-        QListWidgetItem *item = CheckListBox1->item(row);
-        if (item->checkState() != Qt::Checked)
-            continue;
-        CheckRun run(ask);
-        if (!checkLom(run, item->text(), EntryControl::Lom)) {
-            selectItem(CheckListBox1, row);
-            continue;
-        }
-        if (!checkDate(run, DateTimePicker1->date(), EntryControl::Date))
-            continue;
-        const BetriebRecord *target = chosenTarget(ComboBox1, m_farms);
-        if (!target) {
-            run.error(noTargetFarmText(), EntryControl::TargetFarm, Prompter::Buttons::Ok, 3);
-            passed(run.result());
-            close = false;
-            break;
-        }
-        if (!std::exchange(backedUp, true)) {
-            if (const QString failure = backupBeforeRebooking(m_state.files, *target); !failure.isEmpty()) {
-                showError(failure);
+    // The dialog holds no lock while it is open; OK takes it for its checks and writes.
+    runAsWriter(m_state, [&] {
+        const EntryAsk ask = prompterAsk();
+        bool close = false;
+        bool backedUp = false;
+        for (int row = 0; row < CheckListBox1->count(); ++row) {
+            QListWidgetItem *item = CheckListBox1->item(row);
+            if (item->checkState() != Qt::Checked)
+                continue;
+            CheckRun run(ask);
+            if (!checkLom(run, item->text(), EntryControl::Lom)) {
+                selectItem(CheckListBox1, row);
+                continue;
+            }
+            if (!checkDate(run, DateTimePicker1->date(), EntryControl::Date))
+                continue;
+            const BetriebRecord *target = chosenTarget(ComboBox1, m_farms);
+            if (!target) {
+                run.error(noTargetFarmText(), EntryControl::TargetFarm, Prompter::Buttons::Ok, 3);
+                passed(run.result());
                 close = false;
                 break;
             }
+            if (!std::exchange(backedUp, true)) {
+                if (const QString failure = backupBeforeRebooking(m_state.files, *target);
+                    !failure.isEmpty()) {
+                    showError(failure);
+                    close = false;
+                    break;
+                }
+            }
+            const QString failure = rebook(m_state.files, *target, item->text(), DateTimePicker1->date());
+            if (!failure.isEmpty()) {
+                // A farm that cannot be written stops the run; the animals done so far stay rebooked.
+                showError(failure);
+                selectItem(CheckListBox1, row);
+                close = false;
+                break;
+            }
+            ++m_written;
+            close = true;
         }
-        const QString failure = rebook(m_state.files, *target, item->text(), DateTimePicker1->date());
-        if (!failure.isEmpty()) {
-            // A farm that cannot be written stops the run; the animals done so far stay rebooked.
-            showError(failure);
-            selectItem(CheckListBox1, row);
-            close = false;
-            break;
-        }
-        ++m_written;
-        close = true;
-    }
-    if (close)
-        accept();
+        if (close)
+            accept();
+    });
 }
 
 QWidget *TGruppenUmbuchung::control(EntryControl which) const
@@ -270,46 +278,49 @@ void Tgruppenabgang::FormActivate()
 
 void Tgruppenabgang::BitBtn1Click()
 {
-    EntryData data;
-    try {
-        data = EntryData::load(m_state.files);
-    } catch (const IoError &error) {
-        showError(error.message());
-        return;
-    }
-    const EntryAsk ask = prompterAsk();
-    const QDate date = DateTimePicker1->date();
-    QList<int> rows;
-    QStringList loms;
-    for (int row = 0; row < CheckListBox1->count(); ++row) {
-        if (CheckListBox1->item(row)->checkState() == Qt::Checked) {
-            rows.append(row);
-            loms.append(CheckListBox1->item(row)->text());
-        }
-    }
-    // Animals whose departure an earlier OK wrote before it stopped, and repeated entries, are done.
-    const QList<bool> needed = groupDeparturesNeeded(loms, date, data.departures);
-    for (qsizetype n = 0; n < rows.size(); ++n) {
-        if (!needed.at(n))
-            continue;
-        const int row = rows.at(n);
-        QListWidgetItem *item = CheckListBox1->item(row);
-        if (const CheckFailure failure = groupDepartureCheck(item->text(), date, data, ask)) {
-            selectItem(CheckListBox1, row);
-            if (failure->focus == EntryControl::Date)
-                focusControl(DateTimePicker1);
-            return;
-        }
+    // The dialog holds no lock while it is open; OK takes it for its checks and writes.
+    runAsWriter(m_state, [&] {
+        EntryData data;
         try {
-            writeDepartures(m_state.files, {item->text()}, date);
+            data = EntryData::load(m_state.files);
         } catch (const IoError &error) {
             showError(error.message());
-            selectItem(CheckListBox1, row);
             return;
         }
-        ++m_written;
-    }
-    accept();
+        const EntryAsk ask = prompterAsk();
+        const QDate date = DateTimePicker1->date();
+        QList<int> rows;
+        QStringList loms;
+        for (int row = 0; row < CheckListBox1->count(); ++row) {
+            if (CheckListBox1->item(row)->checkState() == Qt::Checked) {
+                rows.append(row);
+                loms.append(CheckListBox1->item(row)->text());
+            }
+        }
+        // Animals whose departure an earlier OK wrote before it stopped, and repeated entries, are done.
+        const QList<bool> needed = groupDeparturesNeeded(loms, date, data.departures);
+        for (qsizetype n = 0; n < rows.size(); ++n) {
+            if (!needed.at(n))
+                continue;
+            const int row = rows.at(n);
+            QListWidgetItem *item = CheckListBox1->item(row);
+            if (const CheckFailure failure = groupDepartureCheck(item->text(), date, data, ask)) {
+                selectItem(CheckListBox1, row);
+                if (failure->focus == EntryControl::Date)
+                    focusControl(DateTimePicker1);
+                return;
+            }
+            try {
+                writeDepartures(m_state.files, {item->text()}, date);
+            } catch (const IoError &error) {
+                showError(error.message());
+                selectItem(CheckListBox1, row);
+                return;
+            }
+            ++m_written;
+        }
+        accept();
+    });
 }
 
 QWidget *Tgruppenabgang::control(EntryControl which) const

@@ -5,6 +5,7 @@
 #include "common/maskedit.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "entry/lockedwrite.h"
 #include "store/appstate.h"
 
 #include <QComboBox>
@@ -92,6 +93,8 @@ void TSchlachtung::fillForEdit(const SchlachtungRecord &record, int recordNumber
     if (input.date.isValid())
         DateTimePicker1->setDate(input.date);
     m_editIndex = recordNumber;
+    m_edited = recordNumber < 0 ? RecordIdentity() : identityOf(record, recordNumber);
+    showRefusal(record.status, record.errorText);
 }
 
 SlaughterInput TSchlachtung::input() const
@@ -126,10 +129,27 @@ void TSchlachtung::BitBtn2Click()
 {
     MaskEdit2Exit(MaskEdit2);
     MaskEdit2Exit(MaskEdit3);
-    if (!passed(schlachtungpruefen(input(), prompterAsk())))
-        return;
+    // A write that fails keeps the dialog open with everything typed, so the entry is not lost.
     try {
-        schlachtungspeichern(m_state.files, input(), m_editIndex);
+        int at = m_editIndex;
+        const LockedWrite done = checkThenWrite(
+            m_state.appFolder,
+            [&](const EntryAsk &ask) {
+                SlaughterInput entered = input();
+                if (!m_edited.isNull())
+                    entered.editIndex = at =
+                        static_cast<int>(locateOpenMessage(m_state.files, MessageKind::Slaughter, m_edited));
+                return schlachtungpruefen(entered, ask);
+            },
+            prompterAsk(), [&] { schlachtungspeichern(m_state.files, input(), at); });
+        if (!done.written) {
+            passed(done.failure);
+            return;
+        }
+    } catch (const RecordChanged &changed) {
+        showInfo(changed.message());
+        reject();
+        return;
     } catch (const IoError &error) {
         showError(error.message());
         return;

@@ -2,6 +2,7 @@
 
 #include "entry/entryform.h"
 #include "entry/slaughter.h"
+#include "store/recordidentity.h"
 
 namespace bovalo
 {
@@ -38,6 +39,7 @@ private:
     const AppState &m_state;
     QString m_selectedStockLom;
     int m_editIndex = -1;
+    RecordIdentity m_edited; // the pending slaughter being edited, as it was read
 
     QLineEdit *MaskEdit1;
     QDateEdit *DateTimePicker1;

@@ -59,17 +59,21 @@ struct SetDef {
     bool slaughterhouse; // written for slaughterhouses
 };
 
+// The register judges every line in the order it receives it, so the sets go in the order of an
+// animal's life: births, arrivals, departures, deaths, slaughters, each kind's send set before its
+// query set; an animal bought and sold between two runs then arrives before it leaves. The second
+// set of a farm's run is the births' query, whose protocol line marks a good run.
 const SetDef sets[] = {
     {"GEBURT", "*", "geburt", "geburt", true, false},
     {"GEBURT", "RS", "abfrage", "gebabf", true, false},
-    {"ABGANG", "*", "abgang", "abgang", true, true},
     {"ZUGANG", "*", "zugang", "zugang", true, true},
-    {"ABGANG", "RS", "abfrage", "abgabf", true, true},
     {"ZUGANG", "RS", "abfrage", "zugabf", true, true},
-    {"SCHLACHTUN", "*", "schlachtun", "schlachtun", false, true},
-    {"SCHLACHTUNG", "RS", "schlachtabf", "schlachtabf", false, true},
+    {"ABGANG", "*", "abgang", "abgang", true, true},
+    {"ABGANG", "RS", "abfrage", "abgabf", true, true},
     {"TOD", "*", "tod", "tod", true, true},
     {"TOD", "RS", "abfrage", "todabf", true, true},
+    {"SCHLACHTUN", "*", "schlachtun", "schlachtun", false, true},
+    {"SCHLACHTUN", "RS", "schlachtabf", "schlachtabf", false, true},
     {"BETRD", "RS", "bestand", "bestand", true, true},
     {"ZUGANG", "RS", "vorbes", "vorbes", true, true},
     {"ABGANG", "RS", "nachbes", "nachbes", true, true},

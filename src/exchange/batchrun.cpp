@@ -2,10 +2,12 @@
 
 #include "common/cp1252.h"
 #include "common/dates.h"
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/scramble.h"
 #include "common/text.h"
 #include "exchange/registerclient.h"
+#include "platform/childprocess.h"
 #include "platform/javaruntime.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -44,9 +46,9 @@ std::optional<BetriebRecord> farmRecord(const QString &farmListPath, int folderI
     return std::nullopt;
 }
 
-// A protocol that the client has finished can be opened; the success mark is the line of the
-// second set.
-bool protocolReadable(const QString &path, bool &succeeded)
+// The protocol of a client that has ended, read whole: false when there is none. The success mark
+// is the line of the second set.
+bool readProtocol(const QString &path, bool &succeeded)
 {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -60,7 +62,67 @@ bool protocolReadable(const QString &path, bool &succeeded)
     return true;
 }
 
+// The last line the client has written to its protocol so far; empty when there is none yet. The
+// register's client writes its protocol as it goes, so this is where the run stands.
+QString lastProtocolLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The end of the file is enough for its last line.
+    const qint64 tail = 4096;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString line = cp1252::decode(lines.at(i)).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
+QString markerPath(const QString &batchDir)
+{
+    return batchDir + QLatin1Char('/') + QLatin1String(clientMarkerName);
+}
+
 } // namespace
+
+void noteRunningClient(const QString &batchDir, qint64 pid)
+{
+    const quint64 started = platform::processStartTime(pid);
+    durable::writeScratchFile(markerPath(batchDir),
+                              QByteArray::number(pid) + ' ' + QByteArray::number(started) + '\n');
+}
+
+QString endEarlierClient(const QString &batchDir)
+{
+    QFile marker(markerPath(batchDir));
+    if (!marker.exists())
+        return {};
+    if (!marker.open(QIODevice::ReadOnly))
+        throw IoError(QStringLiteral("%1: %2").arg(QLatin1String(clientMarkerName), marker.errorString()));
+    const QList<QByteArray> fields = marker.readAll().simplified().split(' ');
+    marker.close();
+    const qint64 pid = fields.value(0).toLongLong();
+    const quint64 started = fields.value(1).toULongLong();
+    QString notice;
+    // The same id with another start time is another process that got the id later: it is left alone.
+    if (pid > 0 && started != 0 && platform::processStartTime(pid) == started) {
+        if (!platform::endProcessGroup(pid, 5000))
+            throw IoError(
+                QStringLiteral("Der Batch-Client einer früheren Sendung (Prozess %1) läuft noch und "
+                               "lässt sich nicht beenden. Bitte beenden Sie ihn und senden Sie dann "
+                               "erneut.")
+                    .arg(pid));
+        notice = QStringLiteral("Der Batch-Client einer früheren Sendung lief noch (Prozess %1); er wurde "
+                                "beendet, bevor diese Sendung begann.")
+                     .arg(pid);
+    }
+    QFile::remove(markerPath(batchDir));
+    return notice;
+}
 
 ClientProcess::ClientProcess() = default;
 
@@ -71,14 +133,26 @@ ClientProcess::~ClientProcess()
 
 void ClientProcess::settle()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        // A client that finished its protocol ends by itself within moments.
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
-    }
+    endGroup();
     m_process.reset();
+}
+
+void ClientProcess::endGroup()
+{
+    if (m_group > 0) {
+        // A client the process object has reaped may have passed its id on.
+        if (m_process && m_process->state() != QProcess::NotRunning)
+            platform::endProcessGroup(m_group, 5000);
+        else
+            platform::endRestOfGroup(m_group);
+        m_group = 0;
+    }
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->waitForFinished(5000);
+    if (!m_batchDir.isEmpty()) {
+        QFile::remove(markerPath(m_batchDir));
+        m_batchDir.clear();
+    }
 }
 
 bool ClientProcess::hasEnded(int &exitCode, QString &errorTail)
@@ -91,6 +165,8 @@ bool ClientProcess::hasEnded(int &exitCode, QString &errorTail)
     const QStringList lines = QString::fromLocal8Bit(m_process->readAllStandardError())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     errorTail = lines.mid(qMax(0, int(lines.size()) - 5)).join(QLatin1Char('\n')).trimmed();
+    // Whatever the client started goes with it.
+    endGroup();
     return true;
 }
 
@@ -101,9 +177,21 @@ bool ClientProcess::start(const QString &program, const QStringList &arguments,
     m_process = std::make_unique<QProcess>();
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setWorkingDirectory(workingDirectory);
+    // The client never outlives this program, however it ends.
+    platform::endWithThisProgram(*m_process);
     m_process->start(program, arguments, QIODevice::ReadWrite);
     if (!m_process->waitForStarted(30000))
         return false;
+    m_group = m_process->processId();
+    // A later run finds the client by this note should it still run when this program has gone.
+    try {
+        noteRunningClient(workingDirectory, m_group);
+        m_batchDir = workingDirectory;
+    } catch (const IoError &) {
+        // Without the note a later run could not find it: it does not run.
+        settle();
+        return false;
+    }
     m_process->write(input);
     m_process->waitForBytesWritten(5000);
     m_process->closeWriteChannel();
@@ -112,10 +200,8 @@ bool ClientProcess::start(const QString &program, const QStringList &arguments,
 
 void ClientProcess::kill()
 {
-    if (!m_process || m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->kill();
-    m_process->waitForFinished(5000);
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        endGroup();
 }
 
 QString testPin()
@@ -186,6 +272,8 @@ void BatchRun::begin()
     m_sent = SentLines();
     m_cancelled = false;
     m_finished = false;
+    m_protocolLine.clear();
+    m_earlierClient.clear();
     m_activeConnections.clear();
     enumerateConnections();
 }
@@ -264,7 +352,16 @@ bool BatchRun::launch(const QString &pin)
     }
 
     try {
-        m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);
+        try {
+            m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);
+        } catch (const WriterLockHeld &held) {
+            if (m_lockWait <= 0)
+                throw;
+            Q_EMIT statusChanged(
+                held.message() +
+                QStringLiteral(" Die Sendung wartet bis zu %1 Sekunden.").arg((m_lockWait + 999) / 1000));
+            m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner, m_lockWait);
+        }
     } catch (const WriterLockHeld &error) {
         fail(error.message(), Failure::LockHeld);
         return false;
@@ -273,6 +370,11 @@ bool BatchRun::launch(const QString &pin)
         return false;
     }
     try {
+        // A client that an earlier program left running would go on writing answers: it ends before
+        // any answer is taken over or cleared.
+        m_earlierClient = endEarlierClient(m_app.batchDir);
+        if (!m_earlierClient.isEmpty())
+            Q_EMIT statusChanged(m_earlierClient);
         // Answers an earlier run left behind are taken over before they are cleared.
         m_recovered = recoverInstallation(m_app.appFolder, m_app.batchDir);
         clearPreviousAnswers(m_app.batchDir);
@@ -352,26 +454,29 @@ void BatchRun::tick()
             return;
         }
     }
-    bool succeeded = false;
-    if (protocolReadable(m_app.batchDir + QStringLiteral("/proto.hit"), succeeded))
-        m_finished = true;
-    if (!m_finished) {
-        int exitCode = 0;
-        QString errorTail;
-        // The protocol is renamed into place before the client ends, so a look after its end decides.
-        if (m_process.hasEnded(exitCode, errorTail) &&
-            !protocolReadable(m_app.batchDir + QStringLiteral("/proto.hit"), succeeded)) {
-            QString message =
-                QStringLiteral("Der Batch-Client hat sich beendet, ohne ein Protokoll zu schreiben "
-                               "(Exit-Status %1).")
-                    .arg(exitCode);
-            if (!errorTail.isEmpty())
-                message += QStringLiteral("\n\nLetzte Meldungen des Batch-Clients:\n") + errorTail;
-            fail(message);
-            return;
+    const QString protocol = m_app.batchDir + QStringLiteral("/proto.hit");
+    int exitCode = 0;
+    QString errorTail;
+    // The run ends when the client ends. Its protocol is no sign: the register's client writes it as
+    // it goes, and a file still being written can be read.
+    if (!m_process.hasEnded(exitCode, errorTail)) {
+        const QString line = lastProtocolLine(protocol);
+        if (!line.isEmpty() && line != m_protocolLine) {
+            m_protocolLine = line;
+            Q_EMIT statusChanged(line);
         }
-        if (!m_finished)
-            return;
+        return;
+    }
+    m_finished = true;
+    bool succeeded = false;
+    if (!readProtocol(protocol, succeeded)) {
+        QString message = QStringLiteral("Der Batch-Client hat sich beendet, ohne ein Protokoll zu schreiben "
+                                         "(Exit-Status %1).")
+                              .arg(exitCode);
+        if (!errorTail.isEmpty())
+            message += QStringLiteral("\n\nLetzte Meldungen des Batch-Clients:\n") + errorTail;
+        fail(message);
+        return;
     }
     m_timer.stop();
     enumerateConnections();

@@ -44,7 +44,9 @@ public:
     }
 };
 
-// The real child process.
+// The real child process. It never outlives its program: it runs in a process group of its own, which
+// ends whole on kill() and whenever the client ends, and it is ended by the system when the program
+// ends, however that ends. While it runs, a note in the batch folder names it (clientMarkerName).
 class ClientProcess : public BatchProcess
 {
 public:
@@ -56,16 +58,32 @@ public:
     bool hasEnded(int &exitCode, QString &errorTail) override;
 
 private:
-    // Waits for an earlier client to end (ending it when it does not).
+    // Ends the client's process group (while the client has not been reaped), waits for the client
+    // and removes its note.
+    void endGroup();
+    // Ends an earlier client and forgets it.
     void settle();
 
     std::unique_ptr<QProcess> m_process;
+    qint64 m_group = 0; // the client's process group (its process id) while it may run
+    QString m_batchDir; // where its note lies
 };
 
+// The note in the batch folder of the client that runs there: its process id and start time, so that
+// a later run finds a client whose program died without ending it.
+inline constexpr const char *clientMarkerName = "batchclient.pid";
+// Notes the process as the batch folder's running client. Throws IoError.
+void noteRunningClient(const QString &batchDir, qint64 pid);
+// Ends the client an earlier program left running in the batch folder, with its process group, and
+// removes the note. Returns what the run tells about it; empty when no such client runs. Throws
+// IoError when the note cannot be read or the client does not end.
+QString endEarlierClient(const QString &batchDir);
+
 // The register PIN used in test mode: the installation setting "TestPin", six digits, by default
-// the PIN the substitute's test system documents.
+// the PIN of the register's test farm 060000000001 (test farms log in with 9000 followed by the last
+// two digits of their number).
 QString testPin();
-inline constexpr const char *defaultTestPin = "123456";
+inline constexpr const char *defaultTestPin = "900001";
 
 // The stored PIN of the farm with this folder id in the farm list, unscrambled and without blanks;
 // nullopt when none is stored. Throws IoError.
@@ -94,6 +112,11 @@ public:
 
     // Who the writer lock names while the run holds it ("Bovalo", "bovalo-tool sync").
     void setLockOwner(const QString &owner) { m_lockOwner = owner; }
+    // How long the run waits for another writer to let go of the lock (0: it fails at once).
+    void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
+
+    // What the launch told about a client of an earlier program that it ended; empty when none ran.
+    QString earlierClientEnded() const { return m_earlierClient; }
 
     // The client form and the runtime the last launch found.
     const BatchClient &client() const { return m_client; }
@@ -107,8 +130,9 @@ public:
     // The PIN the run uses without asking: the test PIN in test mode, else the farm's stored one.
     std::optional<QString> knownPin() const;
     // Finds the client and a Java runtime of version 8 or later (a failure here writes nothing),
-    // takes the writer lock (held until the run's answers are taken over), takes over what an
-    // earlier run left pending, clears the previous answers, writes HitBatch.ini and the input
+    // takes the writer lock (held until the run's answers are taken over), ends a client that an
+    // earlier program left running, takes over what an earlier run left pending, clears the previous
+    // answers, writes HitBatch.ini and the input
     // files, notes the takeover as pending and starts the client with the PIN on its standard
     // input. On failure the state is Failed and failureMessage() says why.
     bool launch(const QString &pin);
@@ -140,7 +164,8 @@ public:
     QString batchIniPath() const;
     void removeIni() const;
 
-    // One poll of the running client (the timer's tick).
+    // One poll of the running client (the timer's tick): while it runs, the last line of its
+    // protocol is the status; when it has ended, its protocol, read whole, decides the run.
     void tick();
 
 Q_SIGNALS:
@@ -167,13 +192,16 @@ private:
     SentLines m_sent;
     QStringList m_activeConnections;
     bool m_connectionSeen = false;
-    bool m_finished = false;
+    bool m_finished = false; // the client has ended
+    QString m_protocolLine;  // the protocol's last line last shown
+    QString m_earlierClient; // the notice of an earlier program's client ended by the launch
     bool m_cancelled = false;
     bool m_ownConnection = false;
     bool m_hangUpAfter = true;
     QString m_failureMessage;
     Failure m_failure = Failure::None;
     QString m_lockOwner = QStringLiteral("Bovalo");
+    int m_lockWait = 0;
     std::unique_ptr<WriterLock> m_lock;
     std::optional<PendingRun> m_pending;
     Acceptance m_partial;

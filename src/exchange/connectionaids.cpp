@@ -151,6 +151,12 @@ TVPHilfe::TVPHilfe(QWidget *parent) : QDialog(parent)
                      "Internetanbieter, über das DFÜ-Netzwerk oder eine feste Netzwerkverbindung. Prüfen Sie "
                      "bitte die folgenden Punkte:")});
     QWidget *first = Notebook1->widget(0);
+    for (QLabel *line : first->findChildren<QLabel *>()) {
+        if (line->text().startsWith(QStringLiteral("Der Versuch")))
+            m_opening = line;
+    }
+    if (m_opening)
+        m_opening->setObjectName(QStringLiteral("OpeningLine"));
     contents->addWidget(pageLink(QStringLiteral("Das DFÜ-Netzwerk"), QStringLiteral("DFUENETZWERK"),
                                  "LinkDfue", this, first));
     contents->addWidget(pageLink(QStringLiteral("Verbindung"), QStringLiteral("VERBINDUNGEN"),
@@ -158,8 +164,8 @@ TVPHilfe::TVPHilfe(QWidget *parent) : QDialog(parent)
     contents->addWidget(
         pageLink(QStringLiteral("Systemeinstellungen"), QStringLiteral("SYSTEM"), "LinkSystem", this, first));
     contents->addWidget(
-        label(QStringLiteral("Prüfen Sie auch Ihre Modem-, ISDN- oder Netzwerkhardware und deren "
-                             "Anschlüsse. Wenden Sie sich bitte ggf. an Ihren Computerhändler."),
+        label(QStringLiteral("Prüfen Sie auch das Netzwerkkabel, das Funknetz (WLAN) und Ihren Router. "
+                             "Wenden Sie sich bitte ggf. an Ihren Computerhändler."),
               first));
     // What the program found: the runtime and the form of the batch client.
     m_systemLabel = label(QString(), first);
@@ -236,6 +242,15 @@ QString TVPHilfe::currentPage() const
     return Notebook1->currentWidget()->objectName();
 }
 
+void TVPHilfe::setAfterFailure(bool failed)
+{
+    if (m_opening)
+        m_opening->setText(
+            failed ? QStringLiteral("Der Versuch, eine Verbindung zum Internet aufzubauen, scheiterte.")
+                   : QStringLiteral("Hier finden Sie, was Sie prüfen können, wenn die Verbindung "
+                                    "zum Register nicht zustande kommt."));
+}
+
 TVPHilfe &TVPHilfe::instance()
 {
     static QPointer<TVPHilfe> help;
@@ -260,9 +275,9 @@ QStringList javaInfoLines(const QString &javaHome)
                 QStringLiteral("-> bitte JRE neu installieren")};
     }
     const platform::JavaRuntime runtime = platform::describeJava(javaHome);
-    lines << QStringLiteral("CurrentVersion: ") + runtime.version;
-    lines << QStringLiteral("JavaHome: ") + javaHome;
-    lines << QStringLiteral("Launcher: ") + runtime.launcher;
+    lines << QStringLiteral("Version: ") + runtime.version;
+    lines << QStringLiteral("Java-Ordner: ") + javaHome;
+    lines << QStringLiteral("Startprogramm: ") + runtime.launcher;
     if (!runtime.launcherFound) {
         lines
             << QStringLiteral("FEHLER: %1 ist nicht vorhanden !").arg(QFileInfo(runtime.launcher).fileName())
@@ -291,7 +306,7 @@ TJavaInfo::TJavaInfo(QWidget *parent, const QString &javaHome, const QString &pr
 {
     setObjectName(QStringLiteral("TJavaInfo"));
     platform::rememberWindow(this);
-    setWindowTitle(QStringLiteral("Java Runtime Environment"));
+    setWindowTitle(QStringLiteral("Java-Laufzeitumgebung"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
         label(QStringLiteral("Für den Datenaustausch mit der HIT-Datenbank benötigt Bovalo"), this));

@@ -51,6 +51,9 @@ public:
     QString currentPage() const;
     // The lines "Ihr System:" on the contents page: the runtime and the client found.
     void setSystemLines(const QStringList &lines);
+    // Whether the help opens after a connection that failed (it says so) or from the menu (it
+    // explains what to check, without claiming a failure).
+    void setAfterFailure(bool failed);
 
     // The one help window of the application; each opening keeps the page last shown.
     static TVPHilfe &instance();
@@ -58,6 +61,7 @@ public:
 private:
     QStackedWidget *Notebook1;
     QLabel *m_systemLabel = nullptr;
+    QLabel *m_opening = nullptr;
 };
 
 // The lines "Ihr System:" shows about the Java runtime of this machine.

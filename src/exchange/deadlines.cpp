@@ -1,6 +1,9 @@
 #include "exchange/deadlines.h"
 
 #include "common/dates.h"
+#include "common/ioerror.h"
+#include "store/farmrecords.h"
+#include "store/recordfile.h"
 
 #include <algorithm>
 
@@ -66,6 +69,39 @@ QString sendLateMessagesQuestion(const LateMessages &late)
                   .arg(QString::number(late.count()), daysText(late.deadlineDays), dateText(late.oldest()));
     return what + QStringLiteral("\nBewegungen sind innerhalb von 7 Tagen nach dem Ereignis zu melden. "
                                  "Sollen die Meldungen jetzt gesendet werden?");
+}
+
+QStringList otherFarmsLate(const QString &appFolder, const QString &batchDir, int currentFolderId,
+                           QDate today, int deadlineDays)
+{
+    QStringList lines;
+    QList<BetriebRecord> farms;
+    try {
+        farms = RecordFile<BetriebRecord>(appFolder + QStringLiteral("/DATEN/BETRIEBE.DAT")).readAll();
+    } catch (const IoError &) {
+        return lines;
+    }
+    for (const BetriebRecord &farm : std::as_const(farms)) {
+        if (farm.folderId < 1 || farm.folderId == currentFolderId)
+            continue;
+        try {
+            const LateMessages late =
+                lateMessages(FarmFiles(appFolder, batchDir, farm.folderId), today, deadlineDays);
+            if (!late.isEmpty())
+                lines.append(farm.NAME.trimmed() + QStringLiteral(" (") + farm.BNR15 + QStringLiteral("): ") +
+                             lateMessagesText(late));
+        } catch (const IoError &) {
+            // A farm that cannot be read is named by its own start.
+        }
+    }
+    return lines;
+}
+
+QString otherFarmsLateText(const QStringList &farms)
+{
+    return QStringLiteral("Bei anderen Betrieben dieser Installation sind Meldungen über der Meldefrist:\n") +
+           farms.join(QLatin1Char('\n')) +
+           QStringLiteral("\nWählen Sie den Betrieb in der Betriebsauswahl, um die Meldungen zu senden.");
 }
 
 } // namespace bovalo

@@ -36,6 +36,14 @@ LateMessages lateMessages(const QList<OpenMessage> &open, QDate today, int deadl
 // The same from the farm's open files; throws IoError when one cannot be read.
 LateMessages lateMessages(const FarmFiles &files, QDate today, int deadlineDays);
 
+// The late messages of every other farm of the installation (its farm list in DATEN), one line each:
+// "Hof Weide (05 766 012 3457): 2 Meldungen älter als 7 Tage, die älteste vom 01.12.2026". A farm
+// whose files cannot be read is left out. Reads only.
+QStringList otherFarmsLate(const QString &appFolder, const QString &batchDir, int currentFolderId,
+                           QDate today, int deadlineDays);
+// The information at start when only other farms have late messages.
+QString otherFarmsLateText(const QStringList &farms);
+
 // "3 Meldungen älter als 7 Tage, die älteste vom 01.12.2026"; empty when there is none.
 QString lateMessagesText(const LateMessages &late);
 // The question at start and close, answered "Jetzt senden" or "Später".

@@ -14,6 +14,7 @@
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
 #include "store/stockrecords.h"
+#include "store/valuetexts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -145,8 +146,10 @@ const AnswerColumn birthAnswer[] = {
 };
 const AnswerColumn departureAnswer[] = {{"LOM", AnswerCell::EarTag}, {"ABGA_DAT"}, {"MELD_DAT"}};
 const AnswerColumn arrivalAnswer[] = {{"LOM", AnswerCell::EarTag}, {"ZUGA_DAT"}, {"MELD_DAT"}};
-const AnswerColumn deathAnswer[] = {
-    {"LOM", AnswerCell::EarTag}, {"TOD_DAT"}, {"MELD_DAT"}, {"TOD_ART", AnswerCell::Checked, "012"}};
+const AnswerColumn deathAnswer[] = {{"LOM", AnswerCell::EarTag},
+                                    {"TOD_DAT"},
+                                    {"MELD_DAT"},
+                                    {"TOD_ART", AnswerCell::Checked, valuetext::deathKindDigits}};
 const AnswerColumn slaughterAnswer[] = {
     {"LOM", AnswerCell::EarTag},      {"SCHL_DAT"}, {"SCHL_GEW"}, {"SCHL_LEB"},
     {"SCHL_KAT", AnswerCell::Digits}, {"SCHL_NR"},  {"MELD_DAT"},

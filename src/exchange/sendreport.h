@@ -58,6 +58,7 @@ struct SendReport {
     QStringList accepted; // "Geburt von DE 01 234 56789 am 01.12.2026"
     QStringList refused;  // the same followed by " (" + the register's message + ")"
     QStringList resend;   // not processed for a system reason: open, sent again by the next run
+    QStringList waiting;  // refused earlier and still open: to be corrected before they go again
 };
 
 // The line of a message in the send report: "Geburt von DE 01 234 56789 am 01.12.2026".

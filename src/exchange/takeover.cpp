@@ -1,5 +1,6 @@
 #include "exchange/takeover.h"
 
+#include "common/clock.h"
 #include "common/cp1252.h"
 #include "common/durable.h"
 #include "common/ioerror.h"
@@ -9,14 +10,20 @@
 #include "exchange/reconcile.h"
 #include "store/farmbackup.h"
 #include "store/farmcommit.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/valuetexts.h"
 #include "store/writerlock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <span>
+#include <type_traits>
 
 namespace bovalo
 {
@@ -25,6 +32,24 @@ namespace
 
 const QLatin1String noteHead("BOVALO-SENDUNG 1");
 const QLatin1String noteEnd("ENDE");
+const QLatin1String noteName("/SENDUNG.PEN"); // in the farm folder
+const QLatin1String reportHead("BOVALO-BERICHT 1");
+
+QByteArray takeoverNoteBytes(const SendReport &report)
+{
+    QStringList lines{reportHead, QCoreApplication::applicationName(),
+                      Clock::instance().now().toString(Qt::ISODateWithMs)};
+    auto add = [&lines](QChar mark, const QStringList &entries) {
+        for (const QString &entry : entries)
+            lines.append(mark + QLatin1Char('\t') +
+                         QString(entry).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    };
+    add(QLatin1Char('A'), report.accepted);
+    add(QLatin1Char('R'), report.refused);
+    add(QLatin1Char('S'), report.resend);
+    add(QLatin1Char('W'), report.waiting);
+    return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
 
 // The lines of an answer the client finished writing: a last line without its line end was cut
 // off and counts as not written. A file beyond the limits of any farm's answer counts as not come
@@ -87,6 +112,83 @@ QString dateOf(const SchlachtungRecord &r)
 template <class R> QString keyOf(const R &r)
 {
     return lomnumeric(r.LOM, "DE", true) + QLatin1Char('|') + delspaces(dateOf(r));
+}
+
+// The fields a message sends beyond its key, each with the words the farmer knows it by, so a
+// register that holds the same key with other data can be told apart from one that holds the
+// message.
+template <class R> struct SentField {
+    const char *caption;
+    QString (*text)(const R &record);
+};
+
+const SentField<GeburtRecord> birthFields[] = {
+    {"Ohrmarke der Mutter", [](const GeburtRecord &r) { return lomdisplay(r.LOM_MUT, "DE", true); }},
+    {"Rasse", [](const GeburtRecord &r) { return delspaces(r.RASSE); }},
+    {"Geschlecht", [](const GeburtRecord &r) { return valuetext::sex(r.GESCHL_R); }},
+    {"Geburtsverlauf", [](const GeburtRecord &r) { return valuetext::calving(r.GEB_VERL); }},
+    {"Verbleib des Kalbes", [](const GeburtRecord &r) { return valuetext::calfWhereabouts(r.VERBLEIB); }},
+    {"Einling/Mehrling", [](const GeburtRecord &r) { return valuetext::multipleBirth(r.MEHRLING); }},
+    {"Embryotransfer", [](const GeburtRecord &r) { return valuetext::embryoTransfer(r.ET_KALB); }},
+};
+const SentField<TodRecord> deathFields[] = {
+    {"Todesart", [](const TodRecord &r) { return valuetext::deathKind(r.TOD_ART); }},
+};
+const SentField<SchlachtungRecord> slaughterFields[] = {
+    {"Schlachtnummer", [](const SchlachtungRecord &r) { return r.SCHL_NR.trimmed(); }},
+    {"Schlachtgewicht", [](const SchlachtungRecord &r) { return r.SCHL_GEW.trimmed(); }},
+    {"Lebendgewicht", [](const SchlachtungRecord &r) { return r.SCHL_LEB.trimmed(); }},
+    {"Kategorie", [](const SchlachtungRecord &r) { return valuetext::slaughterCategory(r.SCHL_KAT); }},
+};
+
+template <class R> std::span<const SentField<R>> sentFields()
+{
+    if constexpr (std::is_same_v<R, GeburtRecord>)
+        return birthFields;
+    else if constexpr (std::is_same_v<R, TodRecord>)
+        return deathFields;
+    else if constexpr (std::is_same_v<R, SchlachtungRecord>)
+        return slaughterFields;
+    else
+        return {}; // departures and arrivals send their key only
+}
+
+template <class R> constexpr MessageKind kindOfRecord()
+{
+    if constexpr (std::is_same_v<R, GeburtRecord>)
+        return MessageKind::Birth;
+    else if constexpr (std::is_same_v<R, TodRecord>)
+        return MessageKind::Death;
+    else if constexpr (std::is_same_v<R, SchlachtungRecord>)
+        return MessageKind::Slaughter;
+    else if constexpr (std::is_same_v<R, AbgangRecord>)
+        return MessageKind::Departure;
+    else
+        return MessageKind::Arrival;
+}
+
+template <class R> QString differenceText(const R &message, const R &registered, int nameMode)
+{
+    QStringList differences;
+    for (const SentField<R> &field : sentFields<R>()) {
+        const QString held = field.text(registered);
+        if (held != field.text(message))
+            differences << QString::fromUtf8(field.caption) + QLatin1Char(' ') +
+                               (held.isEmpty() ? QStringLiteral("ohne Angabe") : held);
+    }
+    if constexpr (std::is_same_v<R, GeburtRecord>) {
+        // The name goes with the message only where the farm sends names.
+        const QString held = nameMode == 2 || nameMode == 3 ? registered.TIERNAMENR : registered.TIERNAME;
+        const QString sent = nameMode == 2 || nameMode == 3 ? message.TIERNAMENR : message.TIERNAME;
+        if (nameMode >= 1 && nameMode <= 3 && held.trimmed() != sent.trimmed())
+            differences << QStringLiteral("Name ") +
+                               (held.trimmed().isEmpty() ? QStringLiteral("ohne Angabe") : held.trimmed());
+    }
+    if (differences.isEmpty())
+        return {};
+    return QStringLiteral("Das Register führt diese %1 mit anderen Angaben: %2")
+        .arg(QString::fromUtf8(messageKindInfo(kindOfRecord<R>()).caption),
+             differences.join(QStringLiteral(", ")));
 }
 
 struct KindContext {
@@ -170,21 +272,36 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
             (answer.system ? resend : refused).insert(i, answer.text);
     }
 
-    // Messages the register's fresh archive already holds were sent before and are settled now.
+    // Messages the register's fresh archive already holds were sent before and are settled now: only
+    // those this run's answers did not judge (their answer was lost or never came), and only when
+    // the register holds them as they are. A message whose key the register holds with other data
+    // stays open, and the farmer is told what the register holds.
     QSet<qsizetype> known;
+    QHash<qsizetype, QString> differs;
     if (fresh && !c.run.testMode) {
-        QSet<QString> keys;
-        for (const R &record : std::as_const(archive))
-            keys.insert(keyOf(record));
+        QHash<QString, qsizetype> byKey;
+        for (qsizetype a = 0; a < archive.size(); ++a)
+            byKey.insert(keyOf(archive.at(a)), a);
         for (qsizetype i = 0; i < open.size(); ++i) {
             const int status = open.at(i).status;
-            if (!accepted.contains(i) && (status == StatusPending || status == StatusRejected) &&
-                keys.contains(keyOf(open.at(i))))
+            if (accepted.contains(i) || (status != StatusPending && status != StatusRejected))
+                continue;
+            const auto held = byKey.constFind(keyOf(open.at(i)));
+            if (held == byKey.cend())
+                continue;
+            const R &registered = archive.at(*held);
+            const bool same = delspaces(lineOf(registered, bnr15, c.run.nameMode)) ==
+                              delspaces(lineOf(open.at(i), bnr15, c.run.nameMode));
+            if (same && !refused.contains(i) && !resend.contains(i))
                 known.insert(i);
+            else if (!same)
+                differs.insert(i, differenceText(open.at(i), registered, c.run.nameMode));
         }
     }
 
     for (qsizetype i = 0; i < open.size(); ++i) {
+        const QString difference = differs.value(i);
+        const QString besides = difference.isEmpty() ? QString() : QStringLiteral("; ") + difference;
         if (accepted.contains(i) && remarks.contains(i))
             c.result.report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
                                             remarks.value(i) + QLatin1Char(')'));
@@ -195,11 +312,24 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
                                             QStringLiteral(" (bereits im Register)"));
         else if (refused.contains(i))
             c.result.report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
-                                           refused.value(i) + QLatin1Char(')'));
+                                           refused.value(i) + besides + QLatin1Char(')'));
         else if (resend.contains(i))
             c.result.report.resend.append(sendReportLine(open.at(i)) +
                                           QStringLiteral(" (nicht verarbeitet, wird erneut gesendet: ") +
-                                          resend.value(i) + QLatin1Char(')'));
+                                          resend.value(i) + besides + QLatin1Char(')'));
+        else if (open.at(i).status == StatusRejected || !difference.isEmpty()) {
+            // Not judged by this run: a refused message waits for its correction, and the farmer is
+            // reminded of it with every run.
+            QStringList why;
+            if (!open.at(i).errorText.trimmed().isEmpty())
+                why << open.at(i).errorText.trimmed();
+            if (!difference.isEmpty())
+                why << difference;
+            c.result.report.waiting.append(
+                sendReportLine(open.at(i)) +
+                (why.isEmpty() ? QString()
+                               : QStringLiteral(" (") + why.join(QStringLiteral("; ")) + QLatin1Char(')')));
+        }
     }
 
     if (c.run.testMode) {
@@ -264,9 +394,84 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
 
 } // namespace
 
+QString registerDifference(const GeburtRecord &message, const GeburtRecord &registered, int nameMode)
+{
+    return differenceText(message, registered, nameMode);
+}
+QString registerDifference(const TodRecord &message, const TodRecord &registered, int nameMode)
+{
+    return differenceText(message, registered, nameMode);
+}
+QString registerDifference(const SchlachtungRecord &message, const SchlachtungRecord &registered,
+                           int nameMode)
+{
+    return differenceText(message, registered, nameMode);
+}
+QString registerDifference(const AbgangRecord &, const AbgangRecord &, int)
+{
+    return {};
+}
+QString registerDifference(const ZugangRecord &, const ZugangRecord &, int)
+{
+    return {};
+}
+
+QString takeoverNotePath(const FarmFiles &files)
+{
+    return files.dataFolder() + QStringLiteral("/SENDUNG%1.TXT").arg(files.folderId());
+}
+
+QString TakeoverNote::summary() const
+{
+    QString text = when.toString(QStringLiteral("HH:mm")) + QStringLiteral(" gesendet von „") + who +
+                   QStringLiteral("“: %1 angenommen, %2 abgelehnt")
+                       .arg(report.accepted.size())
+                       .arg(report.refused.size());
+    if (!report.resend.isEmpty())
+        text += QStringLiteral(", %1 erneut zu senden").arg(report.resend.size());
+    return text;
+}
+
+std::optional<TakeoverNote> lastTakeover(const FarmFiles &files)
+{
+    QFile file(takeoverNotePath(files));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.read(4 * 1024 * 1024)).split(QLatin1Char('\n'));
+    if (lines.size() < 4 || lines.at(0) != reportHead)
+        return std::nullopt;
+    TakeoverNote note;
+    note.who = lines.at(1);
+    note.when = QDateTime::fromString(lines.at(2), Qt::ISODateWithMs);
+    note.report.read = true;
+    for (qsizetype i = 3; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.size() < 2 || line.at(1) != QLatin1Char('\t'))
+            continue;
+        const QString text = line.mid(2);
+        switch (line.at(0).unicode()) {
+        case 'A':
+            note.report.accepted.append(text);
+            break;
+        case 'R':
+            note.report.refused.append(text);
+            break;
+        case 'S':
+            note.report.resend.append(text);
+            break;
+        case 'W':
+            note.report.waiting.append(text);
+            break;
+        default:
+            break;
+        }
+    }
+    return note;
+}
+
 QString pendingTakeoverPath(const FarmFiles &files)
 {
-    return files.farmFolder() + QStringLiteral("/SENDUNG.PEN");
+    return files.farmFolder() + noteName;
 }
 
 void notePendingTakeover(const FarmFiles &files, const PendingRun &run)
@@ -358,6 +563,7 @@ TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const P
             commit.replace(files.path(target), bytes);
     }
     commit.remove(pendingTakeoverPath(files));
+    commit.replace(takeoverNotePath(files), takeoverNoteBytes(result.report));
     backupFarm(files.appFolder(), files.folderId(), BackupCause::Takeover);
     commit.commit();
     return result;
@@ -390,6 +596,18 @@ QList<RecoveredTakeover> recoverInstallation(const QString &appFolder, const QSt
 QList<RecoveredTakeover> recoverWhenIdle(const QString &appFolder, const QString &batchDir,
                                          const QString &who)
 {
+    // A reader takes no lock and writes nothing when there is nothing to recover: no step left
+    // unfinished, no answers pending, and no holder named in the lock file (a writer that died
+    // leaves its name, which the next writer clears).
+    bool pending = commitsToRecover(appFolder) || QFileInfo(WriterLock::lockPath(appFolder)).size() > 0;
+    const QDir data(appFolder + QStringLiteral("/DATEN"));
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pending)
+            break;
+        pending = QFileInfo::exists(data.filePath(name) + noteName);
+    }
+    if (!pending)
+        return {};
     std::optional<WriterLock> lock;
     try {
         lock.emplace(appFolder, who);

@@ -3,6 +3,7 @@
 #include "exchange/batchfiles.h"
 #include "exchange/sendreport.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,12 @@
 // - a message the client accepted ends in the archive of its kind with status 1, exactly once (in
 //   the register's fresh archive, or added to the kept one when that answer did not come);
 // - a message the client refused stays open with status 3 and the register's text;
-// - an open message that the register's fresh archive of its kind already holds (same ear tag and
-//   date) is settled as accepted: answers lost to a Cancel, a time-out or a crash heal on the next
-//   run instead of being sent twice or refused as duplicates;
+// - an open message that no answer of the run judged and that the register's fresh archive of its
+//   kind already holds as it is (same ear tag and date, and every field the message sends equal) is
+//   settled as accepted: answers lost to a Cancel, a time-out or a crash heal on the next run
+//   instead of being sent twice or refused as duplicates. Where the archive holds the same ear tag
+//   and date with other data, the message stays open and the send report says what the register
+//   holds;
 // - in test mode no open message changes: the verdicts of the test register are shown only.
 namespace bovalo
 {
@@ -35,6 +39,16 @@ struct PendingRun {
     SentLines sent;
 };
 
+// What the register holds otherwise than the message, when its archive holds a message of the same
+// animal and day with other data: "Das Register führt diese Geburt mit anderen Angaben: Geschlecht
+// männlich"; empty when every field the message sends is the same.
+QString registerDifference(const GeburtRecord &message, const GeburtRecord &registered, int nameMode);
+QString registerDifference(const AbgangRecord &message, const AbgangRecord &registered, int nameMode);
+QString registerDifference(const ZugangRecord &message, const ZugangRecord &registered, int nameMode);
+QString registerDifference(const TodRecord &message, const TodRecord &registered, int nameMode);
+QString registerDifference(const SchlachtungRecord &message, const SchlachtungRecord &registered,
+                           int nameMode);
+
 QString pendingTakeoverPath(const FarmFiles &files);
 // Writes the note, flushed to the disk. Throws IoError.
 void notePendingTakeover(const FarmFiles &files, const PendingRun &run);
@@ -47,6 +61,22 @@ struct TakeoverResult {
     bool complete = false; // the client finished and every answer was taken
     bool testMode = false;
 };
+
+// The verdicts of the farm's last takeover, whoever took them over: the window shows verdicts another
+// program (the scheduled run, bovalo-tool sync, a start that took over pending answers) settled.
+struct TakeoverNote {
+    QString who;    // the program: "Bovalo", "bovalo-tool"
+    QDateTime when; // by the clock of that program
+    SendReport report;
+
+    // Tells one takeover from another.
+    QString stamp() const { return who + QLatin1Char('|') + when.toString(Qt::ISODateWithMs); }
+    // "18:00 gesendet von „bovalo-tool“: 3 angenommen, 1 abgelehnt"
+    QString summary() const;
+};
+QString takeoverNotePath(const FarmFiles &files);
+// The note of the farm's last takeover; nullopt when there is none or it cannot be read.
+std::optional<TakeoverNote> lastTakeover(const FarmFiles &files);
 
 // Takes over the answers in the batch folder for the noted run: the verdicts of every complete
 // .god/.bad line, and, when the client finished with success, the register's copies. Commits all

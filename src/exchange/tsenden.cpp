@@ -85,6 +85,7 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
     };
     showConnectionHelp = [this] {
         TVPHilfe::instance().setSystemLines(systemLines({}, m_state.programFolder, m_state.batchDir));
+        TVPHilfe::instance().setAfterFailure(true);
         TVPHilfe::instance().exec();
     };
 
@@ -163,6 +164,8 @@ void TSenden::startRun()
         return; // runEnded has closed the window with the reason
     // The client can be stopped from its start on, also where no dial-up connection ever shows.
     BitBtn2->setEnabled(true);
+    if (!m_run->earlierClientEnded().isEmpty())
+        showInfo(m_run->earlierClientEnded());
 }
 
 void TSenden::runEnded()
@@ -309,6 +312,15 @@ TSendebericht::TSendebericht(const SendReport &report, const AppState &state, QW
     // Lines the register did not get to judge are listed with the refused ones; they stay open.
     addReportLines(ListBox2, report.resend);
     layout->addWidget(ListBox2);
+    // Refused in an earlier run and not corrected yet: they go again only once corrected.
+    auto *waitingCaption = new QLabel(QStringLiteral("Früher abgelehnt, noch zu korrigieren:"), this);
+    waitingCaption->setObjectName(QStringLiteral("waitingCaption"));
+    layout->addWidget(waitingCaption);
+    waitingList = reportList(this, "waitingList");
+    addReportLines(waitingList, report.waiting);
+    layout->addWidget(waitingList);
+    waitingCaption->setVisible(!report.waiting.isEmpty());
+    waitingList->setVisible(!report.waiting.isEmpty());
     auto *buttons = new QHBoxLayout;
     BitBtn2 = new QPushButton(QStringLiteral("Drucken"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));

@@ -90,6 +90,7 @@ private:
     SendReport m_report;
     QListWidget *ListBox1;
     QListWidget *ListBox2;
+    QListWidget *waitingList;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *BitBtn3;

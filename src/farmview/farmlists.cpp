@@ -242,7 +242,8 @@ QString entryDateText(const QString &entry)
 
 QString farmSelectorEntry(const BetriebRecord &farm)
 {
-    return padRight(farm.BNR15, 16) + QLatin1Char('(') + shortenText(farm.NAME, 12) + QLatin1Char(')');
+    return padRight(farm.BNR15, 16) + QLatin1Char('(') + shortenText(farm.NAME, farmSelectorNameLength) +
+           QLatin1Char(')');
 }
 
 const QStringList &FarmLists::messages(MessageKind kind, bool archived) const
@@ -263,20 +264,11 @@ const QStringList &FarmLists::entries(TreeNode node) const
     return none;
 }
 
-void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
-{
-    const MessageKindInfo &row = messageKindInfo(kind);
-    visitMessageKind(kind, [&](auto type) {
-        using R = typename decltype(type)::type;
-        RecordFile<R>(files.path(row.openFile)).deleteRecord(files.tempPath(row.tempFile), recordNumber);
-    });
-}
-
-QString deleteMessageQuestion(const FarmFiles &files, MessageKind kind, qsizetype recordNumber)
+QString deleteMessageQuestion(MessageKind kind, const QByteArray &record)
 {
     const QString message = visitMessageKind(kind, [&](auto type) {
         using R = typename decltype(type)::type;
-        return sendReportLine(RecordFile<R>(files.path(messageKindInfo(kind).openFile)).read(recordNumber));
+        return sendReportLine(decodeRecord<R>(record));
     });
     return QStringLiteral("Meldung ") + message + QStringLiteral(" löschen?");
 }

@@ -68,8 +68,9 @@ QString animalEntryLom(const QString &entry);
 // Positions 1 to 10 of an entry turned back into "dd.mm.yyyy".
 QString entryDateText(const QString &entry);
 
-// The text of a farm in the farm selector: number and shortened name. The farm's record number
-// goes with the item as its data.
+// The text of a farm in the farm selector: number and name, a name longer than the selector's room
+// shortened. The farm's record number goes with the item as its data, the whole name as its tip.
+inline constexpr int farmSelectorNameLength = 24;
 QString farmSelectorEntry(const BetriebRecord &farm);
 
 // Everything the window shows of the current farm, rebuilt from the files by reloadFarm.
@@ -88,12 +89,9 @@ struct FarmLists {
     const QStringList &entries(TreeNode node) const;
 };
 
-// Removes an open message (status 0 or 3) by copying the others through the kind's *.TMP file.
-// Throws IoError; the file is then as it was.
-void deleteOpenMessage(const FarmFiles &files, MessageKind kind, qsizetype recordNumber);
-// The question before that: "Meldung Geburt von DE 05 766 00901 am 15.12.2026 löschen?", the
-// message named as the send report names it. Throws IoError when the record cannot be read.
-QString deleteMessageQuestion(const FarmFiles &files, MessageKind kind, qsizetype recordNumber);
+// The question before deleting an open message (status 0 or 3) as it was read: "Meldung Geburt von
+// DE 05 766 00901 am 15.12.2026 löschen?", the message named as the send report names it.
+QString deleteMessageQuestion(MessageKind kind, const QByteArray &record);
 
 // A file the reload could not read, and the message saying why.
 struct ReadFailure {

@@ -1,12 +1,22 @@
 #include "farmview/farmview.h"
 
 #include "common/ioerror.h"
+#include "common/text.h"
 #include "eartag/lomcoder.h"
 #include "entry/entrycheck.h"
 #include "entry/groups.h"
+#include "entry/lockedwrite.h"
+#include "exchange/takeover.h"
 #include "platform/paths.h"
+#include "store/farmcommit.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <type_traits>
 
 namespace bovalo
 {
@@ -47,37 +57,77 @@ QString countryListPath(const AppState &state)
 namespace
 {
 
-template <class R> Card readCard(const QString &path, qsizetype recordNumber, const CardSources &sources)
+template <class R>
+Card cardOfRecord(const AppState &state, FarmFile file, const R &record, const CardSources &sources)
 {
-    return cardOf(RecordFile<R>(path).read(recordNumber), sources);
+    Card card = cardOf(record, sources);
+    if constexpr (!std::is_same_v<R, BestandRecord>) {
+        // An open message of an animal and day the register already holds with other data: the
+        // farmer sees what the register holds beside the message.
+        const MessageKind kind = *messageKindOfFile(file);
+        if (file == messageFile(kind, false)) {
+            const QString archivePath = state.files.path(messageFile(kind, true));
+            // An archive that cannot be read adds nothing: the reload has said what is wrong with it.
+            QList<R> archive;
+            if (QFileInfo(archivePath).isFile()) {
+                try {
+                    archive = RecordFile<R>(archivePath).readAll();
+                } catch (const IoError &) {
+                }
+            }
+            {
+                for (const R &registered : std::as_const(archive)) {
+                    if (lomnumeric(registered.LOM, "DE", true) != lomnumeric(record.LOM, "DE", true) ||
+                        delspaces(eventDate(registered)) != delspaces(eventDate(record)))
+                        continue;
+                    const QString difference = registerDifference(record, registered, state.nameMode);
+                    if (!difference.isEmpty())
+                        card.errorText = card.errorText.trimmed().isEmpty()
+                                             ? difference
+                                             : card.errorText.trimmed() + QStringLiteral("\n") + difference;
+                    break;
+                }
+            }
+        }
+    }
+    return card;
+}
+
+template <class R>
+Card readCard(const AppState &state, FarmFile file, qsizetype recordNumber, const CardSources &sources,
+              RecordIdentity *identity)
+{
+    const R record = RecordFile<R>(state.files.path(file)).read(recordNumber);
+    if (identity)
+        *identity = identityOf(record, recordNumber);
+    return cardOfRecord(state, file, record, sources);
 }
 
 } // namespace
 
-Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber)
+Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber, RecordIdentity *identity)
 {
-    const QString path = state.files.path(file);
     const CardSources sources{state.breeds, countryListPath(state)};
     switch (file) {
     case FarmFile::Geburt14:
     case FarmFile::Geburt15:
-        return readCard<GeburtRecord>(path, recordNumber, sources);
+        return readCard<GeburtRecord>(state, file, recordNumber, sources, identity);
     case FarmFile::Zugang14:
     case FarmFile::Zugang15:
-        return readCard<ZugangRecord>(path, recordNumber, sources);
+        return readCard<ZugangRecord>(state, file, recordNumber, sources, identity);
     case FarmFile::Abgang14:
     case FarmFile::Abgang15:
-        return readCard<AbgangRecord>(path, recordNumber, sources);
+        return readCard<AbgangRecord>(state, file, recordNumber, sources, identity);
     case FarmFile::Tod14:
     case FarmFile::Tod15:
-        return readCard<TodRecord>(path, recordNumber, sources);
+        return readCard<TodRecord>(state, file, recordNumber, sources, identity);
     case FarmFile::Schlachtung14:
     case FarmFile::Schlachtung15:
-        return readCard<SchlachtungRecord>(path, recordNumber, sources);
+        return readCard<SchlachtungRecord>(state, file, recordNumber, sources, identity);
     case FarmFile::Bestand14:
-        return readCard<BestandRecord>(path, recordNumber, sources);
+        return readCard<BestandRecord>(state, file, recordNumber, sources, identity);
     default:
-        throw IoError(QStringLiteral("Die Datei %1 hat keine Karte.").arg(path));
+        throw IoError(QStringLiteral("Die Datei %1 hat keine Karte.").arg(state.files.path(file)));
     }
 }
 
@@ -93,10 +143,50 @@ void switchFarm(AppState &state, qsizetype farmRecordNumber)
     state = switched;
 }
 
+QByteArray farmSignature(const AppState &state)
+{
+    QByteArray signature;
+    auto add = [&signature](const QFileInfo &info) {
+        signature += info.fileName().toUtf8() + '|' + QByteArray::number(info.size()) + '|' +
+                     QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n';
+    };
+    add(QFileInfo(state.farmListPath()));
+    if (QFileInfo::exists(commitJournalPath(state.appFolder)))
+        signature += "journal\n";
+    if (state.folderId >= 1) {
+        const QDir folder(state.files.farmFolder());
+        for (const QFileInfo &info : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            add(info);
+    }
+    return signature;
+}
+
 void FarmView::reload(QList<ReadFailure> *failures)
 {
     clearShown();
-    reloadFarmLists(m_state, m_lists, failures);
+    // A commit of another program that lands while the files are read is read again; after a few
+    // rounds of a farm that never rests, the last read stands.
+    for (int round = 0; round < 5; ++round) {
+        const QByteArray before = farmSignature(m_state);
+        QList<ReadFailure> found;
+        reloadFarmLists(m_state, m_lists, failures ? &found : nullptr);
+        m_signature = before;
+        const bool quiet = farmSignature(m_state) == before && !before.contains("journal\n");
+        if (quiet || round == 4) {
+            if (failures)
+                failures->append(found);
+            return;
+        }
+    }
+}
+
+int FarmView::rowOfRecord(TreeNode node, FarmFile file, const RecordIdentity &identity) const
+{
+    if (identity.isNull())
+        return -1;
+    const qsizetype number = findRecord(
+        RawRecordFile(m_state.files.path(file), static_cast<int>(identity.bytes.size())), identity);
+    return number < 0 ? -1 : rowOf(node, number);
 }
 
 void FarmView::setNode(TreeNode node)
@@ -152,7 +242,7 @@ const ShownRecord &FarmView::show(int row)
     const qsizetype number = recordNumberAt(row);
     if (number < 0)
         return m_shown;
-    shown.card = cardFor(m_state, *shown.file, number);
+    shown.card = cardFor(m_state, *shown.file, number, &shown.identity);
     shown.registerForm = shown.card->registerForm;
     shown.recordNumber = number;
     m_shown = shown;
@@ -163,14 +253,14 @@ QString FarmView::deleteQuestion() const
 {
     if (!m_shown.isOpenMessage())
         return {};
-    return deleteMessageQuestion(m_state.files, *m_shown.kind, m_shown.recordNumber);
+    return deleteMessageQuestion(*m_shown.kind, m_shown.identity.bytes);
 }
 
-void FarmView::deleteShown()
+void FarmView::deleteRecord(const ShownRecord &record)
 {
-    if (!m_shown.isOpenMessage())
+    if (!record.isOpenMessage())
         return;
-    deleteOpenMessage(m_state.files, *m_shown.kind, m_shown.recordNumber);
+    deleteOpenMessage(m_state.files, *record.kind, record.identity);
     clearShown();
 }
 

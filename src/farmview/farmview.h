@@ -3,6 +3,7 @@
 #include "farmview/farmlists.h"
 #include "printing/cards.h"
 #include "store/appstate.h"
+#include "store/recordidentity.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ struct ShownRecord {
     bool archive = false;            // a registered message of the "Gesendet" lists
     std::optional<FarmFile> file;    // the file holding the record
     qsizetype recordNumber = -1;     // its number there; -1 when no record is shown
+    RecordIdentity identity;         // messages and animals: the record as it was read
     QString group;                   // the group of a row of the groups list
     std::optional<Card> card;        // messages and animals
     QString registerForm;            // animals: the ear tag as the register writes it
@@ -44,10 +46,17 @@ struct ShownRecord {
 };
 
 // The card of a record: read from its file and turned into the texts the pane and the printout show.
-// Throws IoError when the record cannot be read.
-Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber);
+// Throws IoError when the record cannot be read. With identity, the record as it was read is kept
+// there.
+Card cardFor(const AppState &state, FarmFile file, qsizetype recordNumber,
+             RecordIdentity *identity = nullptr);
 // The country list the animal card names the country of origin from.
 QString countryListPath(const AppState &state);
+
+// What the current farm's files look like from outside: the name, size and change time of every
+// file of the farm folder and of the farm list, and whether a commit is under way. Another
+// program's change to the farm shows as another signature. Reads no file's content.
+QByteArray farmSignature(const AppState &state);
 
 // Makes the farm of this record of the farm list the current one and binds its files. Throws
 // IoError, the current farm unchanged, when the record cannot be read or names no farm folder.
@@ -63,8 +72,15 @@ public:
     const FarmLists &lists() const { return m_lists; }
     FarmLists &lists() { return m_lists; }
     // Reads the lists anew from the current farm's files (see reloadFarmLists). The shown record is
-    // forgotten: its row may have moved.
+    // forgotten: its row may have moved. A read that another program's commit overlapped is read
+    // again, so the lists never show half a commit.
     void reload(QList<ReadFailure> *failures = nullptr);
+    // The farm's signature when the lists were read last.
+    const QByteArray &signature() const { return m_signature; }
+    // The window wrote a file of the farm itself; its signature takes that in.
+    void noteOwnWrite() { m_signature = farmSignature(m_state); }
+    // The row the record has in the node's list now, found by what it is; -1 when it is gone.
+    int rowOfRecord(TreeNode node, FarmFile file, const RecordIdentity &identity) const;
 
     TreeNode node() const { return m_node; }
     ListContent content() const { return nodeContent(m_node); }
@@ -86,10 +102,14 @@ public:
         return m_shown.content == ListContent::Animals ? m_shown.registerForm : QString();
     }
 
-    // The question before deleting the open message shown; throws IoError.
+    // The question before deleting the open message shown, named as it was read.
     QString deleteQuestion() const;
-    // Deletes the open message shown; the caller holds the writer lock. Throws IoError.
-    void deleteShown();
+    // Deletes the open message shown, found again by what it is; the caller holds the writer lock.
+    // Throws RecordChanged when it was sent, deleted or changed since it was shown (nothing is
+    // deleted then), IoError when the file cannot be written.
+    void deleteShown() { deleteRecord(m_shown); }
+    // The same for an open message shown earlier.
+    void deleteRecord(const ShownRecord &record);
 
     // The row of the record with this number in a node's list; -1 when that list does not show it.
     int rowOf(TreeNode node, qsizetype recordNumber) const;
@@ -114,6 +134,7 @@ private:
     FarmLists m_lists;
     TreeNode m_node = TreeNode::Ausgang;
     ShownRecord m_shown;
+    QByteArray m_signature;
 };
 
 } // namespace bovalo

@@ -1,5 +1,6 @@
 #include "farmview/recordlistmodel.h"
 
+#include <QColor>
 #include <QSize>
 
 namespace bovalo
@@ -43,12 +44,44 @@ int RecordListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_columns.captions.size());
 }
 
+namespace
+{
+
+// A message the register refused: its entry's status ("yyyy.mm.dd|S|...") is 3.
+bool refusedEntry(TreeNode node, const QString &entry)
+{
+    return nodeMessageKind(node) && entry.size() > 11 && entry.at(11) == QLatin1Char('3');
+}
+
+} // namespace
+
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || !m_entries || index.row() >= m_entries->size())
+    if (!index.isValid() || !m_entries || index.row() >= m_entries->size())
         return {};
-    const QStringList row = nodeRow(m_node, m_entries->at(index.row()));
-    return index.column() < row.size() ? QVariant(row.at(index.column())) : QVariant();
+    const QString &entry = m_entries->at(index.row());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QStringList row = nodeRow(m_node, entry);
+        return index.column() < row.size() ? QVariant(row.at(index.column())) : QVariant();
+    }
+    // A refused message stands out: red, with a mark before it and the reason to look at its card.
+    case Qt::ForegroundRole:
+        return refusedEntry(m_node, entry) ? QVariant(refusedColor()) : QVariant();
+    case Qt::DecorationRole:
+        return index.column() == 0 && refusedEntry(m_node, entry) ? QVariant(refusedColor()) : QVariant();
+    case Qt::ToolTipRole:
+        return refusedEntry(m_node, entry)
+                   ? QVariant(QStringLiteral("Vom Register abgelehnt – bitte korrigieren und erneut senden"))
+                   : QVariant();
+    default:
+        return {};
+    }
+}
+
+QColor RecordListModel::refusedColor()
+{
+    return QColor(0xb0, 0x10, 0x10);
 }
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -3,6 +3,7 @@
 #include "farmview/farmlists.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 namespace bovalo
 {
@@ -28,6 +29,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The colour of a message the register refused: its text and the mark before it.
+    static QColor refusedColor();
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 

@@ -6,21 +6,8 @@
 #include "entry/entrycheck.h"
 #include "store/valuetexts.h"
 
-#include <initializer_list>
-
 namespace bovalo
 {
-namespace
-{
-
-QString fromTable(int value, std::initializer_list<const char16_t *> texts)
-{
-    if (value < 0 || value >= static_cast<int>(texts.size()))
-        return {};
-    return QString::fromUtf16(*(texts.begin() + value));
-}
-
-} // namespace
 
 QString statusText(int status)
 {
@@ -34,26 +21,22 @@ QString sexText(int sex)
 
 QString multipleBirthText(int value)
 {
-    return fromTable(value, {u"Einling", u"Mehrling"});
+    return valuetext::multipleBirth(value);
 }
 
 QString calvingText(int value)
 {
-    return fromTable(value, {u"keine Angabe", u"ohne Hilfe/ein Helfer", u"zwei od. mehr Helfer/mech. Hilfe",
-                             u"tierärztliche Geburtshilfe", u"Operation"});
+    return valuetext::calving(value);
 }
 
 QString calfWhereaboutsText(int value)
 {
-    return fromTable(value,
-                     {u"keine Angabe/unbekannt", u"Zucht im eigenen Betrieb", u"Mast im eigenen Betrieb",
-                      u"zur Zucht verkauft", u"zur Mast verkauft", u"Verbleib beim Verkäufer", u"tot geboren",
-                      u"verendet innerhalb 48 Std.", u"verendet ab 3. Tag", u"Missgeburt"});
+    return valuetext::calfWhereabouts(value);
 }
 
 QString embryoTransferText(int value)
 {
-    return fromTable(value, {u"Nein", u"Ja"});
+    return valuetext::embryoTransfer(value);
 }
 
 QString deathKindText(int value)
@@ -63,10 +46,7 @@ QString deathKindText(int value)
 
 QString slaughterCategoryText(int value)
 {
-    const QString text =
-        fromTable(value - 1, {u"Kalbfleisch", u"Jungrindfleisch", u"Jungbullenfleisch", u"Bullenfleisch",
-                              u"Ochsenfleisch", u"Kuhfleisch", u"Färsenfleisch"});
-    return text.isEmpty() ? QStringLiteral("unbekannt") : text;
+    return valuetext::slaughterCategory(value);
 }
 
 QString weightText(const QString &weight)

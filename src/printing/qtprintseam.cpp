@@ -6,14 +6,17 @@
 #include "printing/pagecanvas.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace bovalo
@@ -67,6 +70,27 @@ void PrintChoiceDialog::choose(Choice choice)
     accept();
 }
 
+void noteSaved(QWidget *parent, const QString &text)
+{
+    // The main window's status bar says it, without a box to click away.
+    for (QWidget *widget = parent; widget; widget = widget->parentWidget()) {
+        if (auto *main = qobject_cast<QMainWindow *>(widget)) {
+            main->statusBar()->showMessage(text, 15000);
+            return;
+        }
+    }
+}
+
+QString printFailedText(const QString &printerName)
+{
+    const QString what =
+        printerName.trimmed().isEmpty()
+            ? QStringLiteral("Es ist kein Drucker eingerichtet.")
+            : QStringLiteral("Der Drucker „%1“ ist nicht bereit oder nicht erreichbar.").arg(printerName);
+    return QStringLiteral("Das Dokument wurde nicht gedruckt. ") + what +
+           QStringLiteral("\nSoll es stattdessen als PDF-Datei gespeichert werden ?");
+}
+
 QtPrintSeam::QtPrintSeam()
     : QtPrintSeam([](QWidget *parent, const QString &title) {
           return QFileDialog::getSaveFileName(parent, QStringLiteral("Als PDF speichern"),
@@ -105,7 +129,8 @@ void preparePrinter(QPrinter &printer, const PrintRequest &request)
     printer.setFullPage(false);
 }
 
-void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies,
+// Renders the pages; false when the printer could not be started (none set up, none reachable).
+bool renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer &render, int copies,
               Progress *progress = nullptr)
 {
     PageCanvas canvas(printer, request.landscape);
@@ -113,8 +138,10 @@ void renderOn(QPrinter &printer, const PrintRequest &request, const PageRenderer
     canvas.setProgress(progress, false);
     if (request.allowPageRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         canvas.setPageRange(printer.fromPage(), printer.toPage() > 0 ? printer.toPage() : printer.fromPage());
-    if (canvas.isActive())
-        render(canvas, copies);
+    if (!canvas.isActive())
+        return false;
+    render(canvas, copies);
+    return true;
 }
 
 } // namespace
@@ -153,10 +180,18 @@ bool QtPrintSeam::toPrinter(const PrintRequest &request, const PageRenderer &ren
     // The documents print their copies themselves (a copy may be more than one page).
     printer.setCopyCount(1);
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    ProgressWindow progress(parent, QStringLiteral("Drucken"), ProgressWindow::Cancel::NotOffered);
-    beginStage(&progress, QStringLiteral("Die Seiten werden gedruckt ..."), 0);
-    renderOn(printer, request, render, copies, &progress);
-    return true;
+    bool printed = false;
+    {
+        ProgressWindow progress(parent, QStringLiteral("Drucken"), ProgressWindow::Cancel::NotOffered);
+        beginStage(&progress, QStringLiteral("Die Seiten werden gedruckt ..."), 0);
+        printed = renderOn(printer, request, render, copies, &progress);
+    }
+    if (printed)
+        return true;
+    // A print that did not start is said, and the document can still be had as a PDF file.
+    if (askYesNo(printFailedText(printer.printerName())))
+        return toPdf(request, render, copies, parent);
+    return false;
 }
 
 bool QtPrintSeam::toPreview(const PrintRequest &request, const PageRenderer &render, int copies,
@@ -190,6 +225,7 @@ bool QtPrintSeam::toPdf(const PrintRequest &request, const PageRenderer &render,
         showError(error.message());
         return false;
     }
+    noteSaved(parent, QStringLiteral("Die PDF-Datei wurde gespeichert: ") + QDir::toNativeSeparators(path));
     return true;
 }
 

@@ -37,6 +37,13 @@ private:
 // where the request allows them.
 void prepareSystemPrintDialog(QPrintDialog &dialog, const PrintRequest &request);
 
+// Tells in the status bar of the main window above parent that a file was saved.
+void noteSaved(QWidget *parent, const QString &text);
+
+// The question after a print that could not start: names the printer (or that none is set up)
+// and offers the PDF file instead.
+QString printFailedText(const QString &printerName);
+
 class QtPrintSeam : public PrintSeam
 {
 public:

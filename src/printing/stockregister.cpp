@@ -24,9 +24,10 @@ QString entryOf(const BestandRecord &record)
         QString::number(record.TIER_EIN),
         lomdisplay(record.LOM_MUTX, "DE", true),
         record.DAT_EIN,
-        record.BNR15_VBX,
+        // Holders as the farmer knows farm numbers, not the register's 15 digits.
+        farmNumberDisplay(record.BNR15_VBX),
         record.DAT_AUS,
-        record.BNR15_NBX,
+        farmNumberDisplay(record.BNR15_NBX),
     };
     QString entry;
     for (const QString &text : texts)

@@ -50,8 +50,8 @@ THerdenentwicklung::THerdenentwicklung(const AppState &state, QWidget *parent)
 {
     setObjectName(QStringLiteral("THerdenentwicklung"));
     setWindowTitle(QStringLiteral("Bestandsentwicklung"));
-    resize(860, 700);
-    platform::rememberWindow(this);
+    // Fitted into the screen, below the main window's title: a screen of 768 pixels has room for it.
+    platform::rememberWindow(this, QSize(860, 620));
     askPngPath = [](QWidget *owner, const QString &suggestion) {
         return QFileDialog::getSaveFileName(owner, QStringLiteral("Als PNG speichern"), suggestion,
                                             QStringLiteral("PNG-Bild (*.png)"));
@@ -76,6 +76,9 @@ THerdenentwicklung::THerdenentwicklung(const AppState &state, QWidget *parent)
     figureTable->setObjectName(QStringLiteral("figureTable"));
     figureTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figureTable->verticalHeader()->setVisible(false);
+    // The months share the width: the figures are read without scrolling sideways.
+    figureTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    figureTable->horizontalHeader()->setMinimumSectionSize(40);
 
     printButton = new QPushButton(QStringLiteral("Drucken"), this);
     printButton->setObjectName(QStringLiteral("printButton"));

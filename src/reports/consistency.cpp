@@ -87,7 +87,7 @@ ConsistencyFindings checkConsistency(const FarmFiles &files, QDate today)
     for (const AbgangRecord &r : departures)
         addExit(r.LOM, QStringLiteral("Abgang"), r.ABGA_DAT);
     for (const TodRecord &r : deaths)
-        addExit(r.LOM, valuetext::deathKind(r.TOD_ART == 2 ? 2 : 1), r.TOD_DAT);
+        addExit(r.LOM, valuetext::deathKind(r.TOD_ART == 2 || r.TOD_ART == 3 ? r.TOD_ART : 1), r.TOD_DAT);
     for (const SchlachtungRecord &r : slaughters)
         addExit(r.LOM, QStringLiteral("Schlachtung"), r.SCHL_DAT);
 

@@ -32,7 +32,7 @@ struct ConsistencyFindings {
     // farm: its stay that began on or before the message's day has no end.
     struct ExitStillPresent {
         QString LOM;
-        QString message; // "Abgang", "Verendung", "Hausschlachtung", "Schlachtung"
+        QString message; // "Abgang", "Verendung", "Hausschlachtung", "Tötung", "Schlachtung"
         QString date;
         QString arrived; // DAT_EIN of the open stay
     };

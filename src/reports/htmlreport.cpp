@@ -48,6 +48,57 @@ QString bannerLine()
            QLatin1String(programVersion) + QStringLiteral("</font></p>");
 }
 
+QList<QStringList> documentParts(const QStringList &lines, int rowsPerPart)
+{
+    qsizetype head = 0;
+    while (head < lines.size() && !lines.at(head).startsWith(QLatin1String("<table")))
+        ++head;
+    qsizetype tail = lines.size();
+    for (qsizetype i = lines.size() - 1; i >= head; --i) {
+        if (lines.at(i).startsWith(QLatin1String("</table"))) {
+            tail = i + 1;
+            break;
+        }
+    }
+    const QStringList before = lines.mid(0, head);
+    const QStringList after = lines.mid(tail);
+
+    QList<QStringList> parts;
+    QStringList part = before;
+    QStringList tableHead; // the open table's first line and its title and header rows
+    bool inTable = false;
+    int tableRows = 0;
+    int partRows = 0;
+    for (qsizetype i = head; i < tail; ++i) {
+        const QString &line = lines.at(i);
+        if (line.startsWith(QLatin1String("<table"))) {
+            inTable = true;
+            tableRows = 0;
+            tableHead = {line};
+        } else if (line.startsWith(QLatin1String("</table"))) {
+            inTable = false;
+        } else if (inTable && line.startsWith(QLatin1String("<tr"))) {
+            if (tableRows < 2) {
+                tableHead.append(line);
+            } else {
+                if (partRows >= rowsPerPart) {
+                    part.append(tableClose());
+                    part.append(after);
+                    parts.append(part);
+                    part = before + tableHead;
+                    partRows = 0;
+                }
+                ++partRows;
+            }
+            ++tableRows;
+        }
+        part.append(line);
+    }
+    part.append(after);
+    parts.append(part);
+    return parts;
+}
+
 QString tableOpen(bool wide)
 {
     return wide ? QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"540\">")

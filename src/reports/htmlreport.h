@@ -35,6 +35,16 @@ QString escape(const QString &text);
 // The whole document as it is loaded into the view and written by the command-line tool.
 QString documentText(const QStringList &lines);
 
+// A document too big for the view at once, cut into parts of at most rowsPerPart data rows, each
+// part a document of its own: the lines before the document's first table, the table of its first
+// row opened again with that table's title and header rows, its rows, "</table>" and the lines
+// after the document's last table. A document of no more rows is one part, its lines unchanged.
+// Rows are the lines that begin with "<tr"; the first two rows of each table are its title and
+// header.
+QList<QStringList> documentParts(const QStringList &lines, int rowsPerPart);
+// The rows the report window shows at once: a bigger document is shown in parts of as many.
+inline constexpr int rowsShownAtOnce = 2000;
+
 // The first line of every document.
 QString bannerLine();
 // <table border="0" cellpadding="0" cellspacing="0"> with width 540 when wide is set.

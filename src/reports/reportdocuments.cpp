@@ -241,6 +241,10 @@ QStringList messageReport(const FarmFiles &files, const BreedList &breeds,
     QStringList lines;
     frame(lines);
     lines.append(tableOpen(false));
+    if (!options.farm.isEmpty())
+        lines.append(
+            QStringLiteral("<tr><td width=\"540\"><font size=\"3\" face=\"MS Sans Serif\">Betrieb: ") +
+            escape(options.farm) + QStringLiteral("</font></td></tr>"));
     lines.append(
         QStringLiteral("<tr><td width=\"540\"><font size=\"3\" face=\"MS Sans Serif\">Meldungen vom ") +
         dateText(options.from.date()) + QStringLiteral(" bis ") + dateText(options.to.date()) +

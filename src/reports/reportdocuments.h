@@ -35,6 +35,7 @@ struct MessageReportOptions {
     bool slaughters = false;
     QDateTime from;
     QDateTime to;
+    QString farm; // "Hof Sonnenwiese (05 766 012 3456)": the farm the report names above its period
 
     // The option dialog's defaults: 01.10.1999 20:50:34 to today 20:51:05, no kind ticked.
     static MessageReportOptions dialogDefaults();

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,32 +17,9 @@
 namespace bovalo
 {
 
-DayPicker::DayPicker(QDate date, QTime timeOfDay, QWidget *parent)
-    : QDateEdit(date, parent), m_timeOfDay(timeOfDay)
+DayPicker::DayPicker(QDate date, QTime timeOfDay, QWidget *parent) : DateEdit(parent), m_timeOfDay(timeOfDay)
 {
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setCalendarPopup(true);
-}
-
-void DayPicker::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_F4:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        QDateEdit::keyPressEvent(event);
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    setDate(date);
 }
 
 TMeldungen::TMeldungen(TMeldungsliste &reports, QWidget *parent) : QDialog(parent), m_reports(reports)

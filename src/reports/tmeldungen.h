@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/dateedit.h"
+
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDialog>
@@ -13,9 +15,8 @@ namespace bovalo
 class TMeldungsliste;
 struct MessageReportOptions;
 
-// A date picker that keeps a time of day: picking a day changes only the date. Days are picked in
-// the drop-down calendar or stepped with the arrow keys; no text is typed.
-class DayPicker : public QDateEdit
+// The dialogs' date field that keeps a time of day: picking or typing a day changes only the date.
+class DayPicker : public DateEdit
 {
     Q_OBJECT
 
@@ -23,9 +24,6 @@ public:
     DayPicker(QDate date, QTime timeOfDay, QWidget *parent = nullptr);
     QDateTime value() const { return QDateTime(date(), m_timeOfDay); }
     QTime timeOfDay() const { return m_timeOfDay; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QTime m_timeOfDay;

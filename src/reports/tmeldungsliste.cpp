@@ -6,6 +6,7 @@
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "printing/htmlprinting.h"
+#include "printing/printsource.h"
 #include "reports/consistency.h"
 #include "reports/htmlreport.h"
 #include "store/referencelists.h"
@@ -18,8 +19,25 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace bovalo
 {
+namespace
+{
+
+// Freed memory of a big document stays with the process unless the allocator is told to give
+// it back.
+void releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 TMeldungsliste::TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *parent)
     : QDialog(parent), m_state(state), m_hooks(std::move(hooks)), m_showModal([](QDialog &d) { d.exec(); })
@@ -58,7 +76,19 @@ TMeldungsliste::TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *
     BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
     BitBtn7->setAutoDefault(false);
 
+    previousPartButton = new QPushButton(QStringLiteral("< Vorheriger Teil"), this);
+    previousPartButton->setObjectName(QStringLiteral("previousPartButton"));
+    previousPartButton->setAutoDefault(false);
+    nextPartButton = new QPushButton(QStringLiteral("Nächster Teil >"), this);
+    nextPartButton->setObjectName(QStringLiteral("nextPartButton"));
+    nextPartButton->setAutoDefault(false);
+    partLabel = new QLabel(this);
+    partLabel->setObjectName(QStringLiteral("partLabel"));
+
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(previousPartButton);
+    buttons->addWidget(partLabel);
+    buttons->addWidget(nextPartButton);
     buttons->addStretch(1);
     buttons->addWidget(BitBtn7);
     buttons->addWidget(okButton);
@@ -71,6 +101,8 @@ TMeldungsliste::TMeldungsliste(AppState &state, MainWindowHooks hooks, QWidget *
             [this](const QUrl &url) { HTMLViewer1HotSpotClick(url.toString()); });
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn7, &QPushButton::clicked, this, &TMeldungsliste::BitBtn7Click);
+    connect(previousPartButton, &QPushButton::clicked, this, [this] { showPart(m_part - 1); });
+    connect(nextPartButton, &QPushButton::clicked, this, [this] { showPart(m_part + 1); });
 }
 
 TMeldungsliste::~TMeldungsliste() = default;
@@ -85,12 +117,40 @@ void TMeldungsliste::loadDocument(const QString &title, const QStringList &lines
     ReportLines = lines;
     setWindowTitle(title);
     titleLabel->setText(title);
-    HTMLViewer1->setHtml(html::documentText(ReportLines));
+    // A view holds a document of some ten thousand rows in a great deal of memory and takes long
+    // to lay it out: a big report is shown a part at a time.
+    m_parts = html::documentParts(ReportLines, rowsPerPart);
+    const bool parted = m_parts.size() > 1;
+    previousPartButton->setVisible(parted);
+    nextPartButton->setVisible(parted);
+    partLabel->setVisible(parted);
+    showPart(0);
+}
+
+void TMeldungsliste::showPart(int part)
+{
+    if (part < 0 || part >= m_parts.size())
+        return;
+    m_part = part;
+    HTMLViewer1->setHtml(html::documentText(m_parts.at(part)));
+    partLabel->setText(QStringLiteral("Teil %1 von %2").arg(part + 1).arg(m_parts.size()));
+    previousPartButton->setEnabled(part > 0);
+    nextPartButton->setEnabled(part + 1 < m_parts.size());
 }
 
 void TMeldungsliste::showModally()
 {
     m_showModal(*this);
+}
+
+void TMeldungsliste::done(int result)
+{
+    QDialog::done(result);
+    // The document's memory goes back to the system once the window is closed; the lines stay for
+    // the caller.
+    HTMLViewer1->clear();
+    m_parts.clear();
+    releaseFreeMemory();
 }
 
 bool TMeldungsliste::buildAndShow(const QString &title, const std::function<QStringList(Progress *)> &build)
@@ -128,6 +188,13 @@ bool TMeldungsliste::ErstelleMeldungsListe(bool births, bool departures, bool ar
     options.slaughters = slaughters;
     options.from = from;
     options.to = to;
+    try {
+        const BetriebRecord farm = currentFarmRecord(m_state);
+        if (!farm.NAME.trimmed().isEmpty() || !farm.BNR15.trimmed().isEmpty())
+            options.farm = farmHeaderText(farm).trimmed();
+    } catch (const IoError &) {
+        options.farm = m_state.farmNumber; // the farm list is unreadable: the number at least
+    }
     return buildAndShow(QString::fromUtf8(messageReportTitle), [this, &options](Progress *progress) {
         return messageReport(m_state.files, BreedList::fromEntries(m_state.breeds), options, progress);
     });

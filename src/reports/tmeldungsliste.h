@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/htmlreport.h"
 #include "reports/mainwindowhooks.h"
 #include "reports/reportdocuments.h"
 #include "store/appstate.h"
@@ -53,6 +54,16 @@ public:
     QPushButton *BitBtn7 = nullptr;
     QPushButton *okButton = nullptr;
     QLabel *titleLabel = nullptr;
+    // A big document is shown a part at a time ("Teil 2 von 12"); printing gives the whole.
+    QLabel *partLabel = nullptr;
+    QPushButton *previousPartButton = nullptr;
+    QPushButton *nextPartButton = nullptr;
+
+    // The rows of a document shown at once; a bigger one is shown in parts of as many rows.
+    static constexpr int rowsPerPart = html::rowsShownAtOnce;
+    int partCount() const { return static_cast<int>(m_parts.size()); }
+    int shownPart() const { return m_part; }
+    void showPart(int part);
 
 protected:
     AppState &m_state;
@@ -66,9 +77,12 @@ protected:
     // window.
     bool buildAndShow(const QString &title, const std::function<QStringList(Progress *)> &build);
     void showModally();
+    void done(int result) override;
 
 private:
     ShowModal m_showModal;
+    QList<QStringList> m_parts;
+    int m_part = 0;
 };
 
 } // namespace bovalo

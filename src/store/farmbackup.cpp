@@ -6,6 +6,7 @@
 #include "store/farmcommit.h"
 #include "store/writerlock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ struct CauseName {
 };
 const CauseName causes[] = {
     {BackupCause::Manual, "manual", "Manuelle Sicherung"},
-    {BackupCause::Takeover, "takeover", "Übernahme der Registerdaten"},
+    {BackupCause::Takeover, "takeover", "Stand vor der Übernahme der Registerdaten"},
     {BackupCause::Import, "import", "Import"},
     {BackupCause::Rebooking, "rebooking", "Umbuchung"},
     {BackupCause::BeforeRestore, "restore", "Vor Wiederherstellung"},
@@ -139,10 +140,15 @@ QByteArray buildArchive(const QList<std::pair<QString, QByteArray>> &files, cons
         if (!data)
             fail(QString::fromLocal8Bit(zip_strerror(archive)));
         const QByteArray entry = name.toUtf8();
-        if (zip_file_add(archive, entry.constData(), data, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(archive, entry.constData(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(data);
             fail(QString::fromLocal8Bit(zip_strerror(archive)));
         }
+        // The fastest deflate: record files of fixed fields shrink nearly as well as with the
+        // strongest, in a fraction of the time every takeover, import and rebooking waits for.
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) < 0)
+            fail(QString::fromLocal8Bit(zip_strerror(archive)));
     }
     if (zip_set_archive_comment(archive, comment.constData(), static_cast<zip_uint16_t>(comment.size())) < 0)
         fail(QString::fromLocal8Bit(zip_strerror(archive)));
@@ -232,6 +238,30 @@ QString newArchivePath(const QString &folder, const QDateTime &moment)
     return path;
 }
 
+// What a backup holds, as one digest: the names and contents of the farm's files.
+QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const auto &[name, content] : files) {
+        hash.addData(name.toUtf8());
+        hash.addData(QByteArray(1, '\0'));
+        hash.addData(QByteArray::number(content.size()));
+        hash.addData(QByteArray(1, '\0'));
+        hash.addData(content);
+    }
+    return hash.result().toHex();
+}
+
+// The content digest an archive's comment names; empty for an archive without one.
+QByteArray archiveDigest(const QString &path)
+{
+    int code = 0;
+    OpenArchive open{zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code)};
+    if (!open.archive)
+        return {};
+    return commentFields(open.archive).value("Inhalt");
+}
+
 // Archives of a folder by name, oldest first: the names sort as the moments they were made.
 QStringList archivesOldestFirst(const QString &folder)
 {
@@ -274,18 +304,29 @@ QString backupFarm(const QString &appFolder, int folderId, BackupCause cause, co
 
     const QDateTime moment = Clock::instance().now();
     const QStringList names = backupFileNames(farmFolder);
+    QList<std::pair<QString, QByteArray>> farmFiles;
+    for (const QString &name : names)
+        farmFiles.append({name, readWhole(farmFolder + QLatin1Char('/') + name)});
+    const QByteArray digest = contentDigest(farmFiles);
+    // A step that saves the farm again and again unchanged (a takeover retried at every start after
+    // its commit failed) keeps the one backup of that state instead of pushing out older ones. A
+    // backup the user asks for, and the one before a restore the user asks for, are always made.
+    if (cause != BackupCause::Manual && cause != BackupCause::BeforeRestore) {
+        const QStringList made = archivesOldestFirst(folder);
+        if (!made.isEmpty() && archiveDigest(made.last()) == digest)
+            return made.last();
+    }
     QList<std::pair<QString, QByteArray>> files;
     files.append(
         {noteName, QStringLiteral("Sicherung des Betriebsordners %1 vom %2\nAnlass: %3\nDateien: %4\n")
                        .arg(QString::number(folderId), moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
                             backupCauseText(cause), names.join(QStringLiteral(", ")))
                        .toUtf8()});
-    for (const QString &name : names)
-        files.append({name, readWhole(farmFolder + QLatin1Char('/') + name)});
+    files.append(farmFiles);
     const QString path = newArchivePath(folder, moment);
-    const QByteArray comment = commentHead + "\nBetriebsordner=" + QByteArray::number(folderId) +
-                               "\nAnlass=" + causeCode(cause) +
-                               "\nZeit=" + moment.toString(Qt::ISODate).toLatin1() + '\n';
+    const QByteArray comment =
+        commentHead + "\nBetriebsordner=" + QByteArray::number(folderId) + "\nAnlass=" + causeCode(cause) +
+        "\nZeit=" + moment.toString(Qt::ISODate).toLatin1() + "\nInhalt=" + digest + '\n';
     durable::replaceFile(path, buildArchive(files, comment, path));
 
     // The oldest go, so that the new one and the one to keep are among the newest backupsKept.

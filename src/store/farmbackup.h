@@ -19,7 +19,8 @@ enum class BackupCause { Manual, Takeover, Import, Rebooking, BeforeRestore };
 
 inline constexpr int backupsKept = 20;
 
-// "Manuelle Sicherung", "Übernahme der Registerdaten", "Import", "Umbuchung", "Vor Wiederherstellung".
+// "Manuelle Sicherung", "Stand vor der Übernahme der Registerdaten", "Import", "Umbuchung", "Vor
+// Wiederherstellung".
 QString backupCauseText(BackupCause cause);
 
 struct BackupInfo {

@@ -6,6 +6,7 @@
 #include "common/ioerror.h"
 #include "platform/paths.h"
 #include "store/farmcommit.h"
+#include "store/valuetexts.h"
 #include "store/writerlock.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ const NumberRule numberRules[] = {
     {"GeburtRecord", "GEB_VERL", 0, 0, "01234"},
     {"GeburtRecord", "VERBLEIB", 0, 0, "0123456789"},
     {"GeburtRecord", "ET_KALB", 0, 0, "01"},
-    {"TodRecord", "TOD_ART", 0, 0, "012"},
+    {"TodRecord", "TOD_ART", 0, 0, valuetext::deathKindDigits},
     // Any run of digits is taken over; the card shows "unbekannt" outside 1 to 7.
     {"SchlachtungRecord", "SCHL_KAT", 0, 32767},
     {"BestandRecord", "GESCHL_R", 0, 2},

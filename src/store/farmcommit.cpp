@@ -182,6 +182,19 @@ void FarmCommit::commit()
     durable::syncFolder(QFileInfo(journal).absolutePath());
 }
 
+bool commitsToRecover(const QString &appFolder)
+{
+    if (QFileInfo::exists(commitJournalPath(appFolder)))
+        return true;
+    for (const QString &folder : foldersWithNewFiles(appFolder)) {
+        if (!QDir(folder)
+                 .entryList({QStringLiteral("*") + QLatin1String(durable::newSuffix)}, QDir::Files)
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool recoverCommits(const QString &appFolder)
 {
     const QString journal = commitJournalPath(appFolder);

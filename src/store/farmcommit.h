@@ -58,5 +58,8 @@ QString commitJournalPath(const QString &appFolder);
 // Call it holding the writer lock, before anything reads the farm's files for a change. Returns
 // true when it had something to do. Throws IoError.
 bool recoverCommits(const QString &appFolder);
+// Whether recoverCommits would have something to do: a journal, or new files of a step. Reads only,
+// without the lock, so a reader takes the lock only when there is something to recover.
+bool commitsToRecover(const QString &appFolder);
 
 } // namespace bovalo

@@ -3,10 +3,13 @@
 #include "common/ioerror.h"
 #include "store/farmrecords.h"
 #include "store/recordfile.h"
+#include "store/writerlock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace bovalo
 {
@@ -102,6 +105,20 @@ void ensureFile(const QString &path)
 FarmFiles openFarmFiles(const QString &appFolder, const QString &batchDir, int folderId)
 {
     FarmFiles files(appFolder, batchDir, folderId);
+    // A farm whose files are all there is opened without a write and without the lock; what is
+    // missing is created by the writer only, so no commit of another program is raced.
+    bool complete = QFileInfo(files.farmFolder()).isDir() && QFileInfo(files.importFolder()).isDir() &&
+                    QFileInfo(files.adisFolder()).isDir() && QFileInfo::exists(files.setupPath());
+    for (int i = 0; complete && i < farmFileCount; ++i)
+        complete = QFileInfo::exists(files.path(static_cast<FarmFile>(i)));
+    if (complete)
+        return files;
+    std::optional<WriterLock> lock;
+    try {
+        lock.emplace(appFolder, QStringLiteral("Bovalo"));
+    } catch (const IoError &) {
+        return files; // another writer is at work: the files stay as they are for now
+    }
     ensureFolder(files.farmFolder());
     ensureFolder(files.importFolder());
     ensureFolder(files.adisFolder());

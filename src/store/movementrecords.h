@@ -76,7 +76,7 @@ struct TodRecord {
     QString TOD_DAT; // date of death
     QString sendDate;
     QString errorText;
-    int TOD_ART = 0; // 0 no information, 1 died, 2 home slaughter
+    int TOD_ART = 0; // 0 no information, 1 died, 2 home slaughter, 3 killed
 };
 
 // A slaughter (SCHLACHTUN14.DAT, SCHLACHTUN15.DAT).

@@ -6,6 +6,8 @@
 #include "store/recordfile.h"
 #include "store/valuetexts.h"
 
+#include <QFileInfo>
+
 namespace bovalo
 {
 namespace
@@ -19,6 +21,9 @@ bool isOpen(int status)
 template <class R, class DateOf>
 void collect(const FarmFiles &files, FarmFile file, DateOf dateOf, QList<OpenMessage> &messages)
 {
+    // A farm that never had a message of the kind may lack its file: no open messages of the kind.
+    if (!QFileInfo::exists(files.path(file)))
+        return;
     const QList<R> records = RecordFile<R>(files.path(file)).readAll();
     for (qsizetype i = 0; i < records.size(); ++i) {
         const R &record = records.at(i);

@@ -72,9 +72,41 @@ QString openStatus(int status)
     return valuetext::status(status == 3 ? 3 : 0);
 }
 
+QString multipleBirth(int MEHRLING)
+{
+    return listed(MEHRLING, {u"Einling", u"Mehrling"});
+}
+
+QString calving(int GEB_VERL)
+{
+    return listed(GEB_VERL, {u"keine Angabe", u"ohne Hilfe/ein Helfer", u"zwei od. mehr Helfer/mech. Hilfe",
+                             u"tierärztliche Geburtshilfe", u"Operation"});
+}
+
+QString calfWhereabouts(int VERBLEIB)
+{
+    return listed(VERBLEIB,
+                  {u"keine Angabe/unbekannt", u"Zucht im eigenen Betrieb", u"Mast im eigenen Betrieb",
+                   u"zur Zucht verkauft", u"zur Mast verkauft", u"Verbleib beim Verkäufer", u"tot geboren",
+                   u"verendet innerhalb 48 Std.", u"verendet ab 3. Tag", u"Missgeburt"});
+}
+
+QString embryoTransfer(int ET_KALB)
+{
+    return listed(ET_KALB, {u"Nein", u"Ja"});
+}
+
+QString slaughterCategory(int SCHL_KAT)
+{
+    const QString text =
+        listed(SCHL_KAT - 1, {u"Kalbfleisch", u"Jungrindfleisch", u"Jungbullenfleisch", u"Bullenfleisch",
+                              u"Ochsenfleisch", u"Kuhfleisch", u"Färsenfleisch"});
+    return text.isEmpty() ? QStringLiteral("unbekannt") : text;
+}
+
 QString deathKind(int TOD_ART)
 {
-    return listed(TOD_ART, {u"keine Angaben", u"Verendung", u"Hausschlachtung"});
+    return listed(TOD_ART, {u"keine Angaben", u"Verendung", u"Hausschlachtung", u"Tötung"});
 }
 
 QString arrivalKind(int TIER_EIN)

@@ -21,8 +21,25 @@ QString status(int status);
 // An open message is either refused (3, "Fehler") or waiting to be sent ("wird gesendet").
 QString openStatus(int status);
 
-// TOD_ART: 0 "keine Angaben", 1 "Verendung", 2 "Hausschlachtung"; empty for other values.
+// The coded fields of a birth as its card names them; empty for other values.
+// MEHRLING: 0 "Einling", 1 "Mehrling".
+QString multipleBirth(int MEHRLING);
+// GEB_VERL: 0 "keine Angabe", 1 "ohne Hilfe/ein Helfer", 2 "zwei od. mehr Helfer/mech. Hilfe",
+// 3 "tierärztliche Geburtshilfe", 4 "Operation".
+QString calving(int GEB_VERL);
+// VERBLEIB: 0 "keine Angabe/unbekannt", 1 "Zucht im eigenen Betrieb", ..., 9 "Missgeburt".
+QString calfWhereabouts(int VERBLEIB);
+// ET_KALB: 0 "Nein", 1 "Ja".
+QString embryoTransfer(int ET_KALB);
+// SCHL_KAT of a slaughter: 1 "Kalbfleisch" to 7 "Färsenfleisch"; "unbekannt" for other values.
+QString slaughterCategory(int SCHL_KAT);
+
+// TOD_ART: 0 "keine Angaben", 1 "Verendung", 2 "Hausschlachtung", 3 "Tötung" (a killing, which the
+// register knows since 2003); empty for other values.
 QString deathKind(int TOD_ART);
+// The digits a TOD_ART may hold, for the digit test of the register's answers, the import and the
+// farm check.
+inline constexpr const char *deathKindDigits = "0123";
 
 // TIER_EIN of the stock register: 1 "Geburt", 2 "Import", 3 "Ersterfassung", 4 "EU-Einfuhr",
 // 5 "Zugang", 99 "FEHLER"; empty for other values.

@@ -15,6 +15,7 @@
 #include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/recordfile.h"
+#include "store/valuetexts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -63,8 +64,9 @@ const ImportColumn birthColumns[] = {
 };
 const ImportColumn departureColumns[] = {{"LOM", ColumnKind::EarTag}, {"ABGA_DAT", ColumnKind::Text}};
 const ImportColumn arrivalColumns[] = {{"LOM", ColumnKind::EarTag}, {"ZUGA_DAT", ColumnKind::Text}};
-const ImportColumn deathColumns[] = {
-    {"LOM", ColumnKind::EarTag}, {"TOD_DAT", ColumnKind::Text}, {"TOD_ART", ColumnKind::Code, "012"}};
+const ImportColumn deathColumns[] = {{"LOM", ColumnKind::EarTag},
+                                     {"TOD_DAT", ColumnKind::Text},
+                                     {"TOD_ART", ColumnKind::Code, valuetext::deathKindDigits}};
 // In the order of ImportKind.
 const std::span<const ImportColumn> importColumns[importKindCount] = {birthColumns, departureColumns,
                                                                       arrivalColumns, deathColumns};
@@ -98,58 +100,48 @@ QString lomOf(const ImportRecord &record)
     return std::visit([](const auto &r) { return r.LOM; }, record);
 }
 
-// The cells of one line as they stand in the file, bytes untouched; a final ";" ends the last cell.
-QList<QByteArray> rawCells(QByteArray line)
-{
-    if (!line.endsWith(';'))
-        line.append(';');
-    QList<QByteArray> cells = line.split(';');
-    cells.removeLast();
-    return cells;
-}
-
 // An import file's lines as the table reader sees them (empty lines skipped, the first one naming
-// the columns), each split into its cells without decoding, so a rewrite gives back every cell of
-// the rows it keeps byte for byte, also the cells beyond the header's columns.
+// the columns), each with its line end as it stands in the file, so a rewrite gives back the lines
+// of the rows it keeps byte for byte: the file stays the other program's.
 struct RawLines {
-    QList<QByteArray> header;
-    QList<QList<QByteArray>> rows;
+    QByteArray header;
+    QList<QByteArray> rows;
 };
 
 RawLines rawLines(const QByteArray &content)
 {
     RawLines lines;
     bool header = true;
-    for (QByteArray line : content.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    qsizetype at = 0;
+    while (at < content.size()) {
+        const qsizetype newline = content.indexOf('\n', at);
+        const qsizetype next = newline < 0 ? content.size() : newline + 1;
+        const QByteArray line = content.mid(at, next - at);
+        at = next;
         if (line.trimmed().isEmpty())
             continue;
         if (header)
-            lines.header = rawCells(line);
+            lines.header = line;
         else
-            lines.rows.append(rawCells(line));
+            lines.rows.append(line);
         header = false;
     }
     return lines;
 }
 
-// A file of the rows that stay: the column names, then the rows with every cell they have (a short
-// row filled up to the columns), every cell followed by ";".
+// A file of the rows that stay: the column names, then the lines of the rows, each as it stood.
 QByteArray remainingContent(const RawLines &lines, const QList<int> &rows)
 {
-    QByteArray content;
-    for (const QByteArray &name : lines.header)
-        content += name + ';';
-    content += "\r\n";
-    for (int row : rows) {
-        const QList<QByteArray> &cells = lines.rows.at(row);
-        for (const QByteArray &cell : cells)
-            content += cell + ';';
-        for (qsizetype missing = cells.size(); missing < lines.header.size(); ++missing)
-            content += ';';
-        content += "\r\n";
-    }
+    // A last line without its line end gets one; a CR it ends with stays part of that end, as the
+    // table reader reads it.
+    auto ended = [](QByteArray line) {
+        if (!line.endsWith('\n'))
+            line += line.endsWith('\r') ? "\n" : "\r\n";
+        return line;
+    };
+    QByteArray content = ended(lines.header);
+    for (int row : rows)
+        content += ended(lines.rows.at(row));
     return content;
 }
 
@@ -211,6 +203,15 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
     }
     const RawLines lines = rawLines(content);
     const int farmColumn = table.columnIndex(QStringLiteral("BNR15"));
+    if (farmColumn < 0) {
+        // Without the farm number no row can be given to a farm: the file stays, and the user hears why.
+        const QFileInfo info(path);
+        summary.refused.append(
+            QStringLiteral("Die Importdatei %1/%2 wird nicht eingelesen: ihr fehlt die Spalte "
+                           "BNR15 mit der Betriebsnummer.")
+                .arg(QFileInfo(info.absolutePath()).fileName(), info.fileName()));
+        return true;
+    }
 
     FarmCommit commit(state.appFolder);
     ImportSummary counts;

@@ -70,8 +70,8 @@ int importCode(const QString &value, const QString &allowed);
 bool importRowBelongsTo(const QString &bnr15, const QString &farmNumber);
 
 // What stays of an import file's content when only these data rows (from 0, in file order) stay:
-// the column names, then each row with every cell it has (also cells beyond the header's columns,
-// a short row filled up to the columns), every cell followed by ";" and every line by CR LF.
+// the line of the column names, then the line of each row, each byte for byte as it stood (a last
+// line without its line end gets CR LF).
 QByteArray remainingImportContent(const QByteArray &content, const QList<int> &rows);
 
 using ImportRecord = std::variant<GeburtRecord, AbgangRecord, ZugangRecord, TodRecord>;
@@ -119,20 +119,20 @@ struct ImportSummary {
     int dropped = 0;
     int kept = 0;
     // Import files that were not taken because they are symbolic links, lie outside the
-    // installation or are beyond the limits of any farm's file, one German message each.
+    // installation, are beyond the limits of any farm's file or have no BNR15 column, one German
+    // message each.
     QStringList refused;
 };
 
 // Runs the import of both sources for the state's current farm; the caller holds the writer lock.
 // A commit left unfinished is completed first. A file is read once; its stored rows and its rewrite
 // are committed together: after its last row it is deleted, or, while it still holds rows of other
-// farms or kept rows, replaced by a file of those rows (header and every cell of a row, also cells
-// beyond the header's columns, each followed by ";"). A file without a row of the current farm,
-// and every file of a source the user declined, stay as they are; a file that is a symbolic link,
-// lies outside the installation or is beyond the limits of any farm's file (common/linereader.h)
-// is never taken or rewritten. Throws IoError; the file whose
-// import failed, and the open files, stay as they were before that file.
-// Each file's rows are reported to progress as they are handled; there is no cancel.
+// farms or kept rows, replaced by a file of those rows (the header line and their lines as they
+// stood). A file without a BNR15 column is not read (refused names it). A file without a row of the current
+// farm, and every file of a source the user declined, stay as they are; a file that is a symbolic link, lies
+// outside the installation or is beyond the limits of any farm's file (common/linereader.h) is never taken or
+// rewritten. Throws IoError; the file whose import failed, and the open files, stay as they were before that
+// file. Each file's rows are reported to progress as they are handled; there is no cancel.
 ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler, Progress *progress = nullptr);
 // The progress dialog's text while the rows of an import file are handled ("Weidlon/Zugang.in").
 QString importProgressText(const QString &path);

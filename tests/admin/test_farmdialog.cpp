@@ -123,10 +123,18 @@ TEST_F(FarmDialog, PinIsScrambledWithTheInstallationsKey)
     EXPECT_NE(farm.storedPin, QByteArray("482913"));
     EXPECT_TRUE(farm.legacyPin.isEmpty());
 
-    // Opened again, the dialog shows the PIN in plain text.
+    // Opened again, the dialog holds the PIN, masked until "Anzeigen" is ticked.
     TBetrieb edit(state);
     edit.setupFarm(farm, 0);
-    EXPECT_EQ(child<QLineEdit>(edit, "Edit9")->text(), "482913");
+    auto *pin = child<QLineEdit>(edit, "Edit9");
+    EXPECT_EQ(pin->text(), "482913");
+    EXPECT_EQ(pin->echoMode(), QLineEdit::Password);
+    EXPECT_NE(pin->displayText(), "482913");
+    click(edit, "showPinCheckBox");
+    EXPECT_EQ(pin->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(pin->displayText(), "482913");
+    click(edit, "showPinCheckBox");
+    EXPECT_EQ(pin->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(FarmDialog, StoredKindOutsideTheThreeAsksForAFarmKind)

@@ -61,9 +61,12 @@ TEST_F(FarmList, ShowsOneFixedColumnLinePerFarmAndTheDefaultAndCurrentFarm)
         << QFontInfo(list(window)->font()).family().toStdString();
     const QStringList shown = lines(window);
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0],
-              "Hof Albers" + QString(24, ' ') + "01 234 567 8901" + QString(5, ' ') + "0" + QString(9, ' '));
-    EXPECT_EQ(shown[2].mid(54), "2" + QString(9, ' ')); // the record number from position 55
+    // Name and farm number under their captions; the record number goes with the item, unseen.
+    EXPECT_EQ(shown[0], "Hof Albers" + QString(24, ' ') + "01 234 567 8901");
+    EXPECT_EQ(list(window)->item(2)->data(Qt::UserRole).toInt(), 2);
+    const QString captions = label(window, "farmListCaptions");
+    EXPECT_EQ(captions.indexOf("Name"), shown[0].indexOf("Hof Albers"));
+    EXPECT_EQ(captions.indexOf("Betriebsnummer"), shown[0].indexOf("01 234 567 8901"));
     EXPECT_EQ(label(window, "Label3"), "Hof Brandt");
     EXPECT_EQ(label(window, "Label5"), "Hof Claasen");
 }
@@ -226,7 +229,7 @@ TEST_F(FarmList, DeleteRemovesTheRecordAndFolderAndTheFirstFarmBecomesCurrent)
 
         const QStringList shown = lines(window);
         ASSERT_EQ(shown.size(), 2);
-        EXPECT_EQ(shown[1].mid(54).trimmed(), "1");
+        EXPECT_EQ(list(window)->item(1)->data(Qt::UserRole).toInt(), 1);
         EXPECT_EQ(label(window, "Label5"), c.remaining[0]);
         EXPECT_EQ(window.result(), 0); // deleting does not close the list
         prompter.clear();

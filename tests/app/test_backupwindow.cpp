@@ -92,7 +92,7 @@ TEST(BackupWindow, ListsSavesAndRestoresAfterTheConfirmation)
     TDatensicherung dialog(farm.state);
     dialog.show();
     EXPECT_EQ(rows(dialog), QStringList({"15.12.2026 09:00:01 | Import",
-                                         "15.12.2026 09:00:00 | Übernahme der Registerdaten"}));
+                                         "15.12.2026 09:00:00 | Stand vor der Übernahme der Registerdaten"}));
     auto *list = dialog.findChild<QTreeWidget *>("BackupList");
     EXPECT_EQ(list->topLevelItem(0)->text(2), backupSizeText(dialog.backups().at(0).size));
     EXPECT_TRUE(list->topLevelItem(0)->text(2).endsWith(" KB"));
@@ -103,7 +103,7 @@ TEST(BackupWindow, ListsSavesAndRestoresAfterTheConfirmation)
     // "Nein" changes nothing.
     choose(dialog, 2);
     const QString question =
-        "Sollen die Daten des Betriebes auf den Stand vom 15.12.2026 09:00:00 (Übernahme der "
+        "Sollen die Daten des Betriebes auf den Stand vom 15.12.2026 09:00:00 (Stand vor der Übernahme der "
         "Registerdaten) zurückgesetzt werden?\nDer jetzige Stand wird vorher gesichert.";
     prompter.answer(Prompter::Button::No, question);
     click(dialog, "RestoreButton");

@@ -148,6 +148,37 @@ TEST(LateMessages, StartAndCloseAskOnlyWhenSomethingIsLateAndLaterSendsNothing)
     }
 }
 
+// A trader's second farm with late messages is named at start, though the program opens the default
+// farm, whose messages are in time; with late messages of its own, the question names both.
+TEST(LateMessages, TheOtherFarmsOfTheInstallationAreNamed)
+{
+    for (const bool currentLate : {false, true}) {
+        SCOPED_TRACE(currentLate);
+        TestEnv env;
+        ScriptedPrompter prompter;
+        Installation inst(env);
+        inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
+        inst.addFarm("09 123 456 7891", "Händlerstall Lindenau", 2);
+        inst.write(
+            1, "GEBURT14.DAT",
+            QList<GeburtRecord>{birth(0, currentLate ? "01.12.2026" : "14.12.2026", "276000123456790")});
+        inst.write(2, "ZUGANG14.DAT",
+                   QList<ZugangRecord>{movement<ZugangRecord>(0, "02.12.2026", "276000123450002")});
+        prompter.answer(currentLate ? Prompter::Button::Later : Prompter::Button::Ok);
+        TMainForm form(reminding(inst));
+        ASSERT_FALSE(form.startupFailed());
+        form.firstActivation();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const QString text = prompter.messages().first().text;
+        EXPECT_EQ(prompter.messages().first().kind,
+                  currentLate ? Prompter::Kind::Confirmation : Prompter::Kind::Information);
+        EXPECT_TRUE(text.contains("Händlerstall Lindenau (09 123 456 7891): 1 Meldung"))
+            << text.toStdString();
+        EXPECT_EQ(text.contains("Hof Lindenau (09 123 456 7890)"), false) << text.toStdString();
+        form.hide();
+    }
+}
+
 TEST(LateMessages, WithoutTheReminderTheWindowAsksNothing)
 {
     TestEnv env;

@@ -129,6 +129,26 @@ TEST(FarmView, ShownRecordsCarryTheirFileNumberAndCard)
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("DE 01 234 56789")));
 }
 
+// An open birth of a calf and day the register holds with another sex: the card says what the
+// register holds, beside the register's own error.
+TEST(FarmView, TheCardOfAnOpenMessageNamesWhatTheRegisterHoldsOtherwise)
+{
+    Farm farm;
+    GeburtRecord registered = birth(1, "02.12.2026", cow);
+    registered.GESCHL_R = 1;
+    farm.inst.write<GeburtRecord>(1, "GEBURT15.DAT", {registered});
+    FarmView view(farm.state);
+    view.reload();
+    view.setNode(TreeNode::AusgangGeburt);
+    const ShownRecord &refused = view.show(1);
+    ASSERT_TRUE(refused.card);
+    EXPECT_EQ(refused.card->errorText,
+              QStringLiteral("Mutter unbekannt\nDas Register führt diese Geburt mit anderen Angaben: "
+                             "Geschlecht männlich"));
+    // The other open birth is of another calf: nothing added.
+    EXPECT_EQ(view.show(0).card->errorText, QString());
+}
+
 TEST(FarmView, DeletingRemovesTheShownOpenMessageOnly)
 {
     Farm farm;

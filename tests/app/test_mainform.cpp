@@ -188,7 +188,7 @@ TEST(MainForm, MenuTreeWithCaptionsShortcutsAndSeparators)
             "&Schlacht-/Sonderprämie, &Ohrmarkenserien, Bestandsent&wicklung, -, Abgleich mit dem &Register",
             "&Online: &Senden und empfangen, -, &Protokoll anzeigen, &Logbücher anzeigen, -, "
             ">&Im Internet [&HI-Tier, &Vit Verden, -, &Weidlon, &Bovalo]",
-            "&Hilfe: &Inhalt, &Verbindungsprobleme, &Java Runtime Environment, -, Info &über",
+            "&Hilfe: &Inhalt, &Verbindungsprobleme, &Java-Laufzeitumgebung, -, Info &über",
         }));
 
     // The tool bar: five new messages, a divider, send and receive.

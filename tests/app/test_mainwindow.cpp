@@ -2,13 +2,17 @@
 #include "common/linklabel.h"
 #include "farmfixture.h"
 #include "scriptedprompter.h"
+#include "widgets.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -169,7 +173,14 @@ TEST(MainWindow, FarmSelectorAndFarmSwitch)
     auto *selector = w.form.findChild<QComboBox *>("ComboBox1");
     ASSERT_EQ(selector->count(), 2);
     // Farm number and name; the record number goes with the item, unseen however wide the window.
-    EXPECT_EQ(selector->itemText(0), "09 123 456 7890 (Hof Linde...)");
+    // The name as far as the selector has room, the whole name as the entry's tip.
+    w.form.resize(1100, 700);
+    w.form.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(selector->itemText(0).startsWith("09 123 456 7890 (Hof Lindenau an"))
+        << selector->itemText(0).toStdString();
+    EXPECT_LE(selector->fontMetrics().horizontalAdvance(selector->itemText(0)), selector->width());
+    EXPECT_EQ(selector->itemData(0, Qt::ToolTipRole).toString(), "Hof Lindenau an der Aller");
     EXPECT_EQ(selector->itemText(1), "05 766 012 3456 (Schlachthof)");
     EXPECT_EQ(selector->itemData(0), QVariant::fromValue(qsizetype(0)));
     EXPECT_EQ(selector->itemData(1), QVariant::fromValue(qsizetype(1)));
@@ -250,18 +261,22 @@ TEST(MainWindow, CardsShowTheRecordsTexts)
     StartedWindow w(farm.inst.options());
     w.form.selectNode(TreeNode::AusgangGeburt);
     EXPECT_EQ(w.form.currentPage(), "Geburtskarte");
-    expectLabels(w.form, {{"lab_LOMKalb", "DE 01 234 56789"},
-                          {"lab_LOMMutter", "DE 09 876 54321"},
-                          {"GebStatus", "Fehler"},
-                          {"Label43", "Mutter nicht im Bestand"},
-                          {"GebName", "Berta"},
-                          {"GebRasse", "Fleckvieh"},
-                          {"GebGeschlecht", "weiblich"},
-                          {"GebMehrling", "Mehrling"},
-                          {"GebVerlauf", "tierärztliche Geburtshilfe"},
-                          {"GebVerbleib", "Missgeburt"},
-                          {"GebET", "Ja"},
-                          {"GebEingabe", "01.12.2026"}});
+    expectLabels(w.form,
+                 {{"lab_LOMKalb", "DE 01 234 56789"},
+                  {"lab_LOMMutter", "DE 09 876 54321"},
+                  {"GebStatus", "Fehler"},
+                  // The register holds this calf and day with other values: the card says which.
+                  {"Label43", "Mutter nicht im Bestand\nDas Register führt diese Geburt mit anderen "
+                              "Angaben: Rasse 01, Geburtsverlauf keine Angabe, Verbleib des Kalbes "
+                              "keine Angabe/unbekannt, Einling/Mehrling Einling, Embryotransfer Nein"},
+                  {"GebName", "Berta"},
+                  {"GebRasse", "Fleckvieh"},
+                  {"GebGeschlecht", "weiblich"},
+                  {"GebMehrling", "Mehrling"},
+                  {"GebVerlauf", "tierärztliche Geburtshilfe"},
+                  {"GebVerbleib", "Missgeburt"},
+                  {"GebET", "Ja"},
+                  {"GebEingabe", "01.12.2026"}});
     EXPECT_TRUE(linkShown(w.form, "Label85"));
     EXPECT_EQ(w.form.shownRecordNumber(), 0);
     EXPECT_EQ(labelText(w.form, "Label25"), "0");
@@ -503,4 +518,92 @@ TEST(MainWindow, AnimalsDragOnlyFromTheAnimalListOntoTheFarmSelector)
     EXPECT_FALSE(w.form.acceptsAnimalDrop(selector));
     w.form.selectNode(TreeNode::AusgangGeburt);
     EXPECT_FALSE(w.form.acceptsAnimalDrop(list));
+}
+
+// Another program changes the farm while the window stands open: within two seconds, without any
+// input, the list shows the change, the shown message stays selected and the status bar says why.
+TEST(MainWindow, TheWindowFollowsAnotherProgramsChange)
+{
+    LindenauInstallation farm;
+    ScriptedPrompter prompter;
+    farm.inst.write(1, "GEBURT14.DAT",
+                    QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(0, "01.11.2026", calf2)});
+    StartedWindow w(farm.inst.options());
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    auto *list = w.form.findChild<QTreeView *>("ListView1");
+    ASSERT_EQ(shownRows(w.form).size(), 2);
+    // The birth of calf 1 is shown (the second row: the list runs by date).
+    const int shownRow = shownRows(w.form).indexOf(QRegularExpression(".*DE 01 234 56789.*"));
+    ASSERT_GE(shownRow, 0);
+    list->setCurrentIndex(list->model()->index(shownRow, 0));
+    QTest::qWait(50);
+
+    // The other program removes the earlier birth (as a run that sent it) and adds a third.
+    farm.inst.write(1, "GEBURT14.DAT",
+                    QList<GeburtRecord>{birth(0, "05.11.2026", calf1), birth(0, "02.12.2026", calf3)});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2500 && !shownRows(w.form).join('\n').contains("DE 01 111 11111"))
+        QTest::qWait(50);
+    const QStringList rows = shownRows(w.form);
+    ASSERT_EQ(rows.size(), 2) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.join('\n').contains("DE 01 111 11111"));
+    EXPECT_FALSE(rows.join('\n').contains("DE 09 876 54321"));
+    EXPECT_LT(waited.elapsed(), 2500);
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_TRUE(rows.at(current.row()).contains("DE 01 234 56789")) << rows.join('\n').toStdString();
+    EXPECT_TRUE(labelText(w.form, "outsideChangeLabel").contains("von einem anderen Programm geändert"))
+        << labelText(w.form, "outsideChangeLabel").toStdString();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // The window's own reload is no outside change: nothing more happens while nothing changes.
+    const QString before = shownRows(w.form).join('\n');
+    QTest::qWait(1500);
+    EXPECT_EQ(shownRows(w.form).join('\n'), before);
+}
+
+// A refused message stands out in its list, and its card offers "Korrigieren", which opens its entry
+// dialog; a registered message offers neither.
+TEST(MainWindow, RefusedMessagesAreMarkedAndTheCardOffersToCorrectThem)
+{
+    LindenauInstallation farm;
+    ScriptedPrompter prompter;
+    GeburtRecord refused = birth(3, "02.11.2026", calf2);
+    refused.errorText = "Mutter unbekannt";
+    farm.inst.write(1, "GEBURT14.DAT", QList<GeburtRecord>{birth(0, "05.11.2026", calf1), refused});
+    farm.inst.write(1, "GEBURT15.DAT", QList<GeburtRecord>{birth(1, "01.10.2026", calf3)});
+    StartedWindow w(farm.inst.options());
+    w.form.selectNode(TreeNode::AusgangGeburt);
+    auto *list = w.form.findChild<QTreeView *>("ListView1");
+    QAbstractItemModel *model = list->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const bool isRefused = model->index(row, 1).data().toString() == "DE 09 876 54321";
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model->index(row, 0).data(Qt::ForegroundRole).isValid(), isRefused);
+        EXPECT_EQ(model->index(row, 0).data(Qt::DecorationRole).isValid(), isRefused);
+        EXPECT_EQ(model->index(row, 1).data(Qt::ToolTipRole).toString().contains("abgelehnt"), isRefused);
+        if (isRefused)
+            w.form.selectRow(row);
+    }
+    auto *correct = w.form.findChild<LinkLabel *>("correctBirthLink");
+    ASSERT_NE(correct, nullptr);
+    EXPECT_FALSE(correct->isHidden());
+    QString shownLom, reason;
+    whenShown("TGeburt", [&](QDialog &dialog) {
+        shownLom = dialog.findChild<QLineEdit *>("MaskEdit1")->text();
+        auto *refusal = dialog.findChild<QLabel *>("refusalLabel");
+        reason = refusal && !refusal->isHidden() ? refusal->text() : QString();
+        dialog.reject();
+    });
+    correct->click();
+    EXPECT_EQ(shownLom, "DE 09 876 54321");
+    // The dialog says why the register refused it.
+    EXPECT_EQ(reason, "Vom Register abgelehnt: Mutter unbekannt");
+
+    w.form.selectNode(TreeNode::GesendetGeburt);
+    w.form.selectRow(0);
+    EXPECT_TRUE(correct->isHidden());
+    EXPECT_FALSE(model->index(0, 0).data(Qt::ForegroundRole).isValid());
 }

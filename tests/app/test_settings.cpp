@@ -272,6 +272,6 @@ TEST(About, NamesProductVersionAndAddresses)
         about.findChild<QPushButton *>("OKButton")->click();
     });
     form.findChild<QAction *>("Infoueber1")->trigger();
-    EXPECT_EQ(title, "Info über");
+    EXPECT_EQ(title, "Info über Bovalo");
     EXPECT_EQ(version, "Version 1.83");
 }

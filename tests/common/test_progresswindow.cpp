@@ -1,6 +1,7 @@
 #include "common/progresswindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -50,7 +51,7 @@ TEST(ProgressWindow, ShowsAfterAMomentAndCancelIsOnlyWhereOffered)
         progress.begin(QStringLiteral("Die Exportdateien werden erstellt ..."), 4);
         EXPECT_TRUE(progress.advance(1));
         EXPECT_FALSE(dialog.isVisible()); // a blink shows no dialog
-        QTest::qWait(dialog.minimumDuration() + 50);
+        QTest::qWait(ProgressWindow::showAfter() + 50);
         EXPECT_TRUE(progress.advance(2));
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Exportieren"));
@@ -72,4 +73,34 @@ TEST(ProgressWindow, ShowsAfterAMomentAndCancelIsOnlyWhereOffered)
         button->click();
         EXPECT_FALSE(progress.advance(3));
     }
+}
+
+// The dialog shows only when the work reports: waiting in an event loop of its own (a question the
+// work asks) never brings it up by a timer. When the work opens another modal window, the dialog
+// steps aside, and the user sees the normal cursor over that window.
+TEST(ProgressWindow, ShowsOnlyFromTheWorkAndStepsAsideForItsQuestions)
+{
+    QWidget parent;
+    parent.show();
+    ProgressWindow progress(&parent, QStringLiteral("Importieren"), ProgressWindow::Cancel::NotOffered);
+    QProgressDialog &dialog = progress.dialog();
+    progress.begin(QStringLiteral("Die Meldungen aus Weidlon/Zugang.in werden übernommen ..."), 3);
+    QTest::qWait(ProgressWindow::showAfter() + 300);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(progress.advance(1));
+    ASSERT_TRUE(dialog.isVisible());
+
+    QDialog question(&parent);
+    question.setModal(true);
+    question.show();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(waitCursorShown());
+    question.hide();
+    EXPECT_TRUE(waitCursorShown());
+    // Back only after the work has gone on for a while.
+    EXPECT_TRUE(progress.advance(2));
+    EXPECT_FALSE(dialog.isVisible());
+    QTest::qWait(ProgressWindow::showAfter() + 50);
+    EXPECT_TRUE(progress.advance(3));
+    EXPECT_TRUE(dialog.isVisible());
 }

@@ -380,6 +380,52 @@ TEST_F(BirthDialog, NewBirthIsWrittenFieldByField)
     EXPECT_TRUE(b.errorText.isEmpty());
 }
 
+// Twins: "Weiteres Kalb" stores the first calf as one of a multiple birth and keeps mother, date,
+// breed and the optional details for the second; the calf's own fields are empty again.
+TEST_F(BirthDialog, AnotherCalfKeepsTheBirthAndStoresBothAsTwins)
+{
+    auto dialog = filledDialog();
+    choose(*dialog, "ComboBox4", 2);
+    typeInto(*dialog, "Edit1", "Berta");
+    click(*dialog, "nextCalfButton");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->calvesStored(), 1);
+    EXPECT_TRUE(child<QLineEdit>(*dialog, "MaskEdit1")->text().trimmed().isEmpty());
+    EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox2")->currentIndex(), -1);
+    EXPECT_TRUE(child<QLineEdit>(*dialog, "Edit1")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(*dialog, "MaskEdit2")->text(), "DE 08 000 00001");
+    EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox1")->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox4")->currentIndex(), 2);
+
+    typeInto(*dialog, "MaskEdit1", "DE 05 612 34567");
+    choose(*dialog, "ComboBox2", 0);
+    click(*dialog, "BitBtn1");
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(births.size(), 2);
+    EXPECT_EQ(births[0].LOM, calfA);
+    EXPECT_EQ(births[0].TIERNAME, "Berta");
+    EXPECT_EQ(births[0].GESCHL_R, 2);
+    EXPECT_EQ(births[1].LOM, calfB);
+    EXPECT_EQ(births[1].GESCHL_R, 1);
+    for (const GeburtRecord &b : births) {
+        EXPECT_EQ(b.LOM_MUT, cowM);
+        EXPECT_EQ(b.GEB_DATR, "10.12.2026");
+        EXPECT_EQ(b.RASSE, "06");
+        EXPECT_EQ(b.MEHRLING, 1);
+        EXPECT_EQ(b.GEB_VERL, 2);
+    }
+
+    // A calf that does not pass its checks is not stored, and the dialog keeps it.
+    auto again = filledDialog();
+    typeInto(*again, "MaskEdit1", "DE 01 234 5678");
+    prompter.answer(Prompter::Button::Ok);
+    click(*again, "nextCalfButton");
+    EXPECT_EQ(again->calvesStored(), 0);
+    EXPECT_EQ(child<QLineEdit>(*again, "MaskEdit1")->text(), "DE 01 234 5678");
+    EXPECT_EQ(stored<GeburtRecord>(FarmFile::Geburt14).size(), 2);
+}
+
 TEST_F(BirthDialog, NameModesGovernTheNameField)
 {
     RecordFile<NamenRecord>(env.path("namen.dat"))

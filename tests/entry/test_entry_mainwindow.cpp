@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -189,7 +190,11 @@ TEST_F(EntryFromMainWindow, ASlaughterhouseRecordsNoBirths)
 
 // While another program holds the writer lock, no writing command starts: the message says why and
 // no window opens; once the lock is free the same command opens its window again.
-TEST_F(EntryFromMainWindow, NoWritingCommandStartsWhileAnotherProgramWrites)
+// Another program writes the installation (the evening run, bovalo-tool): the entry windows open
+// all the same, since they hold no lock while open. Their OK says who writes, writes nothing and
+// keeps what was typed; once the other program is done, the same OK stores the message. The farm
+// administration, which writes as it goes, does not start.
+TEST_F(EntryFromMainWindow, WhileAnotherProgramWritesTheEntriesWaitForTheirOk)
 {
     inst.addFarm("09 123 456 7890", "Hof Lindenau", 1);
     inst.addFarm("09 123 456 7891", "Weide Lindenau", 2);
@@ -206,39 +211,55 @@ TEST_F(EntryFromMainWindow, NoWritingCommandStartsWhileAnotherProgramWrites)
             }
         }
     });
+
+    const char *const entries[] = {"Geburt1",
+                                   "Zugang1",
+                                   "Abgang1",
+                                   "Verendung1",
+                                   "Umbuchung1",
+                                   "Barcodeeingabe1",
+                                   "BewegungenListeneingabe1",
+                                   "ZugangsAbgangsKombi1"};
+    LockHolder other(inst.folder());
+    ASSERT_TRUE(other.held());
     guard.start(50);
-
-    const char *const commands[] = {"Geburt1",
-                                    "Zugang1",
-                                    "Abgang1",
-                                    "Verendung1",
-                                    "Umbuchung1",
-                                    "Barcodeeingabe1",
-                                    "BewegungenListeneingabe1",
-                                    "ZugangsAbgangsKombi1",
-                                    "Betriebsverwaltung1"};
-    {
-        LockHolder other(inst.folder());
-        ASSERT_TRUE(other.held());
-        for (const char *command : commands) {
-            SCOPED_TRACE(command);
-            prompter.clear();
-            prompter.answer(Button::Ok);
-            trigger(*form, command);
-            EXPECT_EQ(prompter.pending(), 0);
-            ASSERT_EQ(prompter.messages().size(), 1) << prompter.texts().join(" | ").toStdString();
-            EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
-            EXPECT_TRUE(prompter.messages().first().text.startsWith(otherWriterPrefix))
-                << prompter.messages().first().text.toStdString();
-        }
-        EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    for (const char *command : entries) {
+        SCOPED_TRACE(command);
+        trigger(*form, command);
     }
-
-    prompter.clear();
-    trigger(*form, "Zugang1");
-    trigger(*form, "Geburt1");
-    EXPECT_EQ(opened, (QStringList{"TZugang", "TGeburt"}));
+    EXPECT_EQ(opened, (QStringList{"TGeburt", "TZugang", "TAbgang", "TVerendung", "TUmbuchung",
+                                   "TBarcodescan", "TBewegungsmeldungen", "Tzugaabga"}));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(" | ").toStdString();
+
+    prompter.answer(Button::Ok);
+    trigger(*form, "Betriebsverwaltung1");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().text.startsWith(otherWriterPrefix))
+        << prompter.messages().first().text.toStdString();
+    EXPECT_EQ(opened.size(), 8) << "the farm administration did not open";
+    guard.stop();
+
+    // OK while the other program writes: said, nothing written, the entries kept; OK again after it.
+    prompter.clear();
+    bool keptOpen = false;
+    QString keptLom;
+    whenShown("TZugang", [&](QDialog &dialog) {
+        typeInto(dialog, "MaskEdit1", "DE 05 612 34567");
+        prompter.answer(Button::Ok);
+        click(dialog, "BitBtn1");
+        keptOpen = dialog.isVisible();
+        keptLom = child<QLineEdit>(dialog, "MaskEdit1")->text();
+        EXPECT_TRUE(inst.read<ZugangRecord>(1, "ZUGANG14.DAT").isEmpty());
+        other.release();
+        click(dialog, "BitBtn1");
+    });
+    trigger(*form, "Zugang1");
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(keptLom, "DE 05 612 34567");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().text.startsWith(otherWriterPrefix));
+    ASSERT_EQ(inst.read<ZugangRecord>(1, "ZUGANG14.DAT").size(), 1);
+    EXPECT_EQ(form->currentNode(), TreeNode::AusgangZugang);
 }
 
 } // namespace

@@ -78,6 +78,140 @@ TEST_F(EntryLogic, EachPendingDuplicateIsAQuestionOfItsOwn)
     EXPECT_EQ(seen[1].text, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
 }
 
+// A trader records an arrival and, days later, the departure of the same animal before sending:
+// the farm's own pending messages count in the presence test together with the register's stock.
+TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
+{
+    auto arrival = [](const char *date, int status = StatusPending) {
+        ZugangRecord r;
+        r.LOM = calfA;
+        r.ZUGA_DAT = date;
+        r.status = status;
+        return r;
+    };
+    auto departure = [](const char *date, int status = StatusPending) {
+        AbgangRecord r;
+        r.LOM = calfA;
+        r.ABGA_DAT = date;
+        r.status = status;
+        return r;
+    };
+    auto death = [](const char *date) {
+        TodRecord r;
+        r.LOM = calfA;
+        r.TOD_DAT = date;
+        return r;
+    };
+    GeburtRecord born;
+    born.LOM = calfA;
+    born.GEB_DATR = "01.12.2026";
+    const BestandRecord inRegister = stockAnimal(calfA, "01.01.2025", "01.02.2025", 5, "");
+    struct Case {
+        const char *name;
+        QList<BestandRecord> stock;
+        QList<GeburtRecord> births;
+        QList<ZugangRecord> arrivals;
+        QList<AbgangRecord> departures;
+        QList<TodRecord> deaths;
+        MovementKind kind;
+        QDate date;
+        bool present;
+    } cases[] = {
+        {"bought on the 1st, sold on the 5th",
+         {},
+         {},
+         {arrival("01.12.2026")},
+         {},
+         {},
+         MovementKind::Departure,
+         QDate(2026, 12, 5),
+         true},
+        {"bought and sold on one day",
+         {},
+         {},
+         {arrival("05.12.2026")},
+         {},
+         {},
+         MovementKind::Departure,
+         QDate(2026, 12, 5),
+         true},
+        {"sold before it was bought",
+         {},
+         {},
+         {arrival("05.12.2026")},
+         {},
+         {},
+         MovementKind::Departure,
+         QDate(2026, 12, 4),
+         false},
+        {"a refused arrival brings nothing",
+         {},
+         {},
+         {arrival("01.12.2026", StatusRejected)},
+         {},
+         {},
+         MovementKind::Departure,
+         QDate(2026, 12, 5),
+         false},
+        {"born here, sold later", {}, {born}, {}, {}, {}, MovementKind::Departure, QDate(2026, 12, 10), true},
+        {"in the register, gone by a pending departure",
+         {inRegister},
+         {},
+         {},
+         {departure("03.12.2026")},
+         {},
+         MovementKind::Death,
+         QDate(2026, 12, 5),
+         false},
+        {"in the register, died by a pending death",
+         {inRegister},
+         {},
+         {},
+         {},
+         {death("03.12.2026")},
+         MovementKind::Departure,
+         QDate(2026, 12, 5),
+         false},
+        {"in the register, a refused departure takes nothing",
+         {inRegister},
+         {},
+         {},
+         {departure("03.12.2026", StatusRejected)},
+         {},
+         MovementKind::Death,
+         QDate(2026, 12, 5),
+         true},
+        {"bought again after it was sold",
+         {},
+         {},
+         {arrival("01.12.2026"), arrival("08.12.2026")},
+         {departure("05.12.2026")},
+         {},
+         MovementKind::Departure,
+         QDate(2026, 12, 9),
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryData data;
+        data.stock = c.stock;
+        data.births = c.births;
+        data.arrivals = c.arrivals;
+        data.departures = c.departures;
+        data.deaths = c.deaths;
+        data.index();
+        MovementInput input;
+        input.kind = c.kind;
+        input.lom = "DE 01 234 56789";
+        input.date = c.date;
+        QList<EntryMessage> seen;
+        movementCheck(input, data, answering(seen, Button::Ignore));
+        const bool askedNotInStock = std::any_of(
+            seen.cbegin(), seen.cend(), [](const EntryMessage &m) { return m.text == notInStockText(); });
+        EXPECT_EQ(askedNotInStock, !c.present);
+    }
+}
+
 TEST_F(EntryLogic, RegisterWritersPutRecordsAtTheirPlace)
 {
     GeburtRecord first;

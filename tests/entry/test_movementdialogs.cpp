@@ -87,6 +87,8 @@ TEST_F(MovementDialogs, CaptionsHeadingsAndTheSelectedStockAnimal)
             auto *kind = child<QComboBox>(*dialog, "ComboBox4");
             EXPECT_EQ(kind->currentText(), "keine Angabe");
             EXPECT_EQ(kind->itemText(2), "Hausschlachtung");
+            EXPECT_EQ(kind->itemText(3), "Tötung");
+            EXPECT_EQ(kind->count(), 4);
         }
     }
 }
@@ -435,19 +437,36 @@ TEST_F(MovementDialogs, NewAndEditedMessagesAreWritten)
     EXPECT_EQ(after[1].sendDate, "10.12.2026");
     EXPECT_EQ(after[1].errorText, "Abgangsdatum falsch");
 
-    // Changed to the other pending departure's animal, the question comes.
+    // Changed to the other pending departure's animal, the question comes. The animal is on the
+    // farm by the farm's own pending arrival of 01.12., so no question about the stock.
     TAbgang edit(state);
     edit.abgangladen(after[1], 1);
     edit.show();
     typeInto(edit, "Maskedit1", "DE 05 612 34567");
-    prompter.answer(Button::Ignore, "Es befindet sich kein Tier mit dieser Ohrmarke im Bestand !")
-        .answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
+    prompter.answer(Button::Ok, "Für diese Ohrmarke liegt bereits eine Abgangsmeldung vor !");
     click(edit, "BitBtn1");
     EXPECT_TRUE(edit.isVisible());
 }
 
 // A write that fails after OK keeps the dialog open with everything typed and says why, naming the
 // file; the open file stays as it was, without a partial record; a second OK writes the message.
+// A killing, a kind of death the register knows since 2003 (TOD_ART 3 "Tötung"), is entered like the
+// others.
+TEST_F(MovementDialogs, AKillingIsEnteredAsItsOwnDeathKind)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "")});
+    TVerendung death(state, calfA);
+    death.show();
+    choose(death, "ComboBox4", 3);
+    setDate(death, "DateTimePicker1", QDate(2026, 12, 14));
+    click(death, "BitBtn1");
+    ASSERT_EQ(death.result(), QDialog::Accepted);
+    const QList<TodRecord> deaths = stored<TodRecord>(FarmFile::Tod14);
+    ASSERT_EQ(deaths.size(), 1);
+    EXPECT_EQ(deaths[0].LOM, calfA);
+    EXPECT_EQ(deaths[0].TOD_ART, 3);
+}
+
 TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
 {
     put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, ""),

@@ -40,10 +40,15 @@ class ExchangeFixture : public ::testing::Test
 public:
     // The two forms of the register's batch client.
     enum class ClientForm { TwoArchives, Complete };
+    // How the substitute writes its protocol: renamed into place when the run is over, or as the run
+    // goes, as the register's own client does ("protocol-live"), so that it can be read while the
+    // client still runs.
+    enum class ProtocolWay { Renamed, Live };
 
 protected:
     TestEnv env;
     AppState state;
+    ProtocolWay protocolWay = ProtocolWay::Renamed;
 
     void SetUp() override
     {
@@ -120,11 +125,18 @@ protected:
         env.writeFile(QStringLiteral("inst/Client/register/farms.txt"), kRegisterFarms);
         env.writeFile(QStringLiteral("inst/Client/register/animals.txt"), kRegisterAnimals);
         env.writeFile(QStringLiteral("inst/Client/register/movements.txt"), kRegisterMovements);
+        setFaults({});
     }
 
+    // The faults of the register, after the line of the protocol's way (which the test system
+    // follows as well).
     void setFaults(const QByteArray &faults) const
     {
-        env.writeFile(QStringLiteral("inst/Client/register/faults.txt"), faults);
+        const QByteArray way =
+            protocolWay == ProtocolWay::Live ? QByteArray("protocol-live\n") : QByteArray();
+        env.writeFile(QStringLiteral("inst/Client/register/faults.txt"), way + faults);
+        if (!way.isEmpty())
+            env.writeFile(QStringLiteral("inst/Client/register-test/faults.txt"), way);
     }
 
     QStringList registerMovements() const
@@ -147,5 +159,15 @@ protected:
         env.writeFile(QStringLiteral("inst/Client/HitBatch/") + name, encodeLines(lines));
     }
 };
+
+inline const char *protocolWayName(ExchangeFixture::ProtocolWay way)
+{
+    return way == ExchangeFixture::ProtocolWay::Live ? "LiveProtocol" : "RenamedProtocol";
+}
+
+inline void PrintTo(ExchangeFixture::ProtocolWay way, std::ostream *out)
+{
+    *out << protocolWayName(way);
+}
 
 } // namespace bovalo::test

@@ -45,7 +45,7 @@ public:
     }
 };
 
-// A child process that only records what it was asked.
+// A child process that only records what it was asked; the test says when it has ended.
 class FakeProcess : public BatchProcess
 {
 public:
@@ -55,6 +55,15 @@ public:
     QString workingDirectory;
     QByteArray input;
     int kills = 0;
+    bool ended = false;
+    int exitCode = 0;
+
+    bool hasEnded(int &code, QString &errorTail) override
+    {
+        code = exitCode;
+        errorTail.clear();
+        return ended;
+    }
 
     bool start(const QString &p, const QStringList &a, const QString &w, const QByteArray &i) override
     {

@@ -246,13 +246,15 @@ TEST(HitBatchIni, GlobalSectionAndTheSetsOfAFarm)
                                              "SETCOUNT=14",
                                              "STARTSET=1"}));
     const QList<QStringList> sets = setsOf(lines);
+    // The register's order: births, arrivals, departures, deaths, each send set before its query set;
+    // the second set is the births' query, whose protocol line marks a good run.
     const QList<QStringList> expected = {
         {"GEBURT", "*", "geburt.in", "geburt.out"},
         {"GEBURT", "RS", "abfrage.in", "gebabf.out"},
-        {"ABGANG", "*", "abgang.in", "abgang.out"},
         {"ZUGANG", "*", "zugang.in", "zugang.out"},
-        {"ABGANG", "RS", "abfrage.in", "abgabf.out"},
         {"ZUGANG", "RS", "abfrage.in", "zugabf.out"},
+        {"ABGANG", "*", "abgang.in", "abgang.out"},
+        {"ABGANG", "RS", "abfrage.in", "abgabf.out"},
         {"TOD", "*", "tod.in", "tod.out"},
         {"TOD", "RS", "abfrage.in", "todabf.out"},
         {"BETRD", "RS", "bestand.in", "bestand.out"},
@@ -272,14 +274,23 @@ TEST(HitBatchIni, SlaughterhouseAndTestMode)
     EXPECT_EQ(lines.at(1), QStringLiteral("USERID=276060000000001"));
     EXPECT_EQ(lines.at(7), QStringLiteral("PRIMARYPORT=2223"));
     EXPECT_EQ(lines.at(8), QStringLiteral("BACKUPPORT=2223"));
-    const QList<QStringList> sets = setsOf(lines);
-    ASSERT_EQ(sets.size(), 13);
-    EXPECT_EQ(sets.at(0), QStringList({"ABGANG", "*", "abgang.in", "abgang.out"}));
-    EXPECT_EQ(sets.at(4), QStringList({"SCHLACHTUN", "*", "schlachtun.in", "schlachtun.out"}));
-    EXPECT_EQ(sets.at(5), QStringList({"SCHLACHTUNG", "RS", "schlachtabf.in", "schlachtabf.out"}));
-    EXPECT_EQ(sets.at(6), QStringList({"TOD", "*", "tod.in", "tod.out"}));
-    for (const QStringList &set : sets)
-        EXPECT_FALSE(set.at(2).startsWith(QStringLiteral("geburt")));
+    // No births; the slaughters (entity SCHLACHTUN, sent and queried) after the deaths.
+    const QList<QStringList> expected = {
+        {"ZUGANG", "*", "zugang.in", "zugang.out"},
+        {"ZUGANG", "RS", "abfrage.in", "zugabf.out"},
+        {"ABGANG", "*", "abgang.in", "abgang.out"},
+        {"ABGANG", "RS", "abfrage.in", "abgabf.out"},
+        {"TOD", "*", "tod.in", "tod.out"},
+        {"TOD", "RS", "abfrage.in", "todabf.out"},
+        {"SCHLACHTUN", "*", "schlachtun.in", "schlachtun.out"},
+        {"SCHLACHTUN", "RS", "schlachtabf.in", "schlachtabf.out"},
+        {"BETRD", "RS", "bestand.in", "bestand.out"},
+        {"ZUGANG", "RS", "vorbes.in", "vorbes.out"},
+        {"ABGANG", "RS", "nachbes.in", "nachbes.out"},
+        {"ABGANG", "RS", "verbleib.in", "verbleib.out"},
+        {"BETRD", "RS", "abfrage.in", "betrdat.out"},
+    };
+    EXPECT_EQ(setsOf(lines), expected);
 }
 
 TEST_F(InputFiles, IniIsReadableByItsOwnerOnly)

@@ -11,7 +11,10 @@
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -62,7 +65,8 @@ template <> TodRecord movement(const QString &lom, const QString &date, int stat
     return r;
 }
 
-class RealClient : public ExchangeFixture
+// Runs with the real substitute client.
+class RealClientRuns : public ExchangeFixture
 {
 protected:
     ClientProcess process;
@@ -73,6 +77,18 @@ protected:
     {
         ExchangeFixture::SetUp();
         installClient();
+    }
+
+    // The run's own steps among its statuses, without the lines of the client's protocol shown while
+    // it ran (they begin with the client's time of day).
+    QStringList steps() const
+    {
+        static const QRegularExpression protocolLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
+        QStringList result;
+        for (const QString &status : statuses)
+            if (!protocolLine.match(status).hasMatch())
+                result << status;
+        return result;
     }
 
     // A run up to its end, with the PIN it knows.
@@ -103,9 +119,21 @@ protected:
     }
 };
 
+// Every whole run goes both ways the client may write its protocol: renamed into place at its end,
+// and as it goes, as the register's own client does. Either way the run ends when the client ends.
+class RealClient : public RealClientRuns, public ::testing::WithParamInterface<ExchangeFixture::ProtocolWay>
+{
+protected:
+    void SetUp() override
+    {
+        protocolWay = GetParam();
+        RealClientRuns::SetUp();
+    }
+};
+
 } // namespace
 
-TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
+TEST_P(RealClient, FarmRunSendsSettlesAndRebuilds)
 {
     const QString calf = QStringLiteral("276000576609001");
     add(FarmFile::Geburt14, birth(calf, kCow, QStringLiteral("01.12.2026"), QStringLiteral("Anna Lena")));
@@ -115,7 +143,9 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
     add(FarmFile::Abgang14, movement<AbgangRecord>(kSteer, QStringLiteral("11.12.2026"), StatusRejected));
     add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
     add(FarmFile::Abgang14, movement<AbgangRecord>(kDead, QStringLiteral("12.12.2026")));
-    add(FarmFile::Tod14, movement<TodRecord>(kDutch, QStringLiteral("16.12.2026")));
+    TodRecord killed = movement<TodRecord>(kDutch, QStringLiteral("16.12.2026"));
+    killed.TOD_ART = 3; // "Tötung"
+    add(FarmFile::Tod14, killed);
     // The farm's names are free names, so a refused birth line holds blanks.
     QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
     farms[0].nameMode = 1;
@@ -125,7 +155,7 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
     auto batchRun = run();
     ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
     EXPECT_EQ(batchRun->sentCount(), 6);
-    EXPECT_EQ(statuses,
+    EXPECT_EQ(steps(),
               QStringList({"Konfigurationsdatei erstellen", "Geburtsmeldungen konvertieren",
                            "Abgangsmeldungen konvertieren", "Zugangsmeldungen konvertieren",
                            "Todesmeldungen konvertieren", "Batchclient aufrufen", "Übertragung beendet"}));
@@ -175,7 +205,7 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
     EXPECT_EQ(calfRecord->MELD_DAT, QStringLiteral("15.12.2026"));
     const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
     EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const TodRecord &r) {
-        return r.LOM == kDutch && r.TOD_ART == 1 && r.status == StatusKnown;
+        return r.LOM == kDutch && r.TOD_ART == 3 && r.status == StatusKnown;
     }));
     EXPECT_FALSE(records<AbgangRecord>(FarmFile::Abgang15).isEmpty());
     EXPECT_FALSE(records<ZugangRecord>(FarmFile::Zugang15).isEmpty());
@@ -191,7 +221,9 @@ TEST_F(RealClient, FarmRunSendsSettlesAndRebuilds)
     EXPECT_FALSE(QFile::exists(batch(QStringLiteral("HitBatch.ini")))) << "the ini goes with the run";
 }
 
-TEST_F(RealClient, AnimalBoughtAndSoldInOneRun)
+// The register judges each line in the order it gets it; the run sends arrivals before departures,
+// so an animal bought and sold between two sends is accepted in one run.
+TEST_P(RealClient, AnimalBoughtAndSoldInOneRun)
 {
     add(FarmFile::Zugang14, movement<ZugangRecord>(kBull, QStringLiteral("10.12.2026")));
     add(FarmFile::Abgang14, movement<AbgangRecord>(kBull, QStringLiteral("12.12.2026")));
@@ -204,7 +236,30 @@ TEST_F(RealClient, AnimalBoughtAndSoldInOneRun)
     EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
 }
 
-TEST_F(RealClient, SlaughterhouseSendsSlaughters)
+// While the client runs, the status is the last line of its protocol, as far as it can be read: a
+// protocol written as the run goes shows the sets passing, in their order; the run ends with the client.
+TEST_P(RealClient, TheStatusFollowsTheClientsProtocol)
+{
+    setFaults("set-pause 250\n");
+    add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
+    auto batchRun = run();
+    ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded) << batchRun->failureMessage().toStdString();
+    const QStringList shown = statuses.filter(QStringLiteral("Bearbeite Set-"));
+    QList<int> sets;
+    for (const QString &line : shown)
+        sets << line.section(QStringLiteral("Bearbeite Set-"), 1).section(QLatin1Char(' '), 0, 0).toInt();
+    if (GetParam() == ProtocolWay::Live) {
+        EXPECT_GE(sets.size(), 5) << statuses.join('\n').toStdString();
+        EXPECT_TRUE(std::is_sorted(sets.begin(), sets.end())) << statuses.join('\n').toStdString();
+    } else {
+        EXPECT_TRUE(sets.isEmpty()) << "no protocol before the end";
+    }
+    EXPECT_EQ(statuses.last(), QStringLiteral("Übertragung beendet"));
+    EXPECT_EQ(batchRun->accept().report.accepted,
+              QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026")});
+}
+
+TEST_P(RealClient, SlaughterhouseSendsSlaughters)
 {
     makeInstallation(kAbattoir, 2, 0, QStringLiteral("475869"));
     GeburtRecord oldBirth;
@@ -233,13 +288,13 @@ TEST_F(RealClient, SlaughterhouseSendsSlaughters)
     }));
     EXPECT_EQ(fileBytes(FarmFile::Geburt15), births);
     EXPECT_FALSE(QFile::exists(batch(QStringLiteral("geburt.in"))));
-    EXPECT_EQ(statuses, QStringList({"Konfigurationsdatei erstellen", "Abgangsmeldungen konvertieren",
-                                     "Zugangsmeldungen konvertieren", "Todesmeldungen konvertieren",
-                                     "Schlachtungsmeldungen konvertieren", "Batchclient aufrufen",
-                                     "Übertragung beendet"}));
+    EXPECT_EQ(steps(), QStringList({"Konfigurationsdatei erstellen", "Abgangsmeldungen konvertieren",
+                                    "Zugangsmeldungen konvertieren", "Todesmeldungen konvertieren",
+                                    "Schlachtungsmeldungen konvertieren", "Batchclient aufrufen",
+                                    "Übertragung beendet"}));
 }
 
-TEST_F(RealClient, TestModeTalksToTheTestRegister)
+TEST_P(RealClient, TestModeTalksToTheTestRegister)
 {
     state.testMode = true;
     add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026")));
@@ -247,7 +302,8 @@ TEST_F(RealClient, TestModeTalksToTheTestRegister)
     ASSERT_EQ(batchRun->state(), BatchRun::State::Succeeded);
     // The test register knows the test farm from this log-in on.
     EXPECT_TRUE(QString::fromUtf8(env.readFile(QStringLiteral("inst/Client/register-test/farms.txt")))
-                    .contains(QStringLiteral("276060000000001;123456;")));
+                    .contains(QStringLiteral("276060000000001;900001;")))
+        << "the register's test farm logs in with its PIN, 900001";
     const BatchRun::Acceptance done = batchRun->accept();
     // The test register does not know the cow, and the real register is untouched.
     EXPECT_EQ(done.report.refused.size(), 1);
@@ -261,7 +317,7 @@ TEST_F(RealClient, TestModeTalksToTheTestRegister)
     EXPECT_EQ(batchRun->sendingFarmNumber(), QStringLiteral("060000000001"));
 }
 
-TEST_F(RealClient, FaultsOfTheRegister)
+TEST_P(RealClient, FaultsOfTheRegister)
 {
     add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
     ZugangRecord oldArrival;
@@ -315,7 +371,7 @@ TEST_F(RealClient, FaultsOfTheRegister)
     }
 }
 
-TEST_F(RealClient, RefusedMessageSetKeepsEveryMessageWithItsText)
+TEST_P(RealClient, RefusedMessageSetKeepsEveryMessageWithItsText)
 {
     setFaults("refuse geburt\n");
     add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
@@ -332,7 +388,7 @@ TEST_F(RealClient, RefusedMessageSetKeepsEveryMessageWithItsText)
     }
 }
 
-TEST_F(RealClient, FailedLogInAndDelay)
+TEST_P(RealClient, FailedLogInAndDelay)
 {
     add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
     const QByteArray open = fileBytes(FarmFile::Geburt14);
@@ -358,7 +414,7 @@ TEST_F(RealClient, FailedLogInAndDelay)
     EXPECT_EQ(delayed->accept().report.accepted.size(), 1);
 }
 
-TEST_F(RealClient, HangingClientIsCancelledAndNothingReconciled)
+TEST_P(RealClient, HangingClientIsCancelledAndNothingReconciled)
 {
     setFaults("hang\n");
     add(FarmFile::Geburt14, birth(QStringLiteral("276000576609001"), kCow, QStringLiteral("01.12.2026")));
@@ -367,15 +423,17 @@ TEST_F(RealClient, HangingClientIsCancelledAndNothingReconciled)
     batchRun.setPollInterval(100);
     batchRun.begin();
     ASSERT_TRUE(batchRun.launch(kPin));
-    EXPECT_FALSE(waitForEnd(batchRun, 2500));
+    EXPECT_FALSE(waitForEnd(batchRun, 2500)) << "a protocol that can be read is no end of the run";
+    // A protocol written as the run goes is there while the client hangs.
+    EXPECT_EQ(QFile::exists(batch(QStringLiteral("proto.hit"))), GetParam() == ProtocolWay::Live);
     batchRun.cancel();
     EXPECT_EQ(batchRun.state(), BatchRun::State::Cancelled);
     EXPECT_TRUE(batchRun.accept().notices.isEmpty());
     EXPECT_EQ(fileBytes(FarmFile::Geburt14), open);
-    EXPECT_FALSE(QFile::exists(batch(QStringLiteral("proto.hit"))));
+    EXPECT_FALSE(QFile::exists(batch(QString::fromLatin1(clientMarkerName)))) << "the client is gone";
 }
 
-TEST_F(RealClient, WithoutJavaTheRunStops)
+TEST_P(RealClient, WithoutJavaTheRunStops)
 {
     BatchRun batchRun(state, process, monitor);
     batchRun.setJavaHome(env.path(QStringLiteral("nojava")));
@@ -388,7 +446,7 @@ TEST_F(RealClient, WithoutJavaTheRunStops)
 
 // A message refused earlier that the register holds by now (reported another way) is settled by
 // the register's archive, not sent again.
-TEST_F(RealClient, ARefusedMessageTheRegisterHoldsIsSettledByItsArchive)
+TEST_P(RealClient, ARefusedMessageTheRegisterHoldsIsSettledByItsArchive)
 {
     add(FarmFile::Abgang14, movement<AbgangRecord>(kCow, QStringLiteral("12.12.2026"), StatusRejected));
     env.writeFile(QStringLiteral("inst/Client/register/movements.txt"),
@@ -403,14 +461,20 @@ TEST_F(RealClient, ARefusedMessageTheRegisterHoldsIsSettledByItsArchive)
     EXPECT_TRUE(records<AbgangRecord>(FarmFile::Abgang14).isEmpty());
 }
 
+INSTANTIATE_TEST_SUITE_P(BothProtocols, RealClient,
+                         ::testing::Values(ExchangeFixture::ProtocolWay::Renamed,
+                                           ExchangeFixture::ProtocolWay::Live),
+                         [](const auto &info) { return std::string(protocolWayName(info.param)); });
+
 // ---- today's register, with both forms of the client ----
 
-class RegisterAnswers : public RealClient, public ::testing::WithParamInterface<ExchangeFixture::ClientForm>
+class RegisterAnswers : public RealClientRuns,
+                        public ::testing::WithParamInterface<ExchangeFixture::ClientForm>
 {
 protected:
     void SetUp() override
     {
-        RealClient::SetUp();
+        RealClientRuns::SetUp();
         installClient(GetParam());
     }
     BatchRun::Acceptance sendAndAccept(int expectedSent)
@@ -471,6 +535,44 @@ TEST_P(RegisterAnswers, AnIdenticalRepeatIsStoredOnceWithAHintAndOtherDataIsRefu
     EXPECT_EQ(open.at(0).status, StatusRejected);
     EXPECT_FALSE(open.at(0).errorText.trimmed().isEmpty());
     EXPECT_EQ(registered(QStringLiteral("GEBURT;") + calf), 1);
+}
+
+// The register holds the calf as male; the farmer sends it as female. The register refuses the
+// line: the message stays open with the register's text, although the archive holds a birth of the
+// same calf and day, and the report says what the register holds.
+TEST_P(RegisterAnswers, ARefusedLineStaysOpenWhenTheArchiveHoldsTheKeyWithOtherData)
+{
+    const QString calf = QStringLiteral("276000576609001");
+    GeburtRecord male = birth(calf, kCow, QStringLiteral("01.12.2026"));
+    male.GESCHL_R = 1;
+    add(FarmFile::Geburt14, male);
+    ASSERT_EQ(sendAndAccept(1).report.accepted.size(), 1);
+
+    add(FarmFile::Geburt14, birth(calf, kCow, QStringLiteral("01.12.2026")));
+    const BatchRun::Acceptance other = sendAndAccept(1);
+    EXPECT_TRUE(other.report.accepted.isEmpty()) << other.report.accepted.join('\n').toStdString();
+    ASSERT_EQ(other.report.refused.size(), 1);
+    EXPECT_TRUE(other.report.refused.at(0).contains(
+        QStringLiteral("Das Register führt diese Geburt mit anderen Angaben: Geschlecht männlich")))
+        << other.report.refused.at(0).toStdString();
+    const QList<GeburtRecord> open = records<GeburtRecord>(FarmFile::Geburt14);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.at(0).status, StatusRejected);
+    EXPECT_EQ(open.at(0).GESCHL_R, 2);
+    EXPECT_FALSE(open.at(0).errorText.trimmed().isEmpty());
+
+    // The next run sends nothing and does not take the refused message as registered either.
+    const BatchRun::Acceptance again = sendAndAccept(0);
+    EXPECT_TRUE(again.report.accepted.isEmpty());
+    EXPECT_TRUE(again.report.refused.isEmpty());
+    // It waits for its correction, and the report says so with what the register holds.
+    ASSERT_EQ(again.report.waiting.size(), 1);
+    EXPECT_TRUE(
+        again.report.waiting.at(0).startsWith(QStringLiteral("Geburt von DE 05 766 09001 am 01.12.2026 (")))
+        << again.report.waiting.at(0).toStdString();
+    EXPECT_TRUE(again.report.waiting.at(0).contains(QStringLiteral("Geschlecht männlich")));
+    ASSERT_EQ(records<GeburtRecord>(FarmFile::Geburt14).size(), 1);
+    EXPECT_EQ(records<GeburtRecord>(FarmFile::Geburt14).at(0).status, StatusRejected);
 }
 
 TEST_P(RegisterAnswers, ALineTheRegisterDidNotProcessIsSentAgainByTheNextRun)
@@ -539,6 +641,7 @@ protected:
     }
     std::unique_ptr<BatchRun> launched(bool hangUpAfter = true)
     {
+        process.ended = false;
         auto run = std::make_unique<BatchRun>(state, process, monitor);
         run->setJavaHome(javaHome);
         run->setPollInterval(10);
@@ -547,12 +650,14 @@ protected:
         EXPECT_TRUE(run->launch(kPin));
         return run;
     }
+    // The client leaves its protocol and ends.
     void finishClient(bool succeeded)
     {
         writeBatchFile(QStringLiteral("proto.hit"),
                        {QStringLiteral("Anmeldung"), succeeded
                                                          ? QStringLiteral("Bearbeite Set-2 (GEBURT, RS)")
                                                          : QStringLiteral("Bearbeite Set-1 (GEBURT, *)")});
+        process.ended = true;
     }
 };
 
@@ -754,6 +859,115 @@ TEST_F(FakeClient, LostConnectionAndFailedTransfer)
     EXPECT_EQ(failed->failureMessage(), QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten !"));
 }
 
+// The run ends when the client ends, not when its protocol can be read: the register's client writes
+// it as it goes. While the client runs its protocol's last line is the status; once it has ended, the
+// protocol read whole decides.
+TEST_F(FakeClient, TheRunEndsWhenTheClientEnds)
+{
+    const QString set1 = QStringLiteral("10:00:01 Bearbeite Set-1 (GEBURT, *)");
+    const QString set2 = QStringLiteral("10:00:02 Bearbeite Set-2 (GEBURT, RS)");
+    struct Case {
+        const char *what;
+        QStringList protocol; // as the client writes it, line by line; empty: it writes none
+        int exitCode;
+        BatchRun::State state;
+        QString message;
+    } cases[] = {
+        {"the success mark",
+         {QStringLiteral("10:00:00 Anmeldung erfolgreich"), set1, set2,
+          QStringLiteral("10:00:03 Ende der Verarbeitung")},
+         0,
+         BatchRun::State::Succeeded,
+         {}},
+        {"no success mark: no connection, the help answers",
+         {QStringLiteral("10:00:00 Verbindung zum Register"), set1},
+         1,
+         BatchRun::State::Failed,
+         {}},
+        {"no protocol",
+         {},
+         3,
+         BatchRun::State::Failed,
+         QStringLiteral(
+             "Der Batch-Client hat sich beendet, ohne ein Protokoll zu schreiben (Exit-Status 3).")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(batch(QStringLiteral("proto.hit")));
+        process = FakeProcess();
+        auto run = launched();
+        QStringList shown;
+        QObject::connect(run.get(), &BatchRun::statusChanged, [&shown](const QString &s) { shown << s; });
+        QStringList written;
+        for (const QString &line : c.protocol) {
+            written << line;
+            writeBatchFile(QStringLiteral("proto.hit"), written);
+            run->tick();
+            EXPECT_EQ(run->state(), BatchRun::State::Running) << "a readable protocol does not end the run";
+            EXPECT_EQ(shown.value(shown.size() - 1), line) << "the protocol's last line is the status";
+        }
+        run->tick();
+        EXPECT_EQ(shown, c.protocol) << "each line once";
+        process.exitCode = c.exitCode;
+        process.ended = true;
+        run->tick();
+        EXPECT_EQ(run->state(), c.state);
+        EXPECT_EQ(run->failureMessage(), c.message);
+        EXPECT_EQ(shown.value(shown.size() - 1),
+                  c.protocol.isEmpty() ? QString() : QStringLiteral("Übertragung beendet"));
+    }
+}
+
+// A client whose program died without ending it is found by its note in the batch folder and ended
+// before the next run takes over or clears any answer. A note whose process has gone, or whose id a
+// later process has got, ends nothing.
+TEST_F(FakeClient, AClientLeftRunningByAnEarlierProgramIsEndedFirst)
+{
+    QProcess leftover;
+    leftover.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+    ASSERT_TRUE(leftover.waitForStarted(5000));
+    const QString marker = batch(QString::fromLatin1(clientMarkerName));
+    struct Case {
+        const char *what;
+        QByteArray note; // empty: the note of the leftover client
+        bool ends;
+    } cases[] = {
+        {"its process has gone", "2147483000 123456\n", false},
+        {"another process has its id by now", QByteArray::number(QCoreApplication::applicationPid()) + " 1\n",
+         false},
+        {"it still runs", {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.note.isEmpty())
+            noteRunningClient(batch(), leftover.processId());
+        else
+            writeBatchFile(QString::fromLatin1(clientMarkerName), {QString::fromLatin1(c.note.trimmed())});
+        QStringList shown;
+        process = FakeProcess();
+        auto run = std::make_unique<BatchRun>(state, process, monitor);
+        QObject::connect(run.get(), &BatchRun::statusChanged, [&shown](const QString &s) { shown << s; });
+        run->setJavaHome(javaHome);
+        run->begin();
+        ASSERT_TRUE(run->launch(kPin)) << run->failureMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(marker));
+        if (c.ends) {
+            const QString notice =
+                QStringLiteral("Der Batch-Client einer früheren Sendung lief noch (Prozess %1); "
+                               "er wurde beendet, bevor diese Sendung begann.")
+                    .arg(leftover.processId());
+            EXPECT_EQ(run->earlierClientEnded(), notice);
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.first(), notice) << "before the run writes anything";
+            EXPECT_TRUE(leftover.waitForFinished(1000));
+        } else {
+            EXPECT_TRUE(run->earlierClientEnded().isEmpty());
+            EXPECT_EQ(leftover.state(), QProcess::Running);
+        }
+        run->cancel();
+    }
+}
+
 TEST_F(FakeClient, PinComesFromTheFarmOrTheTestSetting)
 {
     BatchRun run(state, process, monitor);
@@ -770,9 +984,10 @@ TEST_F(FakeClient, PinComesFromTheFarmOrTheTestSetting)
     RecordFile<BetriebRecord>(state.farmListPath()).rebuild(farms);
     EXPECT_EQ(run.knownPin(), std::optional<QString>(QStringLiteral("654321")));
 
+    // The register's test farm 060000000001 logs in with 900001; an installation may name another.
     state.testMode = true;
     BatchRun testRun(state, process, monitor);
-    EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("123456")));
+    EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("900001")));
     platform::writeInstallationValue(QStringLiteral("TestPin"), QStringLiteral("777888"));
     EXPECT_EQ(testRun.knownPin(), std::optional<QString>(QStringLiteral("777888")));
 }

@@ -185,8 +185,10 @@ TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
             } catch (const IoError &failure) {
                 EXPECT_TRUE(failure.message().contains(systemErrorText(error)))
                     << failure.message().toStdString();
-                // The files of the farm, the journal, and the backup saved before the commit.
-                static const QRegularExpression names(QStringLiteral("\\.(DAT|PEN|JNL|zip): |^Ordner .+: "));
+                // The files of the farm, the journal, the note of the verdicts, and the backup saved
+                // before the commit.
+                static const QRegularExpression names(
+                    QStringLiteral("\\.(DAT|PEN|JNL|TXT|zip): |^Ordner .+: "));
                 EXPECT_TRUE(names.match(failure.message()).hasMatch()) << failure.message().toStdString();
             }
             faults::reset();

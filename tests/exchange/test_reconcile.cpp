@@ -137,7 +137,8 @@ TEST_F(Reconcile, RegisteredDeparturesArrivalsAndDeathsWithTheirConversions)
     writeBatchFile(QStringLiteral("todabf.out"),
                    {QStringLiteral("BNR15;LOM;TOD_DAT;TOD_ART;MELD_DAT"),
                     QStringLiteral("276057660123456;276000576609005;05.12.2026;2;15.12.2026"),
-                    QStringLiteral("276057660123456;276000576609006;06.12.2026;5;k.A.")});
+                    QStringLiteral("276057660123456;276000576609006;06.12.2026;5;k.A."),
+                    QStringLiteral("276057660123456;276000576609007;07.12.2026;3;15.12.2026")});
     writeEmptyDownloads();
     const QStringList messages = meldungenabgleichen(batch(), state.files, 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -155,10 +156,12 @@ TEST_F(Reconcile, RegisteredDeparturesArrivalsAndDeathsWithTheirConversions)
     EXPECT_EQ(rows(records<ZugangRecord>(FarmFile::Zugang15)), QStringList{"1|276000576609004|04.12.2026|"});
     const QList<TodRecord> deaths = records<TodRecord>(FarmFile::Tod15);
     EXPECT_EQ(rows(deaths),
-              (QStringList{"1|276000576609005|05.12.2026|15.12.2026", "1|276000576609006|06.12.2026|"}));
-    ASSERT_EQ(deaths.size(), 2);
+              (QStringList{"1|276000576609005|05.12.2026|15.12.2026", "1|276000576609006|06.12.2026|",
+                           "1|276000576609007|07.12.2026|15.12.2026"}));
+    ASSERT_EQ(deaths.size(), 3);
     EXPECT_EQ(deaths.at(0).TOD_ART, 2);
     EXPECT_EQ(deaths.at(1).TOD_ART, 0) << "5 is no death kind";
+    EXPECT_EQ(deaths.at(2).TOD_ART, 3) << "a killing";
     // Header-only birth answer: the birth archive is empty now.
     EXPECT_TRUE(records<GeburtRecord>(FarmFile::Geburt15).isEmpty());
 }

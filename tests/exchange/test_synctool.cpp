@@ -5,13 +5,19 @@
 #include "toolrun.h"
 
 #include "app/tmainform.h"
+#include "exchange/batchclient.h"
+#include "exchange/batchrun.h"
 #include "exchange/scheduledrun.h"
+#include "platform/childprocess.h"
+#include "platform/javaruntime.h"
 #include "scriptedprompter.h"
 #include "startedwindow.h"
 #include "store/farmbackup.h"
 #include "store/movementrecords.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 
 using namespace bovalo;
 using namespace bovalo::test;
@@ -19,11 +25,14 @@ using namespace bovalo::test;
 namespace
 {
 
-class SyncTool : public ExchangeFixture
+// Every case both ways the client may write its protocol: renamed into place at the end, or as the run
+// goes, as the register's client does.
+class SyncTool : public ExchangeFixture, public ::testing::WithParamInterface<ExchangeFixture::ProtocolWay>
 {
 protected:
     void SetUp() override
     {
+        protocolWay = GetParam();
         ExchangeFixture::SetUp();
         installClient();
     }
@@ -44,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST_F(SyncTool, SendsAndPrintsTheVerdicts)
+TEST_P(SyncTool, SendsAndPrintsTheVerdicts)
 {
     addDeparture(kCow, QStringLiteral("12.12.2026"));
     const ToolRun ok = sync({});
@@ -69,7 +78,7 @@ TEST_F(SyncTool, SendsAndPrintsTheVerdicts)
     EXPECT_EQ(records<AbgangRecord>(FarmFile::Abgang14).at(0).status, StatusRejected);
 }
 
-TEST_F(SyncTool, PinFromStandardInputAndFailures)
+TEST_P(SyncTool, PinFromStandardInputAndFailures)
 {
     makeInstallation(kFarm, 0, 0, QString());
     const ToolRun noPin = sync({});
@@ -97,7 +106,7 @@ TEST_F(SyncTool, PinFromStandardInputAndFailures)
     EXPECT_EQ(sync({QStringLiteral("--farm"), QStringLiteral("01 111 111 1111")}).exitCode, 1);
 }
 
-TEST_F(SyncTool, TestModeUsesTheTestRegister)
+TEST_P(SyncTool, TestModeUsesTheTestRegister)
 {
     addDeparture(kCow, QStringLiteral("12.12.2026"));
     const ToolRun run = sync({QStringLiteral("--test")});
@@ -109,7 +118,7 @@ TEST_F(SyncTool, TestModeUsesTheTestRegister)
 
 // Before the register's answers replace the farm's copies, the farm as it was is saved; restoring
 // that backup brings back the farm before the run, message for message.
-TEST_F(SyncTool, TheTakeoverSavesTheFarmBeforeItFirst)
+TEST_P(SyncTool, TheTakeoverSavesTheFarmBeforeItFirst)
 {
     addDeparture(kCow, QStringLiteral("12.12.2026"));
     const QMap<QString, QByteArray> before = treeOf(state.files.farmFolder());
@@ -139,7 +148,7 @@ TEST_F(SyncTool, TheTakeoverSavesTheFarmBeforeItFirst)
 
 // The scheduled run sends for every farm with a stored PIN and notes how it went; a failed run is
 // shown at the program's next start, once.
-TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
+TEST_P(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
 {
     env.writeFile(QStringLiteral("inst/rassen.dat"), "Holstein-Schwarzbunt\r\n");
     QList<BetriebRecord> farms = RecordFile<BetriebRecord>(state.farmListPath()).readAll();
@@ -210,3 +219,85 @@ TEST_F(SyncTool, TheScheduledRunCoversEveryFarmWithAPinAndAFailureIsShownOnce)
     EXPECT_TRUE(readScheduledRun(app())->failed());
     EXPECT_TRUE(scheduledRunFailureText(*readScheduledRun(app())).contains(QStringLiteral("keine")));
 }
+
+// The client never outlives its program: bovalo-tool sync killed during a run (as by kill -9) takes its
+// client with it within moments, and the next run goes through on its own.
+TEST_P(SyncTool, TheClientEndsWithItsProgram)
+{
+    setFaults("hang\n");
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+    QProcess tool;
+    tool.setWorkingDirectory(app());
+    tool.start(QStringLiteral(BOVALO_TOOL_PATH), {QStringLiteral("sync")});
+    ASSERT_TRUE(tool.waitForStarted());
+    tool.closeWriteChannel();
+    const QString marker = QStringLiteral("inst/Client/HitBatch/") + QLatin1String(clientMarkerName);
+    qint64 client = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            client = env.readFile(marker).simplified().split(' ').value(0).toLongLong();
+            return client > 0 && platform::processStartTime(client) != 0;
+        },
+        60000))
+        << "the client did not start";
+    tool.kill();
+    ASSERT_TRUE(tool.waitForFinished(5000));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return platform::processStartTime(client) == 0; }, 5000))
+        << "the client outlived its program";
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    setFaults("");
+    const ToolRun next = sync({});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_FALSE(next.out.contains(QStringLiteral("früheren Sendung lief noch"))) << next.out.toStdString();
+    EXPECT_TRUE(next.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026\n")))
+        << next.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(env.path(marker))) << "the note goes with the client";
+}
+
+// A client that outlived an earlier program (one that did not start it as this program does) is ended
+// by the next run before that run takes over or clears any answer, and the run says so; the two never
+// run side by side.
+TEST_P(SyncTool, AClientLeftRunningIsEndedBeforeTheNextRun)
+{
+    // The leftover client hangs on a register of its own, writing its protocol as it goes.
+    env.writeFile(QStringLiteral("inst/Client/leftover-register/faults.txt"), "protocol-live\nhang\n");
+    writeHitBatchIni(batch(QStringLiteral("HitBatch.ini")),
+                     hitBatchIniLines(kFarm, SetupRecord::defaults(), false, 0));
+    const BatchClient clientFiles = findBatchClient(app() + QLatin1Char('/'), batch());
+    QProcess leftover;
+    leftover.setWorkingDirectory(batch());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HIT_SIM_REGISTER"), app(QStringLiteral("Client/leftover-register")));
+    leftover.setProcessEnvironment(environment);
+    leftover.start(platform::javaLauncher(platform::javaHome()), clientFiles.launchArguments()
+                                                                     << QStringLiteral("HitBatch.ini"));
+    ASSERT_TRUE(leftover.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return env.readFile(QStringLiteral("inst/Client/HitBatch/proto.hit"))
+                .contains("Verbindung zum Register");
+        },
+        60000))
+        << "the leftover client did not come up";
+    noteRunningClient(batch(), leftover.processId());
+
+    addDeparture(kCow, QStringLiteral("12.12.2026"));
+    const ToolRun next = sync({});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const QString notice =
+        QStringLiteral("Der Batch-Client einer früheren Sendung lief noch (Prozess %1); er "
+                       "wurde beendet, bevor diese Sendung begann.\n")
+            .arg(leftover.processId());
+    EXPECT_TRUE(next.out.startsWith(notice)) << next.out.toStdString();
+    EXPECT_TRUE(leftover.waitForFinished(1000));
+    EXPECT_TRUE(next.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026\n")))
+        << next.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProtocols, SyncTool,
+                         ::testing::Values(ExchangeFixture::ProtocolWay::Renamed,
+                                           ExchangeFixture::ProtocolWay::Live),
+                         [](const auto &info) { return std::string(protocolWayName(info.param)); });

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -81,6 +82,37 @@ TEST_F(SendWindow, RealRunFromHitToTheSendReport)
     EXPECT_FALSE(QFile::exists(batch(QStringLiteral("HitBatch.ini"))));
 }
 
+// The register's client writes its protocol as it goes: the window shows the sets passing, waits for the
+// client's end and ends with the send report, as with a protocol that appears at the end.
+TEST_F(SendWindow, TheStatusShowsTheSetsPassing)
+{
+    protocolWay = ProtocolWay::Live;
+    installClient();
+    setFaults("set-pause 250\n");
+    AbgangRecord departure;
+    departure.LOM = kCow;
+    departure.ABGA_DAT = QStringLiteral("12.12.2026");
+    add(FarmFile::Abgang14, departure);
+    TSenden window(state);
+    hook(window);
+    window.run().setPollInterval(100);
+    window.show();
+    QPushButton *ok = child<QPushButton>(window, "BitBtn1");
+    QLabel *status = child<QLabel>(window, "StatusLabel");
+    QStringList shown;
+    ASSERT_TRUE(waitFor([&] {
+        if (shown.isEmpty() || shown.last() != status->text())
+            shown << status->text();
+        return ok->isEnabled();
+    })) << shown.join('\n').toStdString();
+    const QStringList sets = shown.filter(QStringLiteral("Bearbeite Set-"));
+    EXPECT_GE(sets.size(), 3) << shown.join('\n').toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("Übertragung beendet"));
+    ok->click();
+    ASSERT_TRUE(shownReport.has_value());
+    EXPECT_EQ(shownReport->accepted, QStringList{QStringLiteral("Abgang von DE 05 766 00200 am 12.12.2026")});
+}
+
 class SendWindowFake : public SendWindow
 {
 protected:
@@ -101,10 +133,12 @@ protected:
         w->run().setPollInterval(10);
         return w;
     }
+    // The client leaves its protocol and ends.
     void finishClient(bool succeeded)
     {
         writeBatchFile(QStringLiteral("proto.hit"),
                        {succeeded ? QStringLiteral("Bearbeite Set-2") : QStringLiteral("Fehler")});
+        process.ended = true;
     }
 };
 
@@ -162,6 +196,28 @@ TEST_F(SendWindowFake, FailedRunsCloseWithHelpOrMessage)
     EXPECT_EQ(helpShown, 1);
     EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(monitor.hungUp, QList<quintptr>{5}) << "the run's own connection is hung up";
+}
+
+// A client an earlier program left running is ended before the run begins, and the window says so.
+TEST_F(SendWindowFake, AClientOfAnEarlierProgramIsEndedAndTheWindowSaysSo)
+{
+    QProcess leftover;
+    leftover.start(QStringLiteral("sleep"), {QStringLiteral("120")});
+    ASSERT_TRUE(leftover.waitForStarted(5000));
+    noteRunningClient(batch(), leftover.processId());
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok,
+                    QStringLiteral("Der Batch-Client einer früheren Sendung lief noch (Prozess %1); er wurde "
+                                   "beendet, bevor diese Sendung begann.")
+                        .arg(leftover.processId()));
+    auto w = window();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return prompter.pending() == 0; }, 5000));
+    EXPECT_EQ(prompter.messages().at(0).kind, Prompter::Kind::Information);
+    EXPECT_TRUE(leftover.waitForFinished(1000));
+    EXPECT_FALSE(process.program.isEmpty()) << "the run goes on";
+    child<QPushButton>(*w, "BitBtn2")->click();
+    EXPECT_EQ(w->run().state(), BatchRun::State::Cancelled);
 }
 
 TEST_F(SendWindowFake, HangUpBoxWritesTheSettingWhenClicked)

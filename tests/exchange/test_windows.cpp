@@ -65,6 +65,24 @@ TEST(PinDialog, ChecksThePinAndHandsItOnAsTyped)
     }
 }
 
+// From the menu the help explains what to check; after a failed connection it says that it failed.
+TEST(ConnectionHelp, SaysAFailureOnlyAfterOne)
+{
+    TVPHilfe help;
+    auto *opening = help.findChild<QLabel *>(QStringLiteral("OpeningLine"));
+    ASSERT_NE(opening, nullptr);
+    help.setAfterFailure(false);
+    EXPECT_FALSE(opening->text().contains(QStringLiteral("scheiterte"))) << opening->text().toStdString();
+    help.setAfterFailure(true);
+    EXPECT_EQ(opening->text(),
+              QStringLiteral("Der Versuch, eine Verbindung zum Internet aufzubauen, scheiterte."));
+    for (QLabel *line : help.findChildren<QLabel *>()) {
+        EXPECT_FALSE(line->text().contains(QStringLiteral("ISDN")) ||
+                     line->text().contains(QStringLiteral("Modem-")))
+            << line->text().toStdString();
+    }
+}
+
 TEST(ConnectionHelp, LinksLeadThroughThePages)
 {
     TVPHilfe help;
@@ -105,16 +123,16 @@ TEST(JavaInfo, ReportsTheRuntimeFound)
     env.writeFile(QStringLiteral("jdk/release"),
                   "IMPLEMENTOR=\"Eclipse Adoptium\"\nJAVA_VERSION=\"17.0.9\"\n");
     EXPECT_EQ(javaInfoLines(home),
-              QStringList({QStringLiteral("CurrentVersion: 17.0.9"), QStringLiteral("JavaHome: ") + home,
-                           QStringLiteral("Launcher: ") + home + QStringLiteral("/bin/java"),
+              QStringList({QStringLiteral("Version: 17.0.9"), QStringLiteral("Java-Ordner: ") + home,
+                           QStringLiteral("Startprogramm: ") + home + QStringLiteral("/bin/java"),
                            QStringLiteral("FEHLER: java ist nicht vorhanden !"),
                            QStringLiteral("-> bitte JRE neu installieren")}));
     env.writeFile(QStringLiteral("jdk/bin/java"), "#!/bin/sh\n");
     QFile::setPermissions(home + QStringLiteral("/bin/java"), QFile::ReadOwner | QFile::ExeOwner);
     TJavaInfo dialog(nullptr, home);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Java Runtime Environment"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Java-Laufzeitumgebung"));
     EXPECT_EQ(memoLines(dialog).size(), 3);
-    EXPECT_EQ(memoLines(dialog).at(1), QStringLiteral("JavaHome: ") + home);
+    EXPECT_EQ(memoLines(dialog).at(1), QStringLiteral("Java-Ordner: ") + home);
     EXPECT_EQ(javaInfoLines(env.path(QStringLiteral("none"))),
               QStringList({QStringLiteral("FEHLER: JRE nicht auf Ihrem System vorhanden !"),
                            QStringLiteral("-> bitte JRE neu installieren")}));
@@ -144,7 +162,7 @@ TEST(JavaInfo, ReportsTheRuntimeFound)
     help.setSystemLines(systemLines(home, program, batchDir));
     const QLabel *system = help.findChild<QLabel *>(QStringLiteral("SystemInfo"));
     ASSERT_NE(system, nullptr);
-    EXPECT_TRUE(system->text().contains(QStringLiteral("CurrentVersion: 17.0.9")));
+    EXPECT_TRUE(system->text().contains(QStringLiteral("Version: 17.0.9")));
     EXPECT_TRUE(system->text().contains(QStringLiteral("hitbatch-complete.jar (ab Version 60)")));
     EXPECT_FALSE(system->isHidden());
 }

@@ -51,10 +51,10 @@ struct SetDef {
 const QList<SetDef> kFarmSets = {
     {"GEBURT", "*", "geburt", "geburt"},
     {"GEBURT", "RS", "abfrage", "gebabf"},
-    {"ABGANG", "*", "abgang", "abgang"},
     {"ZUGANG", "*", "zugang", "zugang"},
-    {"ABGANG", "RS", "abfrage", "abgabf"},
     {"ZUGANG", "RS", "abfrage", "zugabf"},
+    {"ABGANG", "*", "abgang", "abgang"},
+    {"ABGANG", "RS", "abfrage", "abgabf"},
     {"TOD", "*", "tod", "tod"},
     {"TOD", "RS", "abfrage", "todabf"},
     {"BETRD", "RS", "bestand", "bestand"},
@@ -476,7 +476,7 @@ TEST_P(HitBatchSim, SlaughterNeedsAKnownLiveAnimal)
     writeBatch("schlachtabf.in", {"*", "BNR15;EQ;" + s});
     writeIni(s, "475869",
              {{"SCHLACHTUN", "*", "schlachtun", "schlachtun"},
-              {"SCHLACHTUNG", "RS", "schlachtabf", "schlachtabf"}});
+              {"SCHLACHTUN", "RS", "schlachtabf", "schlachtabf"}});
     runClient();
     expectVerdicts(lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"), cases);
     Answer a = answer("schlachtabf.out", false);
@@ -499,45 +499,73 @@ TEST_P(HitBatchSim, LinesWithoutHeaderOrWithOtherCommandsAreHandled)
         {{kCow + ";" + kFarm + ";01.12.2026", 0, "IS"}, {kDutch + ";" + kFarm + ";01.12.2026", 1006, "XS"}});
 }
 
-TEST_P(HitBatchSim, DepartureIsJudgedWithTheArrivalsOfTheSameRun)
+// The register judges every line in the order it gets it. An animal bought and sold between two sends
+// passes when the arrivals are sent first; sent the other way round, its departure finds it not on the
+// farm, whatever comes later in the run.
+TEST_P(HitBatchSim, LinesAreJudgedInTheOrderTheRegisterGetsThem)
 {
-    // Bought and sold before one send: the departure set runs before the arrival set.
     const QString f = kFarm;
     const QString bought = kBull; // on the second farm since 05.03.2026
     const QString foreign = QStringLiteral("040000123456789");
-    const QList<MessageCase> departures = {
-        {bought + ";" + f + ";12.12.2026", 0, "arrives in the same run on 10.12."},
-        {foreign + ";" + f + ";12.12.2026", 0, "unknown foreign animal arriving in the same run"},
-        {kSteer + ";" + f + ";12.12.2026", 3003, "no arrival in the run"},
-        {kDutch + ";" + f + ";01.01.2023", 3003, "before its arrival, not helped by later arrivals"},
-        {kDead + ";" + f + ";12.12.2026", 3003, "the arrival of the run is itself refused"},
+    struct Case {
+        const char *why;
+        bool arrivalsFirst;
+        QList<MessageCase> departures, arrivals;
+    } cases[] = {
+        {"arrivals first",
+         true,
+         {
+             {bought + ";" + f + ";12.12.2026", 0, "arrived on 10.12. earlier in the run"},
+             {foreign + ";" + f + ";12.12.2026", 0, "unknown foreign animal arrived earlier in the run"},
+             {kSteer + ";" + f + ";12.12.2026", 3003, "no arrival"},
+             {kDutch + ";" + f + ";01.01.2023", 3003, "before its arrival"},
+             {kDead + ";" + f + ";12.12.2026", 3003, "its arrival was refused"},
+         },
+         {
+             {bought + ";" + f + ";10.12.2026", 0, "bought"},
+             {foreign + ";" + f + ";11.12.2026", 0, "bought abroad"},
+             {kDead + ";" + f + ";10.12.2026", 3004, "died before"},
+             {kDutch + ";" + f + ";13.12.2026", 3002, "still on the farm"},
+         }},
+        {"departures first",
+         false,
+         {
+             {bought + ";" + f + ";12.12.2026", 3003, "its arrival comes later in the run"},
+             {foreign + ";" + f + ";12.12.2026", 3001, "unknown until its arrival later in the run"},
+         },
+         {
+             {bought + ";" + f + ";10.12.2026", 0, "bought"},
+             {foreign + ";" + f + ";11.12.2026", 0, "bought abroad"},
+         }},
     };
-    const QList<MessageCase> arrivals = {
-        {bought + ";" + f + ";10.12.2026", 0, "registered ahead for the departure, accepted in its set"},
-        {foreign + ";" + f + ";11.12.2026", 0, "registered ahead"},
-        {kDead + ";" + f + ";10.12.2026", 3004, "died before"},
-        {kDutch + ";" + f + ";13.12.2026", 3002, "still on the farm"},
-    };
-    QStringList in1 = {"*;LOM;BNR15;ABGA_DAT"}, in2 = {"*;LOM;BNR15;ZUGA_DAT"};
-    for (const MessageCase &c : departures)
-        in1 << "IS;" + c.data;
-    for (const MessageCase &c : arrivals)
-        in2 << "IS;" + c.data;
-    writeBatch("abgang.in", in1);
-    writeBatch("zugang.in", in2);
-    writeBatch("abfrage.in", {"*", "BNR15;EQ;" + f});
-    writeIni(f, kPin,
-             {{"ABGANG", "*", "abgang", "abgang"},
-              {"ZUGANG", "*", "zugang", "zugang"},
-              {"ZUGANG", "RS", "abfrage", "zugabf"}});
-    runClient();
-    expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), departures);
-    expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), arrivals);
-    // Each arrival is registered once.
-    const QStringList store = storeLines();
-    EXPECT_EQ(store.count("ZUGANG;" + bought + ";" + f + ";10.12.2026;15.12.2026"), 1);
-    EXPECT_EQ(store.count("ZUGANG;" + foreign + ";" + f + ";11.12.2026;15.12.2026"), 1);
-    EXPECT_EQ(answer("zugabf.out", false).find("LOM", bought).size(), 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        seedStore(QStringLiteral("Client/register"));
+        QStringList in1 = {"*;LOM;BNR15;ABGA_DAT"}, in2 = {"*;LOM;BNR15;ZUGA_DAT"};
+        for (const MessageCase &m : c.departures)
+            in1 << "IS;" + m.data;
+        for (const MessageCase &m : c.arrivals)
+            in2 << "IS;" + m.data;
+        writeBatch("abgang.in", in1);
+        writeBatch("zugang.in", in2);
+        writeBatch("abfrage.in", {"*", "BNR15;EQ;" + f});
+        const SetDef arrivals = {"ZUGANG", "*", "zugang", "zugang"};
+        const SetDef departures = {"ABGANG", "*", "abgang", "abgang"};
+        QList<SetDef> sets =
+            c.arrivalsFirst ? QList<SetDef>{arrivals, departures} : QList<SetDef>{departures, arrivals};
+        sets.append({"ZUGANG", "RS", "abfrage", "zugabf"});
+        writeIni(f, kPin, sets);
+        runClient();
+        expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"), c.departures);
+        expectVerdicts(lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"), c.arrivals);
+        // Each arrival is registered once, each departure only when accepted.
+        const QStringList store = storeLines();
+        EXPECT_EQ(store.count("ZUGANG;" + bought + ";" + f + ";10.12.2026;15.12.2026"), 1);
+        EXPECT_EQ(store.count("ZUGANG;" + foreign + ";" + f + ";11.12.2026;15.12.2026"), 1);
+        EXPECT_EQ(store.count("ABGANG;" + bought + ";" + f + ";12.12.2026;15.12.2026"),
+                  c.arrivalsFirst ? 1 : 0);
+        EXPECT_EQ(answer("zugabf.out", false).find("LOM", bought).size(), 1);
+    }
 }
 
 TEST_P(HitBatchSim, MovementsOfTomorrowAreAccepted)
@@ -926,26 +954,47 @@ TEST_P(HitBatchSim, PinQuestionMarkReadsThePinFromStandardInput)
     EXPECT_FALSE(succeeded());
 }
 
+// The register's test system knows its test farms: 276, the state, six zeros and a running number, with
+// the PIN 9000 and the number's last two digits.
 TEST_P(HitBatchSim, TestPortUsesTheTestRegister)
 {
     const QString testFarm = QStringLiteral("276060000000001");
     writeBatch("geburt.in", {"*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB",
                              "IS;276000576609001;" + testFarm + ";01.12.2026;01;2;" + kCow + ";1;1;0;0"});
     writeBatch("abfrage.in", {"*", "BNR15;EQ;" + testFarm});
-    writeIni(testFarm, "654321", {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}},
+    writeIni(testFarm, "900001", {{"GEBURT", "*", "geburt", "geburt"}, {"GEBURT", "RS", "abfrage", "gebabf"}},
              "2223");
     runClient();
     ASSERT_TRUE(succeeded());
     // The test register knows the test farm from its first log-in on, but not the cow of the real register.
     EXPECT_TRUE(
-        QString::fromUtf8(env.readFile("Client/register-test/farms.txt")).contains(testFarm + ";654321;"));
+        QString::fromUtf8(env.readFile("Client/register-test/farms.txt")).contains(testFarm + ";900001;"));
     EXPECT_EQ(lines("geburt.bad").size(), 1);
     EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
 
-    writeIni(testFarm, "123123", {{"GEBURT", "RS", "abfrage", "gebabf"}}, "2223");
-    QFile::remove(batch("proto.hit"));
-    runClient();
-    EXPECT_FALSE(succeeded()) << "another PIN for the test farm";
+    struct Case {
+        QString farm, pin;
+        bool loggedIn;
+        const char *why;
+    } cases[] = {
+        {testFarm, "900001", true, "known since the first log-in"},
+        {testFarm, "123456", false, "another PIN for the test farm"},
+        {"276090000000015", "900015", true, "a test farm of another state"},
+        {"276160000009999", "900099", true, "the last state, the last number"},
+        {"276090000000015", "900001", false, "the PIN of another test farm"},
+        {"276170000000001", "900001", false, "no state 17"},
+        {"276060000000000", "900000", false, "no running number 0000"},
+        {"276061000000001", "900001", false, "no test farm: digits where the zeros stand"},
+        {kFarm, kPin, false, "the real register's farm"},
+    };
+    for (const Case &c : cases) {
+        writeBatch("abfrage.in", {"*", "BNR15;EQ;" + c.farm});
+        writeIni(c.farm, c.pin,
+                 {{"GEBURT", "RS", "abfrage", "gebabf"}, {"ZUGANG", "RS", "abfrage", "zugabf"}}, "2223");
+        QFile::remove(batch("proto.hit"));
+        runClient();
+        EXPECT_EQ(succeeded(), c.loggedIn) << c.why;
+    }
 }
 
 TEST_P(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
@@ -968,9 +1017,9 @@ TEST_P(HitBatchSim, FileNamesOutsideTheBatchFolderAreRefused)
     EXPECT_FALSE(QFileInfo::exists(env.path("Client/linked.out")));
     ASSERT_TRUE(exists("proto.hit")) << "the protocol falls back to proto.hit in the batch folder";
     const QString proto = compact(lines("proto.hit").join('\n'));
-    for (int skipped : {2, 3, 4, 7, 8})
+    for (int skipped : {2, 3, 5, 7, 8})
         EXPECT_FALSE(proto.contains(QStringLiteral("BEARBEITESET-%1(").arg(skipped))) << skipped;
-    EXPECT_TRUE(proto.contains("BEARBEITESET-5("));
+    EXPECT_TRUE(proto.contains("BEARBEITESET-4("));
     EXPECT_TRUE(exists("abgabf.out"));
     EXPECT_FALSE(exists("gebabf.log"));
 }
@@ -999,7 +1048,8 @@ TEST_P(HitBatchSim, BrokenStoreEndsTheRunWithoutSets)
 
 TEST_P(HitBatchSim, DemoRegisterServesTheDemoFarm)
 {
-    for (const char *file : {"farms.txt", "animals.txt", "movements.txt"}) {
+    // The demo's client works as the register's own: its protocol written as the run goes.
+    for (const char *file : {"farms.txt", "animals.txt", "movements.txt", "faults.txt"}) {
         QFile source(QStringLiteral(HITSIM_DEMO_DIR "/") + file);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file;
         env.writeFile(QStringLiteral("Client/register/") + file, source.readAll());
@@ -1206,16 +1256,40 @@ TEST_P(HitBatchSim, ArchivesHoldJava8ClassFiles)
 
 // ---- faults on demand ----
 
+// The protocol is renamed into place at the end, or with "protocol-live" written as the run goes, as the
+// register's client writes it: there from the start, line by line, while the client may still run for
+// ever.
 TEST_P(HitBatchSim, HangFaultNeverFinishes)
 {
-    setFaults("hang\n");
-    prepareFarmRun();
-    QProcess p;
-    startClient(p);
-    EXPECT_FALSE(p.waitForFinished(3000));
-    EXPECT_FALSE(exists("proto.hit"));
-    p.kill();
-    p.waitForFinished(10000);
+    const struct {
+        QByteArray mode;
+        bool protocolWhileRunning;
+    } modes[] = {{"", false}, {"protocol-live\n", true}};
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.mode.toStdString());
+        QFile::remove(batch("proto.hit"));
+        setFaults(m.mode + "hang\n");
+        prepareFarmRun();
+        QProcess p;
+        startClient(p);
+        if (m.protocolWhileRunning) {
+            // Up to the connection, where it hangs.
+            QElapsedTimer clock;
+            clock.start();
+            while (!lines("proto.hit").join('\n').contains("Verbindung zum Register") &&
+                   clock.elapsed() < 60000)
+                QThread::msleep(50);
+        }
+        EXPECT_FALSE(p.waitForFinished(3000));
+        EXPECT_EQ(exists("proto.hit"), m.protocolWhileRunning);
+        if (m.protocolWhileRunning) {
+            const QString proto = lines("proto.hit").join('\n');
+            EXPECT_TRUE(proto.contains("Verbindung zum Register")) << proto.toStdString();
+            EXPECT_FALSE(proto.contains("Ende der Verarbeitung")) << proto.toStdString();
+        }
+        p.kill();
+        p.waitForFinished(10000);
+    }
 }
 
 TEST_P(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
@@ -1231,6 +1305,68 @@ TEST_P(HitBatchSim, DelayFaultFinishesLaterWithTheProtocolLast)
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_GE(timer.elapsed(), 3000);
     EXPECT_TRUE(succeeded());
+}
+
+// "protocol-live": proto.hit is created at the start and every line is on disk as soon as it is
+// written; each set's answers are there when the set ends, before the next set's line. PROTOAPPEND=1
+// keeps the earlier protocol in front.
+TEST_P(HitBatchSim, LiveProtocolGrowsAsTheRunGoes)
+{
+    setFaults("protocol-live\nset-pause 300\n");
+    prepareFarmRun();
+    QProcess p;
+    startClient(p);
+    QList<qsizetype> sizes;
+    bool answersBeforeTheNextSet = true;
+    bool sawSetThree = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!p.waitForFinished(50)) {
+        ASSERT_LT(clock.elapsed(), 120000) << "the client does not end";
+        if (!exists("proto.hit"))
+            continue;
+        const QStringList proto = lines("proto.hit");
+        if (sizes.isEmpty() || sizes.last() != proto.size())
+            sizes << proto.size();
+        if (compact(proto.join('\n')).contains("BEARBEITESET-3(")) {
+            sawSetThree = true;
+            answersBeforeTheNextSet = answersBeforeTheNextSet && exists("gebabf.out") && exists("geburt.god");
+        }
+    }
+    EXPECT_GE(sizes.size(), 5) << "the protocol grew while the client ran";
+    EXPECT_TRUE(sawSetThree);
+    EXPECT_TRUE(answersBeforeTheNextSet);
+    EXPECT_TRUE(succeeded());
+    EXPECT_FALSE(exists("proto.hit.tmp"));
+    EXPECT_TRUE(lines("proto.hit").last().endsWith("Ende der Verarbeitung"))
+        << lines("proto.hit").last().toStdString();
+    const qsizetype first = lines("proto.hit").size();
+
+    setFaults("protocol-live\n");
+    runClient({}, {"GLOBAL/PROTOAPPEND=1"});
+    const QStringList both = lines("proto.hit");
+    EXPECT_GT(both.size(), first + 13);
+    EXPECT_EQ(both.filter("Ende der Verarbeitung").size(), 2);
+    runClient();
+    EXPECT_EQ(lines("proto.hit").filter("Ende der Verarbeitung").size(), 1) << "PROTOAPPEND=0 starts afresh";
+}
+
+// The register's entity of a slaughter is SCHLACHTUN, sent and queried; it knows no SCHLACHTUNG.
+TEST_P(HitBatchSim, TheSlaughterEntityIsSchlachtun)
+{
+    const QString line = kCow + ";" + kAbattoir + ";4712;10.12.2026;%--;%--;6";
+    writeBatch("schlachtun.in", {"*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT", "IS;" + line});
+    writeBatch("schlachtabf.in", {"*", "BNR15;EQ;" + kAbattoir});
+    writeIni(kAbattoir, "475869",
+             {{"SCHLACHTUNG", "*", "schlachtun", "schlachtun"},
+              {"SCHLACHTUNG", "RS", "schlachtabf", "schlachtabf"}});
+    runClient();
+    expectVerdicts(lines("schlachtun.god"), lines("schlachtun.bad"), lines("schlachtun.log"),
+                   {{line, 1007, "no entity of the register", 3, "Unbekannte Meldungsart"}});
+    EXPECT_FALSE(exists("schlachtabf.out"));
+    EXPECT_TRUE(lines("schlachtabf.bad").contains("4003: Unbekannte Meldungsart"))
+        << lines("schlachtabf.bad").join('\n').toStdString();
+    EXPECT_EQ(storeLines(), QString(kMovements).split('\n'));
 }
 
 TEST_P(HitBatchSim, LoginFault)
@@ -1296,7 +1432,7 @@ TEST_P(HitBatchSim, RefuseFaultOnAMessageSetRefusesEveryLine)
 }
 
 // Faults that keep the register from processing a message set: every line goes to .bad with the
-// register's answer, nothing is registered, and the set's arrivals do not help a departure of the run.
+// register's answer, nothing is registered, and the set's arrivals do not help a later departure.
 TEST_P(HitBatchSim, SetsTheRegisterDoesNotProcess)
 {
     const QString f = kFarm;
@@ -1317,10 +1453,10 @@ TEST_P(HitBatchSim, SetsTheRegisterDoesNotProcess)
         setFaults(c.fault + "\n");
         writeBatch("abgang.in", {"*;LOM;BNR15;ABGA_DAT", "IS;" + departure});
         writeBatch("zugang.in", {"*;LOM;BNR15;ZUGA_DAT", "IS;" + arrival, "IS;" + second});
-        writeIni(f, kPin, {{"ABGANG", "*", "abgang", "abgang"}, {"ZUGANG", "*", "zugang", "zugang"}});
+        writeIni(f, kPin, {{"ZUGANG", "*", "zugang", "zugang"}, {"ABGANG", "*", "abgang", "abgang"}});
         runClient();
         expectVerdicts(lines("abgang.god"), lines("abgang.bad"), lines("abgang.log"),
-                       {{departure, 3003, "its arrival is not processed"}});
+                       {{departure, 3003, "its arrival was not processed"}});
         expectVerdicts(
             lines("zugang.god"), lines("zugang.bad"), lines("zugang.log"),
             {{arrival, c.code, "would pass", 3, c.text}, {second, c.code, "would be refused", 3, c.text}});

@@ -1,16 +1,19 @@
 #include "fakeprogress.h"
 #include "printing/pagecanvas.h"
 #include "printing/qtprintseam.h"
+#include "scriptedprompter.h"
 #include "testenv.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,9 +82,14 @@ TEST(PrintDialog, PdfChoiceWritesEveryCopyAndCancelPrintsNothing)
         dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
         dialog.findChild<QPushButton *>(QStringLiteral("pdfButton"))->click();
     });
-    EXPECT_TRUE(seam.print({QStringLiteral("Geburtsmeldung"), false, false}, render));
+    // Saved from a window of the main window: its status bar says where the file went.
+    QMainWindow main;
+    QWidget window(&main, Qt::Dialog);
+    EXPECT_TRUE(seam.print({QStringLiteral("Geburtsmeldung"), false, false}, render, &window));
     EXPECT_EQ(asked, QStringLiteral("Geburtsmeldung"));
     EXPECT_EQ(rendered, 2);
+    EXPECT_EQ(main.statusBar()->currentMessage(),
+              QStringLiteral("Die PDF-Datei wurde gespeichert: ") + env.path(QStringLiteral("out.pdf")));
     QFile pdf(env.path(QStringLiteral("out.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
@@ -176,4 +184,44 @@ TEST(PrintDialog, PdfWritingReportsPagesAndACancelKeepsTheOldFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(pagesIn(file.readAll()), 3);
+}
+
+// "Drucken..." without a printer that can start: the print does not pass for done. The farmer is
+// told in German and may save the document as a PDF file instead.
+TEST(PrintDialog, APrintThatCannotStartIsSaidAndOffersThePdf)
+{
+    {
+        // Only where no printer is set up, as on this test machine.
+        QPrinter probe;
+        if (probe.isValid() && !probe.printerName().isEmpty())
+            GTEST_SKIP() << "a printer is set up here: " << probe.printerName().toStdString();
+    }
+    test::TestEnv env;
+    const QString pdf = env.path(QStringLiteral("statt.pdf"));
+    QtPrintSeam seam([&](QWidget *, const QString &) { return pdf; });
+    int rendered = 0;
+    const PageRenderer render = [&](PageCanvas &canvas, int copies) {
+        rendered = copies;
+        canvas.text(1.5, 8, QStringLiteral("Bestandsliste"));
+    };
+    const QString question = printFailedText(QString());
+    EXPECT_TRUE(question.startsWith(
+        QStringLiteral("Das Dokument wurde nicht gedruckt. Es ist kein Drucker eingerichtet.")))
+        << question.toStdString();
+    for (const bool savePdf : {false, true}) {
+        SCOPED_TRACE(savePdf);
+        test::ScriptedPrompter prompter;
+        prompter.answer(savePdf ? Prompter::Button::Yes : Prompter::Button::No, question);
+        whenChoiceShows([](PrintChoiceDialog &dialog) {
+            dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
+            whenSystemDialogShows([](QPrintDialog &system) { system.accept(); });
+            dialog.findChild<QPushButton *>(QStringLiteral("printButton"))->click();
+        });
+        EXPECT_EQ(seam.print({QStringLiteral("Bestandsliste"), false, false}, render), savePdf);
+        EXPECT_EQ(prompter.pending(), 0);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().buttons, Prompter::Buttons::YesNo);
+        EXPECT_EQ(QFile::exists(pdf), savePdf);
+        EXPECT_EQ(rendered, savePdf ? 2 : 0);
+    }
 }

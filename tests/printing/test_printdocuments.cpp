@@ -185,8 +185,8 @@ TEST(StockRegisterPrint, ColumnsOfARow)
         BestandRecord r = stockAnimal(QStringLiteral("276000123456789"), QStringLiteral("03.02.2005"), c.sex,
                                       c.arrival, QStringLiteral("10.02.2005"), QStringLiteral("01.12.2026"));
         r.LOM_MUTX = QStringLiteral("276000987654321");
-        r.BNR15_VBX = QStringLiteral("276091234567");
-        r.BNR15_NBX = QStringLiteral("276099999999");
+        r.BNR15_VBX = QStringLiteral("276057660123456");
+        r.BNR15_NBX = QStringLiteral("276055548000010");
         const QStringList entries = stockRegisterEntries({r}, false, QDate(2026, 12, 15));
         RecordingDevice device(true);
         draw(device, true, [&](PageCanvas &canvas) { printStockRegister(canvas, entries, head, 1); });
@@ -201,9 +201,9 @@ TEST(StockRegisterPrint, ColumnsOfARow)
         EXPECT_EQ(byX.value(lx(9)), c.sexText);
         EXPECT_EQ(byX.value(lx(10)), QString::number(c.arrival));
         EXPECT_EQ(byX.value(lx(13.6)), c.showsArrivalDate ? QStringLiteral("10.02.2005") : QString());
-        EXPECT_EQ(byX.value(lx(15.7)), QStringLiteral("276091234567"));
+        EXPECT_EQ(byX.value(lx(15.7)), QStringLiteral("05 766 012 3456"));
         EXPECT_EQ(byX.value(lx(19)), QStringLiteral("01.12.2026"));
-        EXPECT_EQ(byX.value(lx(21.3)), QStringLiteral("276099999999"));
+        EXPECT_EQ(byX.value(lx(21.3)), QStringLiteral("05 554 800 0010"));
         EXPECT_EQ(byX.value(lx(10.9)), QStringLiteral("DE 09 876 54321"));
         EXPECT_EQ(row.first().text, QStringLiteral("1"));
         EXPECT_EQ(row.first().right(), lx(2.4));

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -176,6 +177,9 @@ TEST(HerdChart, TheWindowShowsTheFiguresPrintsAcrossAndSavesAPng)
     EXPECT_EQ(table->item(1, 0)->text(), "11.2026");
     EXPECT_EQ(table->item(1, 1)->text(), "4");
     EXPECT_EQ(table->item(1, 8)->text(), "1");
+    // At its first size the window fits a screen of 768 pixels and shows every column of its table.
+    EXPECT_LE(window.height(), 700);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 
     RecordingPrintSeam seam;
     {

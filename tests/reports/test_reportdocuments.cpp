@@ -552,3 +552,57 @@ TEST(ReportLinks, EarTagOfALink)
         }
     }
 }
+
+// A big document is shown in parts: every part is a document of its own that opens the cut table
+// again with its title and header rows, and the parts together hold every row once, in order.
+TEST(MessageReport, ABigDocumentIsCutIntoWholeParts)
+{
+    ReportFarm farm;
+    QList<ZugangRecord> arrivals;
+    QList<AbgangRecord> departures;
+    for (int i = 0; i < 25; ++i) {
+        ZugangRecord in;
+        in.status = StatusKnown;
+        in.LOM = QStringLiteral("2760001234%1").arg(i, 5, 10, QLatin1Char('0'));
+        in.ZUGA_DAT = QStringLiteral("01.12.2026");
+        arrivals.append(in);
+        AbgangRecord out;
+        out.status = StatusKnown;
+        out.LOM = in.LOM;
+        out.ABGA_DAT = QStringLiteral("05.12.2026");
+        departures.append(out);
+    }
+    farm.write<ZugangRecord>(FarmFile::Zugang15, arrivals);
+    farm.write<AbgangRecord>(FarmFile::Abgang15, departures);
+    MessageReportOptions o = MessageReportOptions::dialogDefaults();
+    o.arrivals = o.departures = true;
+    const QStringList lines = messageReport(farm.files, testBreeds(), o);
+    // The data rows: those that name an animal of the farm.
+    auto rowsOf = [](const QStringList &part) {
+        QStringList rows;
+        for (const QString &line : part) {
+            if (line.startsWith(QStringLiteral("<tr")) && line.contains(QStringLiteral("DE 01 234 0")))
+                rows.append(line);
+        }
+        return rows;
+    };
+
+    EXPECT_EQ(html::documentParts(lines, 1000), QList<QStringList>{lines});
+    const QList<QStringList> parts = html::documentParts(lines, 10);
+    // Fifty animals' rows and a few spacer rows, ten rows a part.
+    ASSERT_GE(parts.size(), 5);
+    QStringList together;
+    for (const QStringList &part : parts) {
+        together.append(rowsOf(part));
+        EXPECT_LE(rowsOf(part).size(), 10);
+        const QString text = html::documentText(part);
+        EXPECT_EQ(text.count(QStringLiteral("<table")), text.count(QStringLiteral("</table>")));
+        EXPECT_EQ(part.first(), lines.first());
+        EXPECT_EQ(part.last(), lines.last());
+    }
+    EXPECT_EQ(together, rowsOf(lines));
+    // The second part goes on with the arrivals under their own heading.
+    EXPECT_TRUE(html::documentText(parts.at(1)).contains(QStringLiteral("Zugänge")));
+    EXPECT_TRUE(html::documentText(parts.at(1)).contains(QStringLiteral("DE 01 234 00010")));
+    EXPECT_FALSE(html::documentText(parts.at(1)).contains(QStringLiteral("DE 01 234 00009")));
+}

@@ -97,6 +97,9 @@ TEST_F(ReportTool, MessageReportIsTheWindowsDocument)
 
     // The report window, given the option dialog's defaults and every kind, loads the same text.
     AppState state;
+    state.appFolder = env.path();
+    state.folderId = 2;
+    state.farmNumber = QStringLiteral("02 345 678 9012");
     state.files = current;
     state.breeds = breeds.entries();
     TMeldungsliste window(state, {});
@@ -104,6 +107,8 @@ TEST_F(ReportTool, MessageReportIsTheWindowsDocument)
     MessageReportOptions defaults = MessageReportOptions::dialogDefaults();
     ASSERT_TRUE(window.ErstelleMeldungsListe(true, true, true, true, true, defaults.from, defaults.to));
     EXPECT_EQ(QString::fromUtf8(all.out), html::documentText(window.reportLines()));
+    // It names the farm, on screen and on paper.
+    EXPECT_TRUE(all.out.contains("Betrieb: Hof Brandt (02 345 678 9012)"));
     EXPECT_TRUE(all.out.contains("DE 01 234 56789"));
     EXPECT_FALSE(all.out.contains("DE 05 766 01234</a></font></td><td bgcolor=\"#FFFFFF\"><font size=\"1\" "
                                   "face=\"MS Sans Serif\">01.10.1999"));
@@ -119,6 +124,7 @@ TEST_F(ReportTool, MessageReportIsTheWindowsDocument)
     o.births = true;
     o.from = QDateTime(QDate(1999, 9, 30), QTime(20, 50, 34));
     o.to = QDateTime(QDate(2026, 12, 14), QTime(20, 51, 5));
+    o.farm = QStringLiteral("Hof Brandt (02 345 678 9012)");
     EXPECT_EQ(QString::fromUtf8(part.out), html::documentText(messageReport(current, breeds, o)));
     EXPECT_TRUE(part.out.contains("DE 05 766 01234"));
     EXPECT_FALSE(part.out.contains("Zug\xc3\xa4nge"));

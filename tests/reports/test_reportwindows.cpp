@@ -36,6 +36,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace bovalo;
 using namespace bovalo::test;
 
@@ -98,9 +100,13 @@ TEST(ReportWindow, OptionDialogDefaultsAndTheReportItStarts)
     // Picking another day keeps the time of day.
     dialog.DateTimePicker2->setDate(QDate(2020, 3, 1));
     EXPECT_EQ(dialog.DateTimePicker2->value(), QDateTime(QDate(2020, 3, 1), QTime(20, 50, 34)));
-    // Typing is not taken.
-    QTest::keyClicks(dialog.DateTimePicker2, QStringLiteral("7"));
-    EXPECT_EQ(dialog.DateTimePicker2->date(), QDate(2020, 3, 1));
+    // A date is typed as in every other dialog, and keeps the time of day too.
+    dialog.DateTimePicker2->setFocus();
+    dialog.DateTimePicker2->selectAll();
+    QTest::keyClicks(dialog.DateTimePicker2, QStringLiteral("07.04.2021"));
+    EXPECT_EQ(dialog.DateTimePicker2->date(), QDate(2021, 4, 7));
+    EXPECT_EQ(dialog.DateTimePicker2->value(), QDateTime(QDate(2021, 4, 7), QTime(20, 50, 34)));
+    dialog.DateTimePicker2->setDate(QDate(2020, 3, 1));
 
     dialog.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
     dialog.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
@@ -526,4 +532,50 @@ TEST(SearchWindows, BlankTextShowsAnEmptyResultAndAFailedReadNone)
     EXPECT_EQ(rows, (QList<int>{0, 0, 1})); // no result window after the failed read
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().kind, Prompter::Kind::Error);
+}
+
+// A report of thousands of rows is shown a part at a time, with the way to the next and back; the
+// window's lines, which printing and the PDF take, hold every row.
+TEST(ReportWindow, ABigReportIsShownInParts)
+{
+    WindowFarm w;
+    QList<ZugangRecord> arrivals;
+    for (int i = 0; i < 2 * TMeldungsliste::rowsPerPart + 500; ++i) {
+        ZugangRecord in;
+        in.status = StatusKnown;
+        in.LOM = QStringLiteral("276000123%1").arg(i, 6, 10, QLatin1Char('0'));
+        in.ZUGA_DAT = QStringLiteral("01.12.2026");
+        arrivals.append(in);
+    }
+    w.farm.write<ZugangRecord>(FarmFile::Zugang15, arrivals);
+    TMeldungsliste reports(w.state, {});
+    QStringList seen;
+    reports.setShowModal([&](QDialog &) {
+        EXPECT_FALSE(reports.partLabel->isHidden());
+        seen.append(reports.partLabel->text());
+        EXPECT_FALSE(reports.previousPartButton->isEnabled());
+        EXPECT_TRUE(reports.HTMLViewer1->toPlainText().contains(QStringLiteral("DE 01 230 00000")));
+        EXPECT_FALSE(reports.HTMLViewer1->toPlainText().contains(QStringLiteral("DE 01 230 02000")));
+        reports.nextPartButton->click();
+        seen.append(reports.partLabel->text());
+        EXPECT_TRUE(reports.HTMLViewer1->toPlainText().contains(QStringLiteral("Zugänge")));
+        EXPECT_TRUE(reports.HTMLViewer1->toPlainText().contains(QStringLiteral("DE 01 230 02000")));
+        reports.nextPartButton->click();
+        seen.append(reports.partLabel->text());
+        EXPECT_FALSE(reports.nextPartButton->isEnabled());
+        reports.previousPartButton->click();
+        seen.append(reports.partLabel->text());
+    });
+    const MessageReportOptions o = MessageReportOptions::dialogDefaults();
+    ASSERT_TRUE(reports.ErstelleMeldungsListe(false, false, true, false, false, o.from, o.to));
+    EXPECT_EQ(seen, (QStringList{"Teil 1 von 3", "Teil 2 von 3", "Teil 3 von 3", "Teil 2 von 3"}));
+    const QStringList lines = reports.reportLines();
+    EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(),
+                            [](const QString &line) { return line.contains(QStringLiteral("DE 01 230 0")); }),
+              arrivals.size());
+
+    // A small report is one part, without the way through parts.
+    writeBirths(w.farm);
+    reports.setShowModal([&](QDialog &) { EXPECT_TRUE(reports.partLabel->isHidden()); });
+    ASSERT_TRUE(reports.ErstelleMeldungsListe(true, false, false, false, false, o.from, o.to));
 }

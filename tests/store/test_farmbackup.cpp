@@ -160,12 +160,16 @@ TEST_F(FarmBackup, EachBackupNamesItsMomentCauseAndSize)
 {
     const BackupCause causes[] = {BackupCause::Manual, BackupCause::Takeover, BackupCause::Import,
                                   BackupCause::Rebooking, BackupCause::BeforeRestore};
-    for (BackupCause cause : causes)
+    int n = 0;
+    for (BackupCause cause : causes) {
+        // Each saves another state of the farm: an unchanged one is not saved twice.
+        env.writeFile("inst/DATEN/1/NOTIZ.TXT", QByteArray::number(++n));
         backupFarm(app, 1, cause);
+    }
     const QList<BackupInfo> backups = listBackups(app, 1);
     ASSERT_EQ(backups.size(), 5);
-    const QStringList texts = {"Vor Wiederherstellung", "Umbuchung", "Import", "Übernahme der Registerdaten",
-                               "Manuelle Sicherung"};
+    const QStringList texts = {"Vor Wiederherstellung", "Umbuchung", "Import",
+                               "Stand vor der Übernahme der Registerdaten", "Manuelle Sicherung"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(backupCauseText(backups[i].cause), texts[i]);
@@ -203,6 +207,29 @@ TEST_F(FarmBackup, TheNewestTwentyAreKept)
     EXPECT_EQ(same.at(1), same.at(0).chopped(4) + "_01.zip");
     EXPECT_EQ(same.at(2), same.at(0).chopped(4) + "_02.zip");
     EXPECT_EQ(archiveNames().mid(backupsKept - 3), same);
+}
+
+// A takeover whose commit fails is retried by every start and saves the farm each time: the same
+// state is kept once, so twenty-five retries push no earlier backup out. A changed farm is saved
+// anew, and a backup the user asks for is always made.
+TEST_F(FarmBackup, AnUnchangedFarmIsSavedOnceByTheSteps)
+{
+    const QString first = backupFarm(app, 1, BackupCause::Import);
+    changeFarm();
+    const QString retried = backupFarm(app, 1, BackupCause::Takeover);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(QFileInfo(backupFarm(app, 1, BackupCause::Takeover)).absoluteFilePath(),
+                  QFileInfo(retried).absoluteFilePath());
+    QList<BackupInfo> backups = listBackups(app, 1);
+    ASSERT_EQ(backups.size(), 2);
+    EXPECT_EQ(backups[0].path, QFileInfo(retried).absoluteFilePath());
+    EXPECT_EQ(backups[1].path, QFileInfo(first).absoluteFilePath());
+
+    backupFarm(app, 1, BackupCause::Manual);
+    EXPECT_EQ(listBackups(app, 1).size(), 3);
+    RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14)).rebuild({});
+    backupFarm(app, 1, BackupCause::Rebooking);
+    EXPECT_EQ(listBackups(app, 1).size(), 4);
 }
 
 TEST_F(FarmBackup, ARestoreUnderAHeldLockIsRefused)

@@ -100,8 +100,10 @@ TEST(FarmCheck, ImpossibleValuesAreNamedByFileRecordAndField)
     badDate.ZUGA_DAT = QStringLiteral("31.02.2020");
     AbgangRecord control;
     control.LOM = QString::fromLatin1("\x01\x02\x03\x04\x05\x06");
+    TodRecord killed; // 3, a killing, is a death kind of the register
+    killed.TOD_ART = 3;
     TodRecord death;
-    death.TOD_ART = 3;
+    death.TOD_ART = 4;
     SchlachtungRecord slaughter;
     slaughter.SCHL_KAT = -2;
     BestandRecord animal;
@@ -133,7 +135,8 @@ TEST(FarmCheck, ImpossibleValuesAreNamedByFileRecordAndField)
         // errorText of an arrival or death lies at offset 65 and holds at most 80 characters.
         {FarmFile::Tod14, withByte(TodRecord{}, 65, char(200)),
          "DATEN/1/TOD14.DAT, Satz 1: errorText gibt 200 Zeichen an, Platz ist für 80"},
-        {FarmFile::Tod15, bytesOf(death), "DATEN/1/TOD15.DAT, Satz 1: TOD_ART 3 ist kein zulässiger Wert"},
+        {FarmFile::Tod15, bytesOf(killed) + bytesOf(death),
+         "DATEN/1/TOD15.DAT, Satz 2: TOD_ART 4 ist kein zulässiger Wert"},
         {FarmFile::Schlachtung14, bytesOf(slaughter),
          "DATEN/1/SCHLACHTUN14.DAT, Satz 1: SCHL_KAT -2 ist kein zulässiger Wert"},
         {FarmFile::Bestand14, bytesOf(animal),

@@ -55,7 +55,8 @@ TEST(ValueTexts, StatusAndDeathKind)
         EXPECT_EQ(valuetext::openStatus(status), "wird gesendet") << status;
     EXPECT_EQ(valuetext::deathKind(0), "keine Angaben");
     EXPECT_EQ(valuetext::deathKind(2), "Hausschlachtung");
-    EXPECT_EQ(valuetext::deathKind(3), QString());
+    EXPECT_EQ(valuetext::deathKind(3), "Tötung");
+    EXPECT_EQ(valuetext::deathKind(4), QString());
     EXPECT_EQ(valuetext::whereaboutsEnd(61), "Tod (Verendung)");
     EXPECT_EQ(valuetext::whereaboutsEnd(6), QString());
     EXPECT_EQ(valuetext::farmHolder(1), "Viehhändler");

@@ -4,6 +4,7 @@
 #include "common/progress.h"
 #include "store/csvtable.h"
 #include "store/farmcommit.h"
+#include "store/valuetexts.h"
 #include "transfer/import.h"
 #include "transferfixture.h"
 
@@ -67,10 +68,23 @@ TEST(ImportRules, CodedColumns)
         const char *allowed;
         int code;
     } cases[] = {
-        {"1", "01", 1},    {" 1 ", "01", 1},   {"01", "01", 1},        {"2", "01", 0},
-        {"", "012", 0},    {"2", "012", 2},    {"12", "012", 0},       {"x", "012", 0},
-        {"4", "01234", 4}, {"34", "01234", 0}, {"9", "0123456789", 9}, {"10", "0123456789", 0},
-        {"-1", "012", 0},  {"0 2", "012", 0},
+        {"1", "01", 1},
+        {" 1 ", "01", 1},
+        {"01", "01", 1},
+        {"2", "01", 0},
+        {"", "012", 0},
+        {"2", "012", 2},
+        {"12", "012", 0},
+        {"x", "012", 0},
+        {"4", "01234", 4},
+        {"34", "01234", 0},
+        {"9", "0123456789", 9},
+        {"10", "0123456789", 0},
+        {"-1", "012", 0},
+        {"0 2", "012", 0},
+        // TOD_ART: 3 is a killing.
+        {"3", valuetext::deathKindDigits, 3},
+        {"4", valuetext::deathKindDigits, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(importCode(QString::fromLatin1(c.value), QString::fromLatin1(c.allowed)), c.code)
@@ -135,6 +149,25 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
     EXPECT_EQ(arrival.ZUGA_DAT, QStringLiteral("02.12.2026"));
 }
 
+// A kept last line that had no line end gets one, and a CR it ended with becomes part of that end,
+// so the table reader reads the line as before.
+TEST(ImportRules, ARewriteEndsAnUnendedLastLineAsTheReaderReadIt)
+{
+    const struct {
+        QByteArray content;
+        QByteArray rest;
+    } cases[] = {
+        {"BNR15;LOM\r\n1;A\r", "BNR15;LOM\r\n1;A\r\n"},
+        {"BNR15;LOM\n1;A", "BNR15;LOM\n1;A\r\n"},
+        {"BNR15;LOM\r", "BNR15;LOM\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        EXPECT_EQ(remainingImportContent(c.content, c.content.count('\n') > 0 ? QList<int>{0} : QList<int>{}),
+                  c.rest);
+    }
+}
+
 using ImportFilesTest = TransferTest;
 
 TEST_F(ImportFilesTest, AFileOfTwoFarmsKeepsOnlyTheOtherFarmsRows)
@@ -151,10 +184,11 @@ TEST_F(ImportFilesTest, AFileOfTwoFarmsKeepsOnlyTheOtherFarmsRows)
     EXPECT_EQ(handler.rows.first().kind, ImportKind::Arrivals);
     EXPECT_EQ(handler.rows.first().lomDisplay(), QStringLiteral("DE 05 612 34567"));
     EXPECT_EQ(handler.questions, QStringList{QStringLiteral("Weidlon für Windows")});
+    // The other program's lines, as it wrote them.
     EXPECT_EQ(importFile("Weidlon/Zugang.in"),
-              "Satzart;BNR15;LOM;ZUGA_DAT;Herkunft;\r\n"
-              "Z;276 05 766 012 3456;DE 01 234 56789;01.12.2026;Hof M\xfcller;\r\n"
-              "Z;05 766 012 3456;DE 08 000 00001;03.12.2026;;\r\n");
+              "Satzart;BNR15;LOM;ZUGA_DAT;Herkunft\r\n"
+              "Z;276 05 766 012 3456;DE 01 234 56789;01.12.2026;Hof M\xfcller\r\n"
+              "Z;05 766 012 3456;DE 08 000 00001;03.12.2026\r\n");
 }
 
 // Each import file is a stage of its rows; its last row is reported. A file is committed as a
@@ -201,9 +235,9 @@ TEST_F(ImportFilesTest, KeptRowsStayWithTheOtherFarmsRows)
         return row.row == 2 ? ImportHandler::Outcome::Kept : ImportHandler::Outcome::Stored;
     };
     EXPECT_EQ(importMessageFiles(state, handler).kept, 1);
-    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "BNR15;LOM;ABGA_DAT;\r\n"
-                                               "276 05 766 012 3456;DE 01 234 56789;01.12.2026;\r\n"
-                                               "276012345678901;DE 01 234 56789;01.12.2026;\r\n");
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "BNR15;LOM;ABGA_DAT\r\n"
+                                               "276 05 766 012 3456;DE 01 234 56789;01.12.2026\r\n"
+                                               "276012345678901;DE 01 234 56789;01.12.2026\r\n");
 }
 
 TEST_F(ImportFilesTest, NoLeavesEveryFileOfTheSourceAndTheOtherSourceIsStillAsked)
@@ -286,9 +320,10 @@ TEST_F(ImportFilesTest, AFailureLeavesTheFileAsItWas)
     EXPECT_EQ(importFile("Weidlon/Zugang.in"), cp1252::encode(content));
 }
 
-// Rows of other farms and kept rows come back with every cell they had, also cells beyond the
-// header's columns, each cell byte for byte (Windows-1252 bytes, even ones without a character).
-TEST_F(ImportFilesTest, ARewriteKeepsEveryCellOfTheRowsItLeaves)
+// Rows of other farms and kept rows come back as the other program wrote them: every cell, also
+// cells beyond the header's columns, byte for byte (Windows-1252 bytes, even ones without a
+// character), with their line ends; nothing is added.
+TEST_F(ImportFilesTest, ARewriteKeepsTheLinesOfTheRowsItLeaves)
 {
     const QByteArray content = "BNR15;LOM;ABGA_DAT\r\n"
                                "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte\r\n"
@@ -305,14 +340,30 @@ TEST_F(ImportFilesTest, ARewriteKeepsEveryCellOfTheRowsItLeaves)
     EXPECT_EQ(summary.stored, 1);
     EXPECT_EQ(summary.kept, 1);
     EXPECT_EQ(importFile("Weidlon/Abgang.in"),
-              QByteArray("BNR15;LOM;ABGA_DAT;\r\n"
-                         "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte;\r\n"
-                         "276012345678901;DE 08 000 00001;03.12.2026;bleibt;x;\r\n"
-                         "276 05 766 012 3456;DE 09 134 56789;;\r\n"));
+              QByteArray("BNR15;LOM;ABGA_DAT\r\n"
+                         "276 05 766 012 3456;DE 01 234 56789;01.12.2026;Notiz \xe4\x81;;letzte\r\n"
+                         "276012345678901;DE 08 000 00001;03.12.2026;bleibt;x\n"
+                         "276 05 766 012 3456;DE 09 134 56789\r\n"));
 }
 
 // An import file that is a symbolic link, or lies outside the installation through a linked
 // folder, is never read nor rewritten; the import says so and goes on with the other files.
+// A file without the farm number column (an export file dropped into the import folder) cannot be
+// given to any farm: it is named with the reason, stays untouched, and the other files go on.
+TEST_F(ImportFilesTest, AFileWithoutTheFarmNumberColumnIsNamed)
+{
+    const QString exported = "LOM;ZUGA_DAT\r\nDE 01 234 56789;01.12.2026\r\n";
+    dropFile("Weidlon/Zugang.in", exported);
+    dropFile("Weidlon/Abgang.in", rowsOf("BNR15;LOM;ABGA_DAT", {ours}));
+    RecordingHandler handler;
+    const ImportSummary summary = importMessageFiles(state, handler);
+    EXPECT_EQ(summary.stored, 1);
+    EXPECT_EQ(summary.refused,
+              QStringList{"Die Importdatei Weidlon/Zugang.in wird nicht eingelesen: ihr fehlt "
+                          "die Spalte BNR15 mit der Betriebsnummer."});
+    EXPECT_EQ(importFile("Weidlon/Zugang.in"), cp1252::encode(exported));
+}
+
 TEST_F(ImportFilesTest, SymbolicLinksAreRefused)
 {
     const QByteArray outside = cp1252::encode(rowsOf("BNR15;LOM;ZUGA_DAT", {ours, theirs}));

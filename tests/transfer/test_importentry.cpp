@@ -56,8 +56,9 @@ TEST_F(UnattendedImportTest, RowsThatPassEveryCheckAreStoredTheOthersStay)
             "stored: Weidlon/Abgang.in, row 1, DE 09 134 56789",
             "left: Weidlon/Abgang.in, row 2, DE 05 612 34567: Es befindet sich kein Tier mit dieser "
             "Ohrmarke im Bestand !",
-            "left: Holdi/Tod.in, row 1, DE 09 134 56789: Für diese Ohrmarke liegt bereits eine "
-            "Abgangsmeldung vor !",
+            // The departure stored a moment before takes the animal away: it is no longer on the farm.
+            "left: Holdi/Tod.in, row 1, DE 09 134 56789: Es befindet sich kein Tier mit dieser Ohrmarke im "
+            "Bestand !",
         }));
 
     const QList<GeburtRecord> births = stored<GeburtRecord>(FarmFile::Geburt14);
@@ -78,7 +79,7 @@ TEST_F(UnattendedImportTest, RowsThatPassEveryCheckAreStoredTheOthersStay)
 
     // What stayed is what a later import (after the user corrected the data) finds again.
     EXPECT_EQ(importFile("Weidlon/Abgang.in"),
-              "BNR15;LOM;ABGA_DAT;\r\n012345678901;DE 05 612 34567;10.12.2026;\r\n");
+              "BNR15;LOM;ABGA_DAT\r\n012345678901;DE 05 612 34567;10.12.2026\r\n");
     EXPECT_EQ(importFile("Weidlon/Geburt.in").count("\r\n"), 5);
     EXPECT_TRUE(importFileExists("Holdi/Tod.in"));
 }
@@ -97,6 +98,8 @@ protected:
     void prepare()
     {
         QFile::remove(commitJournalPath(folder()));
+        // Each round saves the farm as the first did: an unchanged farm is not saved twice.
+        QDir(folder() + "/DATEN/Sicherung").removeRecursively();
         for (const QString &dir : {farmFolder(1), folder() + "/DATEN", folder() + "/Import/Weidlon"}) {
             for (const QString &name : QDir(dir).entryList({"*.NEW"}, QDir::Files))
                 QFile::remove(dir + "/" + name);

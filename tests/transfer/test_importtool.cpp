@@ -23,9 +23,9 @@ TEST_F(ImportToolTest, ImportsWithoutWindowsAndReportsEveryRow)
                              "left: Weidlon/Abgang.in, row 2, DE 05 612 34567: Es befindet sich kein "
                              "Tier mit dieser Ohrmarke im Bestand !\n"));
     EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
-    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "lom;Abga_Dat;Grund;bnr15;\r\n"
-                                               "DE 05 612 34567;10.12.2026;;276012345678901;\r\n"
-                                               "DE 05 612 34567;10.12.2026;Verkauf;276057660123456;\r\n");
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"), "lom;Abga_Dat;Grund;bnr15\r\n"
+                                               "DE 05 612 34567;10.12.2026;;276012345678901\r\n"
+                                               "DE 05 612 34567;10.12.2026;Verkauf;276057660123456\r\n");
 
     // The other farm's row, imported for that farm; nothing is left, so the status is 0.
     const ToolRun other = runTool(folder(), {"import", "--farm", "05 766 012 3456"});
@@ -33,7 +33,7 @@ TEST_F(ImportToolTest, ImportsWithoutWindowsAndReportsEveryRow)
     EXPECT_EQ(other.out, QStringLiteral("stored: Weidlon/Abgang.in, row 2, DE 05 612 34567\n"));
     EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14, 2).size(), 1);
     EXPECT_EQ(importFile("Weidlon/Abgang.in"),
-              "lom;Abga_Dat;Grund;bnr15;\r\nDE 05 612 34567;10.12.2026;;276012345678901;\r\n");
+              "lom;Abga_Dat;Grund;bnr15\r\nDE 05 612 34567;10.12.2026;;276012345678901\r\n");
 }
 
 TEST_F(ImportToolTest, NothingToImportAndWrongCommandLines)
@@ -82,7 +82,7 @@ TEST_F(ImportToolTest, KilledAtEveryWritePointAndRunAgainStoresEachRowOnce)
     dropFile("Holdi/Tod.in", "BNR15;LOM;TOD_DAT;TOD_ART\r\n276012345678901;DE 05 612 34567;11.12.2026;1\r\n");
     const QString start = env.path(QStringLiteral("start"));
     copyTree(folder(), start);
-    const QByteArray otherFarmsRow = "276057660123456;DE 05 612 34567;10.12.2026;Verkauf;extra;\r\n";
+    const QByteArray otherFarmsRow = "276057660123456;DE 05 612 34567;10.12.2026;Verkauf;extra\r\n";
     int killed = 0;
     for (int n = 1; n < 100; ++n) {
         SCOPED_TRACE("killed at write point " + std::to_string(n));
@@ -97,7 +97,7 @@ TEST_F(ImportToolTest, KilledAtEveryWritePointAndRunAgainStoresEachRowOnce)
         EXPECT_EQ(departures.at(0).ABGA_DAT, QStringLiteral("10.12.2026"));
         EXPECT_EQ(stored<TodRecord>(FarmFile::Tod14).size(), 1);
         EXPECT_EQ(importFile("Weidlon/Abgang.in"),
-                  QByteArray("BNR15;LOM;ABGA_DAT;Grund;\r\n") + otherFarmsRow);
+                  QByteArray("BNR15;LOM;ABGA_DAT;Grund\r\n") + otherFarmsRow);
         EXPECT_FALSE(importFileExists("Holdi/Tod.in"));
     }
     EXPECT_GE(killed, 8);

@@ -1,7 +1,12 @@
+#include "common/progresswindow.h"
+#include "common/qtprompter.h"
+#include "progresswatch.h"
 #include "transfer/importwindows.h"
 #include "transferfixture.h"
 
 #include <QDateEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 using namespace bovalo;
@@ -97,4 +102,50 @@ TEST_F(ImportWindowTest, AnIoErrorIsShownAndKeepsTheRowsNotStored)
     EXPECT_EQ(importSilently(state, nullptr), 0);
     EXPECT_EQ(prompter.messages().last().kind, Prompter::Kind::Error);
     EXPECT_TRUE(importFile("Weidlon/Zugang.in").contains("DE 05 612 34567"));
+}
+
+// The question comes from the real message box while the import's progress stage is in place; the
+// user reads it for longer than the progress dialog waits before it shows, then clicks "Ja". The
+// progress dialog must not come up over the question, and the click must reach it.
+TEST_F(ImportWindowTest, TheImportQuestionCanBeAnsweredWhileTheProgressStageWaits)
+{
+    dropFile("Weidlon/Zugang.in", "BNR15;LOM;ZUGA_DAT\r\n276012345678901;DE 05 612 34567;01.12.2026\r\n");
+    QtPrompter boxes;
+    Prompter::install(&boxes);
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    window.activateWindow();
+
+    const int readingMs = ProgressWindow::showAfter() + 400;
+    QString asked;
+    bool progressOverQuestion = true;
+    whenModal<QMessageBox>([&](QMessageBox &box) {
+        asked = box.text();
+        QElapsedTimer reading;
+        reading.start();
+        while (reading.elapsed() < readingMs)
+            QTest::qWait(20);
+        progressOverQuestion = ProgressDialogWatch::anyVisible() || QApplication::activeModalWidget() != &box;
+        QAbstractButton *yes = nullptr;
+        for (QAbstractButton *button : box.buttons()) {
+            if (button->text() == QStringLiteral("Ja"))
+                yes = button;
+        }
+        ASSERT_NE(yes, nullptr);
+        // Through the window system, as a user's click: a blocked box does not get it.
+        QTest::mouseClick(yes, Qt::LeftButton);
+        if (box.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            box.reject();
+        }
+    });
+    const int imported = importSilently(state, &window);
+    Prompter::install(&prompter);
+
+    EXPECT_EQ(asked.replace(QChar(0x00a0), QLatin1Char(' ')), weidlonQuestion);
+    EXPECT_FALSE(progressOverQuestion);
+    EXPECT_EQ(imported, 1);
+    EXPECT_EQ(stored<ZugangRecord>(FarmFile::Zugang14).size(), 1);
+    EXPECT_FALSE(importFileExists("Weidlon/Zugang.in"));
 }

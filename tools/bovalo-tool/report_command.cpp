@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "printing/printsource.h"
 #include "reports/animaldocuments.h"
 #include "reports/consistency.h"
 #include "reports/htmlreport.h"
@@ -99,7 +100,11 @@ static int runReport(const QStringList &arguments, Streams streams)
         if (!options)
             return usage.error(streams.err, error);
         build = [options](const AppState &state) {
-            return messageReport(state.files, BreedList::fromEntries(state.breeds), *options);
+            MessageReportOptions named = *options;
+            const BetriebRecord farm = currentFarmRecord(state);
+            if (!farm.NAME.trimmed().isEmpty() || !farm.BNR15.trimmed().isEmpty())
+                named.farm = farmHeaderText(farm).trimmed();
+            return messageReport(state.files, BreedList::fromEntries(state.breeds), named);
         };
     } else if (report == QLatin1String("group")) {
         if (args.size() != 1)

@@ -22,14 +22,18 @@ namespace bovalo::tool
 namespace
 {
 
-const Usage usage{"sync", "usage: bovalo-tool sync [--farm NUMBER] [--test] [--timeout SECONDS]\n"
-                          "       bovalo-tool sync --scheduled [--timeout SECONDS]\n"};
+const Usage usage{"sync",
+                  "usage: bovalo-tool sync [--farm NUMBER] [--test] [--timeout SECONDS] [--wait SECONDS]\n"
+                  "       bovalo-tool sync --scheduled [--timeout SECONDS]\n"};
+
+// How long the evening run waits for a window or a command that is writing the farm just then.
+constexpr int scheduledLockWaitSeconds = 600;
 
 // One exchange of one farm: the same steps as the send window. The PIN comes from the farm record,
 // or as one line from standard input when none is stored (and the run is not a scheduled one).
 // Prints the status lines and the register's verdicts; returns 0 only when the run succeeded,
 // every answer was taken over and no message was refused.
-int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, Streams streams)
+int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, int lockWaitSeconds, Streams streams)
 {
     if (registerClient(state.programFolder, state.batchDir) == RegisterClient::TrainingRegister)
         streams.out << QString::fromUtf8(trainingRegisterNotice) << "\n";
@@ -37,6 +41,7 @@ int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, Streams str
     NoDialUpMonitor monitor;
     BatchRun run(state, process, monitor);
     run.setLockOwner(QStringLiteral("bovalo-tool sync"));
+    run.setLockWait(lockWaitSeconds * 1000);
     QObject::connect(&run, &BatchRun::statusChanged, [&streams](const QString &text) {
         streams.out << text << "\n";
         streams.out.flush();
@@ -75,6 +80,9 @@ int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, Streams str
             streams.out << "abgelehnt: " << line << "\n";
             result = 1;
         }
+        // Refused before and not corrected: named, but no verdict of this run.
+        for (const QString &line : done.report.waiting)
+            streams.out << "noch abgelehnt: " << line << "\n";
         for (const QString &line : done.report.resend) {
             streams.out << "erneut senden: " << line << "\n";
             result = 1;
@@ -148,7 +156,8 @@ int syncScheduled(int timeoutSeconds, Streams streams)
             int code = 1;
             try {
                 AppState state = openInstallation(folder, farm.BNR15);
-                code = syncFarm(state, false, timeoutSeconds, Streams{streams.in, streams.out, errorLines});
+                code = syncFarm(state, false, timeoutSeconds, scheduledLockWaitSeconds,
+                                Streams{streams.in, streams.out, errorLines});
             } catch (const IoError &error) {
                 errorLines << error.message() << "\n";
             }
@@ -203,8 +212,18 @@ static int runSync(const QStringList &arguments, Streams streams)
         if (!ok || timeoutSeconds <= 0)
             return usage.error(streams.err, QStringLiteral("--timeout needs a number of seconds"));
     }
+    const std::optional<QString> waitText = takeOption(args, QStringLiteral("--wait"));
+    if (!waitText)
+        return usage.error(streams.err, QStringLiteral("--wait needs a number of seconds"));
+    int waitSeconds = 0;
+    if (!waitText->isEmpty()) {
+        bool ok = false;
+        waitSeconds = waitText->toInt(&ok);
+        if (!ok || waitSeconds < 0)
+            return usage.error(streams.err, QStringLiteral("--wait needs a number of seconds"));
+    }
     if (scheduled) {
-        if (testMode || !args.isEmpty())
+        if (testMode || !waitText->isEmpty() || !args.isEmpty())
             return usage.error(streams.err,
                                QStringLiteral("--scheduled takes every farm with a PIN, in earnest"));
         return syncScheduled(timeoutSeconds, streams);
@@ -216,11 +235,11 @@ static int runSync(const QStringList &arguments, Streams streams)
     if (!args.isEmpty())
         return usage.error(streams.err, QStringLiteral("unknown argument %1").arg(args.first()));
     state->testMode = testMode;
-    return syncFarm(*state, true, timeoutSeconds, streams);
+    return syncFarm(*state, true, timeoutSeconds, waitSeconds, streams);
 }
 
 BOVALO_TOOL_COMMAND("sync",
-                    "sync [--farm NUMBER] [--test] [--timeout SECONDS]\n"
+                    "sync [--farm NUMBER] [--test] [--timeout SECONDS] [--wait SECONDS]\n"
                     "sync --scheduled [--timeout SECONDS]    every farm with a stored PIN (the daily timer)",
                     runSync);
 

@@ -8,8 +8,10 @@ import HitUpros.Text;
 import HitUpros.Verdict;
 import java.io.BufferedReader;
 import java.io.ByteArrayOutputStream;
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStreamReader;
+import java.io.OutputStream;
 import java.nio.charset.Charset;
 import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
@@ -35,8 +37,10 @@ import java.util.Set;
  * A batch client for the simulated register. Started like the register's own client, with the batch
  * directory as working directory and the configuration file as argument, optionally followed by
  * "Set/Key=Value" arguments that set values for this run; it checks the configuration, logs in, runs the
- * sets from STARTSET to SETCOUNT and leaves per set the answer, log, accepted and refused files. The
- * protocol file appears only when the run is over: it is written under another name and renamed at the end.
+ * sets from STARTSET to SETCOUNT and leaves per set the answer, log, accepted and refused files as the set
+ * ends. The protocol file appears only when the run is over (it is written under another name and renamed
+ * at the end), or, with "protocol-live" in the register's faults.txt, is created at the start and grows
+ * line by line as the run goes, as the register's own client writes it.
  */
 public final class HitBatchMain {
     private static final String VERSION = "1.1";
@@ -78,6 +82,8 @@ public final class HitBatchMain {
     }
 
     private final List<String> protocol = new ArrayList<>();
+    /** The protocol file while it is written as the run goes; null when it is renamed into place at the end. */
+    private OutputStream liveProtocol;
     private SafePaths paths;
     private IniFile ini;
     private Faults faults = new Faults();
@@ -90,7 +96,27 @@ public final class HitBatchMain {
     }
 
     private void proto(String line) {
-        protocol.add(LocalTime.now().format(DateTimeFormatter.ofPattern("HH:mm:ss")) + " " + line);
+        String stamped = LocalTime.now().format(DateTimeFormatter.ofPattern("HH:mm:ss")) + " " + line;
+        protocol.add(stamped);
+        if (liveProtocol != null)
+            appendLive(Collections.singletonList(stamped));
+    }
+
+    /** Appends lines to the protocol written as the run goes, each one on disk before the run goes on. */
+    private void appendLive(List<String> lines) {
+        try {
+            liveProtocol.write(encode(lines));
+            liveProtocol.flush();
+        } catch (IOException e) {
+            System.err.println("HitBatch: Protokoll nicht geschrieben: " + e.getMessage());
+        }
+    }
+
+    /** Creates the protocol file (PROTOAPPEND=1: opens it for appending) and writes the lines so far. */
+    private void openLiveProtocol(Path file, boolean append) throws IOException {
+        Files.createDirectories(file.getParent());
+        liveProtocol = new FileOutputStream(file.toFile(), append);
+        appendLive(protocol);
     }
 
     int run(String[] args) {
@@ -121,16 +147,24 @@ public final class HitBatchMain {
                     proto("FEHLER: Protokolldatei " + protoName + " nicht zulässig, es gilt proto.hit");
             }
             append = ini.get("GLOBAL", "PROTOAPPEND").equals("1");
+            boolean testSystem = ini.get("GLOBAL", "PRIMARYPORT").equals("2223");
+            Path store = storeFolder(workDir, testSystem);
+            faults = Faults.load(store);
+            if (faults.has(Faults.Kind.PROTOCOL_LIVE))
+                openLiveProtocol(protoFile, append);
             if (!checkIni())
                 return 2;
-            exit = session(workDir);
+            exit = session(testSystem, store);
         } catch (IOException | RuntimeException e) {
             proto("FEHLER: " + e.getMessage());
         } finally {
             if (register != null)
                 register.close();
             proto(exit == 0 ? "Ende der Verarbeitung" : "Ende der Verarbeitung mit Fehlern");
-            writeProtocol(protoFile, append);
+            if (liveProtocol != null)
+                closeLiveProtocol();
+            else
+                writeProtocol(protoFile, append);
         }
         return exit;
     }
@@ -202,11 +236,8 @@ public final class HitBatchMain {
         return complete;
     }
 
-    private int session(Path workDir) throws IOException {
-        boolean testSystem = ini.get("GLOBAL", "PRIMARYPORT").equals("2223");
-        Path store = storeFolder(workDir, testSystem);
+    private int session(boolean testSystem, Path store) throws IOException {
         proto("Verbindung zum " + (testSystem ? "Testsystem" : "Register") + " (Simulation), Daten in " + store);
-        faults = Faults.load(store);
         if (faults.has(Faults.Kind.HANG)) {
             // Stands for a client stuck in the network: it never ends by itself.
             while (true) {
@@ -247,7 +278,8 @@ public final class HitBatchMain {
 
         int setCount = Math.min(ini.getInt("GLOBAL", "SETCOUNT", 0), 999);
         int first = Math.max(ini.getInt("GLOBAL", "STARTSET", 1), 1);
-        register.expectArrivals(runArrivals(first, setCount));
+        // The register judges every line in the order it gets it; nothing of a later set counts for an
+        // earlier one.
         boolean allWritten = true;
         for (int n = first; n <= setCount; ++n) {
             try {
@@ -260,49 +292,6 @@ public final class HitBatchMain {
             register.save();
         }
         return allWritten ? 0 : 1;
-    }
-
-    /** The arrival lines of every arrival set of the run, by column name. */
-    private List<Map<String, String>> runArrivals(int first, int setCount) {
-        List<Map<String, String>> result = new ArrayList<>();
-        for (int n = first; n <= setCount; ++n) {
-            String section = "SET-" + n;
-            if (!ini.hasSection(section) || !ini.get(section, "COMMAND").equals("*")
-                    || Movement.Kind.of(ini.get(section, "MELDUNG")) != Movement.Kind.ZUGANG
-                    || willNotBeProcessed(ini.get(section, "OUFILE")))
-                continue;
-            Path in = paths.resolve(ini.get(section, "INFILE"));
-            try {
-                if (in == null || !Files.isRegularFile(in) || Files.size(in) > MAX_INPUT)
-                    continue;
-                String[] header = DEFAULT_HEADERS.get(Movement.Kind.ZUGANG).split(";");
-                for (String line : readLines(in)) {
-                    String[] fields = line.split(";", -1);
-                    if (fields[0].trim().equals("*")) {
-                        header = fields;
-                        continue;
-                    }
-                    if (!fields[0].trim().equalsIgnoreCase("IS"))
-                        continue;
-                    Map<String, String> values = new HashMap<>();
-                    for (int i = 1; i < fields.length && i < header.length; ++i)
-                        values.put(header[i].trim().toUpperCase(Locale.ROOT), fields[i]);
-                    result.add(values);
-                }
-            } catch (IOException e) {
-                // the set itself reports its input file
-            }
-        }
-        return result;
-    }
-
-    /** Whether a fault keeps the register from taking the lines of the set with this answer file. */
-    private boolean willNotBeProcessed(String answerFile) {
-        for (Faults.Kind kind : new Faults.Kind[] {Faults.Kind.BUSY, Faults.Kind.BUSY_ONCE, Faults.Kind.TIMEOUT,
-                     Faults.Kind.REFUSE})
-            if (faults.appliesTo(kind, answerFile))
-                return true;
-        return false;
     }
 
     /**
@@ -347,6 +336,8 @@ public final class HitBatchMain {
             }
         }
         proto("Bearbeite Set-" + n + " (" + meldung + ", " + command + ")");
+        // The set's exchange with the register takes its time.
+        pause(faults.setPauseMillis());
         SetFiles set = new SetFiles(n, ini.get(section, "INFILE"), ini.get(section, "OUFILE"), files[0], files[1],
                 files[2], files[3], files[4]);
         List<String> input = null;
@@ -403,7 +394,7 @@ public final class HitBatchMain {
     }
 
     private void messageSet(SetFiles set, String meldung, List<String> input) throws IOException {
-        Movement.Kind kind = Movement.Kind.of(meldung);
+        Movement.Kind kind = Movement.Kind.ofEntity(meldung);
         Verdict system = systemRefusal(set);
         if (system != null)
             proto("Set-" + set.number + ": " + system.text());
@@ -545,6 +536,25 @@ public final class HitBatchMain {
     private static void writeLines(Path file, List<String> lines) throws IOException {
         Files.createDirectories(file.getParent());
         Files.write(file, encode(lines));
+    }
+
+    private void closeLiveProtocol() {
+        try {
+            liveProtocol.close();
+        } catch (IOException e) {
+            System.err.println("HitBatch: Protokoll nicht geschrieben: " + e.getMessage());
+        }
+        liveProtocol = null;
+    }
+
+    private static void pause(int milliseconds) {
+        if (milliseconds <= 0)
+            return;
+        try {
+            Thread.sleep(milliseconds);
+        } catch (InterruptedException ignored) {
+            // go on
+        }
     }
 
     private void writeProtocol(Path file, boolean append) {

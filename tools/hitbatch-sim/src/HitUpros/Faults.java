@@ -11,11 +11,12 @@ import java.util.Locale;
 /**
  * Faults on demand, read from "faults.txt" in the register's folder: one per line, a keyword and, where
  * needed, an argument. Lines starting with "#" are comments. A fault that holds for one run only
- * ("busy-once") is taken out of the file by the run that meets it.
+ * ("busy-once") is taken out of the file by the run that meets it. Besides faults the file holds the
+ * client's ways of working: "protocol-live" (the protocol written as the run goes) and "set-pause".
  */
 public final class Faults {
     public enum Kind {
-        HANG, DELAY, LOGIN_FAIL, REFUSE, OMIT, TRUNCATE, MALFORMED, BUSY, BUSY_ONCE, TIMEOUT
+        HANG, DELAY, SET_PAUSE, PROTOCOL_LIVE, LOGIN_FAIL, REFUSE, OMIT, TRUNCATE, MALFORMED, BUSY, BUSY_ONCE, TIMEOUT
     }
 
     static final String FILE = "faults.txt";
@@ -76,8 +77,18 @@ public final class Faults {
 
     /** Seconds of the first DELAY fault (0 when none or not a number). */
     public int delaySeconds() {
+        return number(Kind.DELAY);
+    }
+
+    /** Milliseconds of the first SET_PAUSE fault, the time each set takes (0 when none). */
+    public int setPauseMillis() {
+        return number(Kind.SET_PAUSE);
+    }
+
+    /** The argument of the first fault of this kind as a number; 0 when none or not a number. */
+    private int number(Kind kind) {
         for (Fault f : faults)
-            if (f.kind == Kind.DELAY) {
+            if (f.kind == kind) {
                 try {
                     return Math.max(0, Integer.parseInt(f.argument));
                 } catch (NumberFormatException e) {

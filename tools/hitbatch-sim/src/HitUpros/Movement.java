@@ -20,15 +20,24 @@ public final class Movement {
             this.dateColumn = dateColumn;
         }
 
-        /** The kind named by a set's MELDUNG (the send sets say SCHLACHTUN), or null. */
-        public static Kind of(String entity) {
-            String e = entity == null ? "" : entity.trim().toUpperCase();
-            if (e.equals("SCHLACHTUN"))
-                return SCHLACHTUNG;
+        /** The kind named in the register's store (ART of movements.txt), or null. */
+        public static Kind of(String name) {
+            String e = name == null ? "" : name.trim().toUpperCase();
             for (Kind k : values())
                 if (k.name().equals(e))
                     return k;
             return null;
+        }
+
+        /**
+         * The kind named by a set's MELDUNG, the register's entity, or null. The register's entity of a
+         * slaughter is SCHLACHTUN; it knows no entity SCHLACHTUNG.
+         */
+        public static Kind ofEntity(String entity) {
+            String e = entity == null ? "" : entity.trim().toUpperCase();
+            if (e.equals("SCHLACHTUN"))
+                return SCHLACHTUNG;
+            return e.equals(SCHLACHTUNG.name()) ? null : of(e);
         }
     }
 

@@ -14,6 +14,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.regex.Pattern;
 
 /**
  * The simulated register: it checks messages as HIT does, records the accepted ones and answers the
@@ -21,8 +22,11 @@ import java.util.Map;
  * movements of all farms, so a movement between two farms shows on both sides.
  */
 public final class Register implements AutoCloseable {
-    /** The farm number that the register's test system knows. */
-    public static final String TEST_FARM = "276060000000001";
+    /**
+     * The test farms of the register's test system: "276", the state (01 to 16), six zeros and a running
+     * number from 0001; each logs in with the PIN "9000" followed by the last two digits of its number.
+     */
+    private static final Pattern TEST_FARMS = Pattern.compile("276(0[1-9]|1[0-6])000000(?!0000)\\d{4}");
 
     /** A query that the register refuses, with its message. */
     public static final class Refusal extends Exception {
@@ -125,10 +129,6 @@ public final class Register implements AutoCloseable {
     private final Map<String, Farm> farms;
     private final Map<String, Animal> animals;
     private final List<Movement> movements;
-    /** Arrival lines of the running batch, by which a departure of the same run may be judged. */
-    private final List<Map<String, String>> runArrivals = new ArrayList<>();
-    /** Arrivals registered ahead of their own set because a departure of the run needed them. */
-    private final List<String> arrivalsAhead = new ArrayList<>();
     private boolean farmsChanged;
     private boolean movementsChanged;
     private Map<String, Life> lives;
@@ -169,21 +169,29 @@ public final class Register implements AutoCloseable {
     }
 
     /**
-     * Checks a log-in. Unknown farm and wrong PIN get the same answer. The test system knows its test
-     * farm from the first log-in on, with the PIN of that log-in.
+     * Checks a log-in. Unknown farm and wrong PIN get the same answer. The test system knows the register's
+     * test farms (see TEST_FARMS) with their PINs; a test farm is entered in its store at its first log-in.
      */
     public Verdict login(String userId, String pin) {
         String number = Text.noBlanks(userId);
         String given = Text.noBlanks(pin);
         Farm farm = farms.get(number);
-        if (farm == null && testSystem && number.equals(TEST_FARM) && given.length() >= 6 && Text.isDigits(given)) {
-            farm = new Farm(TEST_FARM, given, "HIT Testbetrieb", "", "", "", "", "");
-            farms.put(TEST_FARM, farm);
+        boolean testFarm = testSystem && TEST_FARMS.matcher(number).matches();
+        if (farm == null && testFarm) {
+            farm = new Farm(number, testFarmPin(number), "HIT Testbetrieb", "", "", "", "", "");
+            farms.put(number, farm);
             farmsChanged = true;
         }
-        if (farm == null || given.isEmpty() || !given.equals(farm.pin()))
+        // A test farm has its PIN by its number, whatever a store of earlier days noted.
+        String pinOfFarm = testFarm ? testFarmPin(number) : farm == null ? "" : farm.pin();
+        if (farm == null || given.isEmpty() || !given.equals(pinOfFarm))
             return Verdict.refused(101, "Anmeldung abgelehnt, Betriebsnummer oder PIN falsch");
         return Verdict.ACCEPTED;
+    }
+
+    /** The PIN of a test farm of the register's test system: "9000" and the number's last two digits. */
+    static String testFarmPin(String number) {
+        return "9000" + number.substring(number.length() - 2);
     }
 
     // ---- messages ----
@@ -215,8 +223,6 @@ public final class Register implements AutoCloseable {
         // The farm may report a movement of tomorrow (an animal collected early in the morning).
         if (date.isAfter(today.plusDays(1)))
             return Verdict.refused(1004, "Datum liegt in der Zukunft");
-        if (kind == Movement.Kind.ZUGANG && arrivalsAhead.remove(lom + "|" + Text.formatDate(date)))
-            return Verdict.ACCEPTED;
         Map<String, String> details = details(kind, line);
         Movement stored = storedAlike(kind, lom, farm, date, details);
         if (stored != null)
@@ -239,8 +245,6 @@ public final class Register implements AutoCloseable {
             verdict = checkSlaughter(lom, date);
             break;
         }
-        if (kind == Movement.Kind.ABGANG && (verdict.code() == 3003 || verdict.code() == 3001) && registerArrivalAhead(lom, farm, date, today))
-            verdict = checkDeparture(kind, lom, farm, date);
         if (!verdict.accepted())
             return verdict;
         movements.add(new Movement(kind, lom, farm, date, Text.formatDate(today), details, movements.size()));
@@ -286,39 +290,6 @@ public final class Register implements AutoCloseable {
                 return m;
         }
         return null;
-    }
-
-    /**
-     * Makes the arrival lines of the running batch known. The register judges a departure against the
-     * farm's stays including the arrivals sent in the same run, although the client sends departures first.
-     */
-    public void expectArrivals(List<Map<String, String>> lines) {
-        runArrivals.addAll(lines);
-    }
-
-    /**
-     * Registers an arrival of this run, on or before the departure's day, that lets the animal be on the
-     * farm at the departure. Its own line is then accepted when its set comes.
-     */
-    private boolean registerArrivalAhead(String lom, String farm, LocalDate departure, LocalDate today) {
-        for (int i = 0; i < runArrivals.size(); ++i) {
-            Map<String, String> line = runArrivals.get(i);
-            if (!Text.value(line.get("LOM")).equals(lom) || !Text.farmNumber(Text.value(line.get("BNR15"))).equals(farm))
-                continue;
-            LocalDate date = Text.parseDate(Text.value(line.get("ZUGA_DAT")));
-            if (date == null || date.isAfter(departure) || date.isAfter(today.plusDays(1)))
-                continue;
-            if (!checkArrival(lom, farm, date).accepted())
-                continue;
-            runArrivals.remove(i);
-            movements.add(new Movement(Movement.Kind.ZUGANG, lom, farm, date, Text.formatDate(today), new LinkedHashMap<>(),
-                    movements.size()));
-            movementsChanged = true;
-            lives = null;
-            arrivalsAhead.add(lom + "|" + Text.formatDate(date));
-            return true;
-        }
-        return false;
     }
 
     private Verdict checkBirth(String lom, Map<String, String> line, LocalDate date) {
@@ -541,7 +512,7 @@ public final class Register implements AutoCloseable {
         String e = entity == null ? "" : entity.trim().toUpperCase(Locale.ROOT);
         if (e.equals("BETRD") && head.equals("*"))
             return address(farm);
-        Movement.Kind kind = Movement.Kind.of(e);
+        Movement.Kind kind = Movement.Kind.ofEntity(e);
         if (kind == null)
             throw new Refusal(4003, "Unbekannte Meldungsart");
         return movements(kind, farm, fields(head, MOVEMENT_COLUMNS.get(kind), Collections.<String>emptyList()));
