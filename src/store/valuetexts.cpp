@@ -106,7 +106,7 @@ QString slaughterCategory(int SCHL_KAT)
 
 QString deathKind(int TOD_ART)
 {
-    return listed(TOD_ART, {u"keine Angaben", u"Verendung", u"Hausschlachtung", u"Tötung"});
+    return listed(TOD_ART, {u"keine Angabe", u"Verendung", u"Hausschlachtung", u"Tötung"});
 }
 
 QString arrivalKind(int TIER_EIN)

@@ -34,8 +34,8 @@ QString embryoTransfer(int ET_KALB);
 // SCHL_KAT of a slaughter: 1 "Kalbfleisch" to 7 "Färsenfleisch"; "unbekannt" for other values.
 QString slaughterCategory(int SCHL_KAT);
 
-// TOD_ART: 0 "keine Angaben", 1 "Verendung", 2 "Hausschlachtung", 3 "Tötung" (a killing, which the
-// register knows since 2003); empty for other values.
+// TOD_ART: 0 "keine Angabe" (as the death dialog words it), 1 "Verendung", 2 "Hausschlachtung",
+// 3 "Tötung" (a killing, which the register knows since 2003); empty for other values.
 QString deathKind(int TOD_ART);
 // The digits a TOD_ART may hold, for the digit test of the register's answers, the import and the
 // farm check.

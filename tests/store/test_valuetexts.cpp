@@ -53,7 +53,7 @@ TEST(ValueTexts, StatusAndDeathKind)
     EXPECT_EQ(valuetext::openStatus(3), valuetext::status(3));
     for (int status : {0, 1, 2, 4, 7})
         EXPECT_EQ(valuetext::openStatus(status), "wird gesendet") << status;
-    EXPECT_EQ(valuetext::deathKind(0), "keine Angaben");
+    EXPECT_EQ(valuetext::deathKind(0), "keine Angabe"); // as the death dialog words it
     EXPECT_EQ(valuetext::deathKind(2), "Hausschlachtung");
     EXPECT_EQ(valuetext::deathKind(3), "Tötung");
     EXPECT_EQ(valuetext::deathKind(4), QString());
