@@ -7,6 +7,7 @@
 #include "app/tmainform.h"
 #include "exchange/batchclient.h"
 #include "exchange/batchrun.h"
+#include "exchange/registerclient.h"
 #include "exchange/scheduledrun.h"
 #include "platform/childprocess.h"
 #include "platform/javaruntime.h"
@@ -291,7 +292,9 @@ TEST_P(SyncTool, AClientLeftRunningIsEndedBeforeTheNextRun)
         QStringLiteral("Der Batch-Client einer früheren Sendung lief noch (Prozess %1); er "
                        "wurde beendet, bevor diese Sendung begann.\n")
             .arg(leftover.processId());
-    EXPECT_TRUE(next.out.startsWith(notice)) << next.out.toStdString();
+    // Right after the line that names the training register, before any step of the run.
+    EXPECT_TRUE(next.out.startsWith(QString::fromUtf8(trainingRegisterNotice) + QLatin1Char('\n') + notice))
+        << next.out.toStdString();
     EXPECT_TRUE(leftover.waitForFinished(1000));
     EXPECT_TRUE(next.out.contains(QStringLiteral("akzeptiert: Abgang von DE 05 766 00200 am 12.12.2026\n")))
         << next.out.toStdString();

@@ -41,7 +41,7 @@ TEST_F(SyncClient, WithoutAClientItSaysWhatToFetchAndWritesNothing)
     departure.LOM = kCow;
     departure.ABGA_DAT = QStringLiteral("12.12.2026");
     add(FarmFile::Abgang14, departure);
-    const auto before = treeOf(app());
+    auto before = treeOf(app());
     const ToolRun run = sync();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.out.contains(QString::fromUtf8(trainingRegisterNotice)));
@@ -52,8 +52,10 @@ TEST_F(SyncClient, WithoutAClientItSaysWhatToFetchAndWritesNothing)
     EXPECT_TRUE(run.err.contains(app(QStringLiteral("Client/HitBatch/hitbatch-complete.jar"))))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromLatin1(registerClientDownload)));
-    // Opening the installation leaves the (empty) file of the writer lock, as every command does.
+    // Opening the installation leaves the (empty) file of the writer lock, as every command does,
+    // whether or not the farm's opening made it already.
     auto after = treeOf(app());
+    before.remove(QStringLiteral("DATEN/SCHREIBER.LCK"));
     EXPECT_EQ(after.take(QStringLiteral("DATEN/SCHREIBER.LCK")), QByteArray());
     EXPECT_EQ(after, before) << "nothing is written";
 }
