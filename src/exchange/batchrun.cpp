@@ -329,7 +329,7 @@ BatchRun::Acceptance BatchRun::finishTakeover(bool clientSucceeded)
     return result;
 }
 
-bool BatchRun::launch(const QString &pin)
+bool BatchRun::canStart()
 {
     m_failure = Failure::None;
     // The client and a runtime that can run it are found before anything is written.
@@ -350,7 +350,13 @@ bool BatchRun::launch(const QString &pin)
         fail(oldJavaMessage(m_runtime));
         return false;
     }
+    return true;
+}
 
+bool BatchRun::launch(const QString &pin)
+{
+    if (!canStart())
+        return false;
     try {
         try {
             m_lock = std::make_unique<WriterLock>(m_app.appFolder, m_lockOwner);

@@ -129,7 +129,11 @@ public:
     void begin();
     // The PIN the run uses without asking: the test PIN in test mode, else the farm's stored one.
     std::optional<QString> knownPin() const;
-    // Finds the client and a Java runtime of version 8 or later (a failure here writes nothing),
+    // Finds the client and a Java runtime of version 8 or later; on failure the state is Failed,
+    // failureMessage() says why and nothing is written. Called before the PIN is asked, so that a
+    // run that cannot start asks for nothing; launch checks the same again.
+    bool canStart();
+    // Finds the client and a Java runtime as canStart does (a failure here writes nothing),
     // takes the writer lock (held until the run's answers are taken over), ends a client that an
     // earlier program left running, takes over what an earlier run left pending, clears the previous
     // answers, writes HitBatch.ini and the input

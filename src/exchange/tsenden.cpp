@@ -140,6 +140,9 @@ void TSenden::startRun()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_waitCursor = true;
     m_run->begin();
+    // A run that cannot start (no client, no fitting Java) says so before it asks for the PIN.
+    if (!m_run->canStart())
+        return; // runEnded has closed the window with the reason
 
     std::optional<QString> pin;
     try {

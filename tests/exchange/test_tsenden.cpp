@@ -6,6 +6,7 @@
 #include "scriptedprompter.h"
 #include "widgets.h"
 
+#include "exchange/registerclient.h"
 #include "exchange/tsenden.h"
 #include "store/movementrecords.h"
 
@@ -169,6 +170,27 @@ TEST_F(SendWindowFake, PinIsAskedWhenNoneIsStored)
     EXPECT_EQ(process.kills, 1);
     EXPECT_EQ(w->run().state(), BatchRun::State::Cancelled);
     EXPECT_FALSE(shownReport.has_value());
+}
+
+// A run that cannot start says why before it asks for anything: the farmer types no PIN for a
+// client that is not there, and nothing is written.
+TEST_F(SendWindowFake, WithoutAClientTheWindowSaysSoBeforeAskingThePin)
+{
+    makeInstallation(kFarm, 0, 0, QString());
+    QFile::remove(app(QStringLiteral("Client/hitbatch-complete.jar")));
+    const auto before = treeOf(app());
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Ok,
+                    QStringLiteral("Der Batch-Client des Registers wurde nicht gefunden. Es wurde nichts "
+                                   "gesendet.\n\n") +
+                        missingClientText(state.batchDir));
+    auto w = window();
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return !w->isVisible(); }, 5000));
+    EXPECT_EQ(pinAsked, 0);
+    EXPECT_EQ(prompter.pending(), 0);
+    EXPECT_TRUE(process.program.isEmpty());
+    EXPECT_EQ(treeOf(app()), before);
 }
 
 TEST_F(SendWindowFake, FailedRunsCloseWithHelpOrMessage)

@@ -47,10 +47,9 @@ TEST(Medium, InstallsUnattendedIntoAFreshFolderAndTheProgramStartsThere)
          {"Install", "Bovalo/bovalo", "Bovalo/bovalo-tool", "Bovalo/rassen.dat", "Bovalo/laender.dat",
           "Bovalo/namen.dat", "Bovalo/Hilfe/index.html", "Bovalo/Hilfe/kontext2.html",
           "Bovalo/Hilfe/kontext3.html", "Bovalo/Hilfe/hilfe.css", "Bovalo/Hilfe/erster-start.html",
-          "Bovalo/Hilfe/meldungen.html",
-          "Übungsregister/Client/HitBatch/hitbatch-complete.jar", "Übungsregister/Client/register/farms.txt",
-          "Übungsregister/Client/register/animals.txt", "Übungsregister/Client/register/movements.txt",
-          "Jre/jre-setup", "Inst/winhset"})
+          "Bovalo/Hilfe/meldungen.html", "Übungsregister/Client/HitBatch/hitbatch-complete.jar",
+          "Übungsregister/Client/register/farms.txt", "Übungsregister/Client/register/animals.txt",
+          "Übungsregister/Client/register/movements.txt", "Jre/jre-setup", "Inst/winhset"})
         EXPECT_TRUE(QFileInfo::exists(medium + "/" + item)) << item;
     EXPECT_TRUE(QFileInfo(medium + "/WinSys").isDir());
     // The program tree holds the folder of the register's client, but no client: the substitute

@@ -47,6 +47,11 @@ int syncFarm(AppState &state, bool pinFromInput, int timeoutSeconds, int lockWai
         streams.out.flush();
     });
     run.begin();
+    // Without a client or a fitting Java nothing is asked, read or written.
+    if (!run.canStart()) {
+        streams.err << run.failureMessage() << "\n";
+        return 1;
+    }
     std::optional<QString> pin;
     try {
         pin = run.knownPin();
