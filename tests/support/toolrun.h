@@ -26,17 +26,21 @@ struct ToolBytes {
 };
 
 struct ToolOptions {
-    QByteArray input;  // written to its standard input, which is then closed
-    QByteArray killAt; // a test build ends the tool at this write point, as kill -9 would
+    QByteArray input;        // written to its standard input, which is then closed
+    QByteArray killAt;       // a test build ends the tool at this write point, as kill -9 would
+    QStringList environment; // NAME=value set for the tool (the seams of a test build)
 };
 
 inline ToolBytes runToolBytes(const QString &folder, const QStringList &args, const ToolOptions &options = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    if (!options.killAt.isEmpty()) {
+    if (!options.killAt.isEmpty() || !options.environment.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(options.killAt));
+        if (!options.killAt.isEmpty())
+            environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(options.killAt));
+        for (const QString &setting : options.environment)
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         process.setProcessEnvironment(environment);
     }
     process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
