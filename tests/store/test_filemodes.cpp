@@ -268,3 +268,25 @@ TEST(FileModes, AFarmListFoundOpenIsClosedAtStart)
     prepareFarmList(data);
     EXPECT_EQ(octal(modeOf(list)), "0400");
 }
+
+// A file that holds PINs is written for its owner only, whatever the file it replaces allowed.
+TEST(FileModes, AFileWithPinsIsTheOwnersOnly)
+{
+    const struct {
+        mode_t before; // 0: no file yet
+        mode_t after;
+    } cases[] = {{0, 0600}, {0644, 0600}, {0666, 0600}, {0600, 0600}, {0400, 0400}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE("before " + octal(c.before));
+        TestEnv env;
+        const QString path = env.path(QStringLiteral("BETRIEBE.DAT"));
+        if (c.before != 0) {
+            env.writeFile(QStringLiteral("BETRIEBE.DAT"), "alt");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.before), 0);
+        }
+        const Umask umask(022);
+        durable::replaceFile(path, "neu", durable::Access::privateFile());
+        EXPECT_EQ(octal(modeOf(path)), octal(c.after));
+        EXPECT_EQ(env.readFile(QStringLiteral("BETRIEBE.DAT")), "neu");
+    }
+}

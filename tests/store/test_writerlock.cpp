@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,25 @@ using namespace std::chrono_literals;
 
 namespace
 {
+
+// bovalo-tool run with the seams of a test build set in its environment (NAME=value).
+ToolRun runToolWith(const QString &folder, const QStringList &args, const QStringList &settings)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(180000)) << "bovalo-tool did not end";
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
 
 // An installation with one farm (folder 1) holding one open birth.
 class LockTest : public ::testing::Test
@@ -102,9 +122,8 @@ TEST_F(LockTest, AWritingCommandOnSuchAFileSystemSaysSoAndWritesNothing)
 {
     QFile::remove(WriterLock::lockPath(app));
     const QMap<QString, QByteArray> before = treeOf(app);
-    ToolOptions options;
-    options.environment = {QStringLiteral("BOVALO_LOCK_ERROR=%1").arg(ENOLCK)};
-    const ToolRun run = runTool(app, {QStringLiteral("backup")}, options);
+    const ToolRun run =
+        runToolWith(app, {QStringLiteral("backup")}, {QStringLiteral("BOVALO_LOCK_ERROR=%1").arg(ENOLCK)});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("unterstützt keine Dateisperren"))) << run.err.toStdString();
     EXPECT_EQ(treeOf(app), before);
@@ -214,21 +233,21 @@ TEST_F(LockTest, TwoProgramsOnTwoComputers)
 {
     otherComputerHolds(QStringLiteral("stall-pc"), QDateTime::currentDateTimeUtc());
     const QMap<QString, QByteArray> before = treeOf(app);
-    ToolOptions office;
-    office.environment = {QStringLiteral("BOVALO_HOST_NAME=buero-pc"), QStringLiteral("BOVALO_NETWORK_FS=1")};
-    const ToolRun refused = runTool(app, {QStringLiteral("backup")}, office);
+    const QStringList office = {QStringLiteral("BOVALO_HOST_NAME=buero-pc"),
+                                QStringLiteral("BOVALO_NETWORK_FS=1")};
+    const ToolRun refused = runToolWith(app, {QStringLiteral("backup")}, office);
     EXPECT_EQ(refused.exitCode, lockHeldExitCode) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("auf stall-pc"))) << refused.err.toStdString();
     EXPECT_EQ(treeOf(app), before);
 
     // On a local disk the note alone keeps nobody out: flock is the lock there.
-    ToolOptions local;
-    local.environment = {QStringLiteral("BOVALO_HOST_NAME=buero-pc"), QStringLiteral("BOVALO_NETWORK_FS=0")};
-    const ToolRun alone = runTool(app, {QStringLiteral("backup")}, local);
+    const QStringList local = {QStringLiteral("BOVALO_HOST_NAME=buero-pc"),
+                               QStringLiteral("BOVALO_NETWORK_FS=0")};
+    const ToolRun alone = runToolWith(app, {QStringLiteral("backup")}, local);
     EXPECT_EQ(alone.exitCode, 0) << alone.err.toStdString();
 
     QFile(WriterLock::lockPath(app)).resize(0);
-    const ToolRun run = runTool(app, {QStringLiteral("backup")}, office);
+    const ToolRun run = runToolWith(app, {QStringLiteral("backup")}, office);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(note(), QByteArray());
 }

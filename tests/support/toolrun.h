@@ -26,21 +26,17 @@ struct ToolBytes {
 };
 
 struct ToolOptions {
-    QByteArray input;        // written to its standard input, which is then closed
-    QByteArray killAt;       // a test build ends the tool at this write point, as kill -9 would
-    QStringList environment; // NAME=value set for the tool (the seams of a test build)
+    QByteArray input;  // written to its standard input, which is then closed
+    QByteArray killAt; // a test build ends the tool at this write point, as kill -9 would
 };
 
 inline ToolBytes runToolBytes(const QString &folder, const QStringList &args, const ToolOptions &options = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    if (!options.killAt.isEmpty() || !options.environment.isEmpty()) {
+    if (!options.killAt.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!options.killAt.isEmpty())
-            environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(options.killAt));
-        for (const QString &setting : options.environment)
-            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        environment.insert(QStringLiteral("BOVALO_FAULT_KILL_AT"), QString::fromLatin1(options.killAt));
         process.setProcessEnvironment(environment);
     }
     process.start(QStringLiteral(BOVALO_TOOL_PATH), args);
