@@ -42,6 +42,12 @@ RawRecordFile rawFarmList(const QString &dataFolder)
     return RawRecordFile(farmListPath(dataFolder), BetriebRecord::recordSize);
 }
 
+// The farm list written whole: it holds PINs, so it is the owner's only, whatever it was before.
+void saveFarmList(const QString &dataFolder, const QList<QByteArray> &records)
+{
+    durable::replaceFile(farmListPath(dataFolder), records.join(), durable::Access::privateFile());
+}
+
 // Writes the record's fields over the stored bytes, so that the reserved bytes and anything the
 // dialog does not edit stay as they were.
 void patch(QByteArray &bytes, const BetriebRecord &record)
@@ -231,7 +237,7 @@ FarmSaveResult saveFarm(const FarmInput &input, const QString &dataFolder, const
         else
             stored[recordNumber] = bytes;
         // The whole list at once: the default mark never ends up on no farm or on two.
-        file.rebuild(stored);
+        saveFarmList(dataFolder, stored);
 
         const QString folder = farmFolder(dataFolder, folderId);
         if (!QFileInfo(folder).isDir())
@@ -299,7 +305,7 @@ void markDefaultFarm(const QString &dataFolder, int recordNumber)
         farm.isDefault = mark;
         patch(stored[n], farm);
     }
-    file.rebuild(stored);
+    saveFarmList(dataFolder, stored);
 }
 
 void chooseFarm(AppState &state, int recordNumber)

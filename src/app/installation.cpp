@@ -1,6 +1,7 @@
 #include "app/installation.h"
 
 #include "app/startup.h"
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "exchange/takeover.h"
@@ -25,6 +26,9 @@ AppState openInstallation(const QString &folder, const QString &farmNumber)
     if (!QFileInfo::exists(farmList))
         throw IoError(
             QStringLiteral("%1: no installation here (DATEN/BETRIEBE.DAT is missing)").arg(state.appFolder));
+    // The farm list holds PINs: found readable by others, it is closed at once (its content stays
+    // as it is).
+    durable::restrictToOwner(farmList);
     // A step that a crash interrupted is completed before anything reads the farm.
     recoverWhenIdle(state.appFolder, state.batchDir, QStringLiteral("bovalo-tool"));
     const QString breedPath = platform::findPathIgnoringCase(state.appFolder, QStringLiteral("rassen.dat"));

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,7 +173,7 @@ int syncDescriptor(int fd, const QString &path)
 class Descriptor
 {
 public:
-    Descriptor(const QString &path, int flags, mode_t mode = 0644)
+    Descriptor(const QString &path, int flags, mode_t mode = 0666)
     {
         m_fd = ::open(native(path).constData(), flags | O_CLOEXEC, mode);
         m_error = m_fd < 0 ? errno : 0;
@@ -192,31 +193,51 @@ private:
     int m_error = 0;
 };
 
-// The mode an existing target has, so a replacement keeps who may read it.
-mode_t modeOf(const QString &path)
+bool exists(const QString &path)
 {
     struct stat info;
-    if (::stat(native(path).constData(), &info) == 0)
-        return info.st_mode & 07777;
-    return 0644;
+    return ::stat(native(path).constData(), &info) == 0;
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
 }
 
 } // namespace
 
-void writeNewFile(const QString &newPath, const QByteArray &content, const QString &target)
+unsigned modeFor(const QString &target, const Access &access)
 {
-    const mode_t mode = modeOf(target);
+    struct stat info;
+    mode_t mode = ::stat(native(target).constData(), &info) == 0 ? info.st_mode & 0777 : 0666;
+    if (access.ownerOnly)
+        mode &= 0700;
+    for (const QString &limit : access.noMoreOpenThan) {
+        // Only what group and others may do is limited: the owner keeps the right to replace it.
+        if (::stat(native(limit).constData(), &info) == 0)
+            mode &= (info.st_mode & 077) | 0700;
+    }
+    return mode;
+}
+
+void writeNewFile(const QString &newPath, const QByteArray &content, const QString &target,
+                  const Access &access)
+{
+    const bool replacing = exists(target);
+    const mode_t mode = mode_t(modeFor(target, access));
     ::unlink(native(newPath).constData());
     int error = 0;
     {
+        // Created with no more rights than it ends with; a new file gets them less the umask.
         Descriptor file(newPath, O_WRONLY | O_CREAT | O_TRUNC, mode);
         error = file.error();
+        // A replacement keeps exactly what the file it replaces had, which the umask may have cut.
+        if (!error && replacing && ::fchmod(file.fd(), mode) != 0)
+            error = errno;
         if (!error)
             error = writeAll(file.fd(), target, content, 0);
         if (!error)
             error = syncDescriptor(file.fd(), target);
-        if (!error)
-            ::fchmod(file.fd(), mode); // the umask must not widen or narrow what the target had
     }
     if (error) {
         ::unlink(native(newPath).constData());
@@ -224,34 +245,74 @@ void writeNewFile(const QString &newPath, const QByteArray &content, const QStri
     }
 }
 
-void replaceFile(const QString &path, const QByteArray &content)
+void replaceFile(const QString &path, const QByteArray &content, const Access &access)
 {
     const QString newPath = path + QLatin1String(newSuffix);
-    writeNewFile(newPath, content, path);
+    writeNewFile(newPath, content, path, access);
     try {
         renameFile(newPath, path);
     } catch (...) {
         ::unlink(native(newPath).constData());
         throw;
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    syncFolder(folderOf(path));
 }
 
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool cutBackOnFailure)
 {
-    // An append creates a missing file, as the record files always have.
-    Descriptor file(path, cutBackOnFailure ? O_RDWR | O_CREAT : O_RDWR);
-    if (file.error())
-        throwFileError(path, file.error());
-    int error = writeAll(file.fd(), path, bytes, offset);
+    // An append creates a missing file, as the record files always have; its name must reach the
+    // disk with the record, or a crash could keep the record's blocks without a file to hold them.
+    bool created = false;
+    std::optional<Descriptor> file;
+    file.emplace(path, O_RDWR);
+    if (file->error() == ENOENT && cutBackOnFailure) {
+        file.emplace(path, O_RDWR | O_CREAT | O_EXCL);
+        created = file->error() == 0;
+    }
+    if (file->error())
+        throwFileError(path, file->error());
+    int error = writeAll(file->fd(), path, bytes, offset);
     if (!error)
-        error = syncDescriptor(file.fd(), path);
+        error = syncDescriptor(file->fd(), path);
+    if (!error && created) {
+        try {
+            syncFolder(folderOf(path));
+        } catch (const IoError &) {
+            // The file goes again, so the append changed nothing.
+            file.reset();
+            ::unlink(native(path).constData());
+            throw;
+        }
+    }
     if (error) {
-        if (cutBackOnFailure && faults::point(faults::Op::Truncate, path) == 0 &&
-            ::ftruncate(file.fd(), offset) == 0)
-            ::fsync(file.fd());
+        if (created) {
+            file.reset();
+            ::unlink(native(path).constData());
+        } else if (cutBackOnFailure && faults::point(faults::Op::Truncate, path) == 0 &&
+                   ::ftruncate(file->fd(), offset) == 0) {
+            ::fsync(file->fd());
+        }
         throwFileError(path, error);
     }
+}
+
+bool createEmptyFile(const QString &path)
+{
+    {
+        Descriptor file(path, O_WRONLY | O_CREAT | O_EXCL);
+        if (file.error() == EEXIST)
+            return false;
+        if (file.error())
+            throwFileError(path, file.error());
+    }
+    try {
+        syncFolder(folderOf(path));
+    } catch (const IoError &) {
+        // Not known to be on the disk: gone again, so the caller sees the same as before.
+        ::unlink(native(path).constData());
+        throw;
+    }
+    return true;
 }
 
 void writeScratchFile(const QString &path, const QByteArray &content, int mode)
@@ -304,7 +365,11 @@ void syncFolder(const QString &folder)
 
 void restrictToOwner(const QString &path)
 {
-    if (::chmod(native(path).constData(), 0600) != 0)
+    struct stat info;
+    if (::stat(native(path).constData(), &info) != 0)
+        throwFileError(path, errno);
+    const mode_t mode = info.st_mode & 07777;
+    if ((mode & 077) != 0 && ::chmod(native(path).constData(), mode & ~mode_t(077)) != 0)
         throwFileError(path, errno);
 }
 

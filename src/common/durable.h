@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The file operations every write of the program goes through: whole-file replacement, appends and
 // in-place writes that either complete or change nothing, each flushed to the disk. Failures throw
@@ -25,23 +26,60 @@ namespace durable
 // The suffix of a new file written beside its target before it replaces it.
 inline constexpr const char *newSuffix = ".NEW";
 
+// Who may read and write a file the write layer makes. By default a new file gets 0666 less the
+// umask, as any program's files do, and a replacement keeps the mode of the file it replaces (the
+// owner may have opened or closed it on purpose). The new file never has more rights than it ends
+// with, not even between its creation and its rename.
+struct Access {
+    // Never more open than the most closed of these files (those that exist): a backup holds the
+    // farm files and must not show them to anyone who may not read them.
+    QStringList noMoreOpenThan;
+    // Readable and writable by the owner only, whatever the replaced file allowed: files that hold
+    // PINs.
+    bool ownerOnly = false;
+
+    static Access limitedTo(QStringList files)
+    {
+        Access access;
+        access.noMoreOpenThan = std::move(files);
+        return access;
+    }
+    static Access privateFile()
+    {
+        Access access;
+        access.ownerOnly = true;
+        return access;
+    }
+};
+
+// The permission bits (0666 at most) a file written to target with this access gets before the
+// umask: the target's own bits when it exists, else 0666, less what the access forbids.
+unsigned modeFor(const QString &target, const Access &access = {});
+
 // Writes content to path + ".NEW", flushes it to the disk and renames it over path, then flushes
 // the folder. A failure removes the new file and leaves path as it was.
-void replaceFile(const QString &path, const QByteArray &content);
+void replaceFile(const QString &path, const QByteArray &content, const Access &access = {});
 // Writes content to path + ".NEW" and flushes it to the disk; the caller renames it.
-void writeNewFile(const QString &newPath, const QByteArray &content, const QString &targetForMessages);
+void writeNewFile(const QString &newPath, const QByteArray &content, const QString &targetForMessages,
+                  const Access &access = {});
 // Appends bytes at offset (the end of the last whole record), flushed to the disk. A failure cuts
-// the file back to offset, so no partial record stays behind.
+// the file back to offset, so no partial record stays behind. A file the append creates has its
+// name flushed to the disk with its folder.
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes, bool cutBackOnFailure);
 void renameFile(const QString &from, const QString &to);
 // Writes a file that need not survive a crash (the batch client's input, written anew by every
-// run) in place, with the given mode; errors in German. No write point of the fault seam.
-void writeScratchFile(const QString &path, const QByteArray &content, int mode = 0644);
+// run) in place, with at most the given mode (less the umask); errors in German. No write point of
+// the fault seam.
+void writeScratchFile(const QString &path, const QByteArray &content, int mode = 0666);
+// Creates an empty file when none is there, its name flushed to the disk with its folder. Returns
+// whether it created one. Throws IoError.
+bool createEmptyFile(const QString &path);
 // Removes a file; a file that is not there is no error.
 void removeFile(const QString &path);
 // Flushes a folder's entries (new names, renames, removals) to the disk.
 void syncFolder(const QString &folder);
-// Sets who may read a file: its owner only.
+// Takes from a file every right of group and others (a file that holds PINs found more open);
+// the owner's rights stay as they are. Throws IoError.
 void restrictToOwner(const QString &path);
 
 } // namespace durable

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "store/farmcommit.h"
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
 #include "store/referencelists.h"
@@ -153,7 +154,11 @@ void geburtspeichern(const FarmFiles &files, const BirthInput &input, const QStr
         file.append(birthRecord(input, breeds, nameMode));
         return;
     }
-    file.overwrite(index, birthRecord(input, breeds, nameMode, file.read(index)));
+    // An edited message replaces the file through the farm commit: a crash leaves the old or the
+    // new file, never half a record.
+    FarmCommit commit(files.appFolder());
+    commit.overwrite(file.path(), index, birthRecord(input, breeds, nameMode, file.read(index)));
+    commit.commit();
 }
 
 void geburtregister(const FarmFiles &files, const GeburtRecord &record, int index)

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "store/farmcommit.h"
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
 
@@ -222,13 +223,18 @@ TodRecord movementRecord(const MovementInput &input, const TodRecord &base)
 namespace
 {
 
-template <class R, class Make> void save(const QString &path, int index, Make make)
+template <class R, class Make> void save(const QString &appFolder, const QString &path, int index, Make make)
 {
     const RecordFile<R> file(path);
-    if (index < 0)
+    if (index < 0) {
         file.append(make(R{}));
-    else
-        file.overwrite(index, make(file.read(index)));
+        return;
+    }
+    // An edited message replaces the file through the farm commit: a crash leaves the old or the
+    // new file, never half a record.
+    FarmCommit commit(appFolder);
+    commit.overwrite(path, index, make(file.read(index)));
+    commit.commit();
 }
 
 template <class R> void writeAt(const QString &path, const R &record, int index)
@@ -246,7 +252,7 @@ void movementSave(const FarmFiles &files, const MovementInput &input, int index)
 {
     visitMovementKind(input.kind, [&](auto type) {
         using R = typename decltype(type)::type;
-        save<R>(files.path(messageKindInfo(messageKindOf(input.kind)).openFile), index,
+        save<R>(files.appFolder(), files.path(messageKindInfo(messageKindOf(input.kind)).openFile), index,
                 [&](const R &base) { return movementRecord(input, base); });
     });
 }

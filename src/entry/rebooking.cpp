@@ -1,5 +1,6 @@
 #include "entry/rebooking.h"
 
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
@@ -42,6 +43,11 @@ namespace
 // that fails. A missing file is created, as binding the farm's files would.
 QString writable(const QString &path)
 {
+    try {
+        durable::createEmptyFile(path);
+    } catch (const IoError &error) {
+        return error.message();
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return file.errorString();

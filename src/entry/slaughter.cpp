@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/text.h"
 #include "eartag/lomcoder.h"
+#include "store/farmcommit.h"
 #include "store/farmfiles.h"
 #include "store/recordfile.h"
 
@@ -103,10 +104,15 @@ SchlachtungRecord slaughterRecord(const SlaughterInput &input, const Schlachtung
 void schlachtungspeichern(const FarmFiles &files, const SlaughterInput &input, int index)
 {
     const RecordFile<SchlachtungRecord> file(files.path(FarmFile::Schlachtung14));
-    if (index < 0)
+    if (index < 0) {
         file.append(slaughterRecord(input));
-    else
-        file.overwrite(index, slaughterRecord(input, file.read(index)));
+        return;
+    }
+    // An edited message replaces the file through the farm commit: a crash leaves the old or the
+    // new file, never half a record.
+    FarmCommit commit(files.appFolder());
+    commit.overwrite(file.path(), index, slaughterRecord(input, file.read(index)));
+    commit.commit();
 }
 
 void schlachtungregister(const FarmFiles &files, const SchlachtungRecord &record, int index)

@@ -558,7 +558,8 @@ void cutPartialRecord(const QString &appFolder, const Finding &finding, const QS
     if (QFileInfo::exists(backupPath))
         throwFileError(backupPath, EEXIST);
     FarmCommit commit(appFolder);
-    commit.replace(backupPath, bytes);
+    // The copy tells no one more than the file it copies.
+    commit.replace(backupPath, bytes, durable::Access::limitedTo({finding.path}));
     commit.replace(finding.path, bytes.left(finding.wholeBytes));
     commit.commit();
 }

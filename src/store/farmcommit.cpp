@@ -2,6 +2,7 @@
 
 #include "common/durable.h"
 #include "common/ioerror.h"
+#include "store/farmfiles.h"
 #include "store/recordfile.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <cerrno>
 
 namespace bovalo
 {
@@ -75,12 +78,13 @@ void applyEntries(const QList<JournalEntry> &entries)
         durable::syncFolder(folder);
 }
 
-// Folders where a step may leave new files: the data folder, every farm folder, the import folders.
+// Folders where a step may leave new files: the data folder, every farm folder, the import folders,
+// the backup folders.
 QStringList foldersWithNewFiles(const QString &appFolder)
 {
     QStringList folders{appFolder, appFolder + QStringLiteral("/DATEN")};
-    for (const QString &base :
-         {appFolder + QStringLiteral("/DATEN"), appFolder + QStringLiteral("/Import")}) {
+    for (const QString &base : {appFolder + QStringLiteral("/DATEN"), appFolder + QStringLiteral("/Import"),
+                                appFolder + QStringLiteral("/DATEN/Sicherung")}) {
         QDirIterator it(base, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         while (it.hasNext())
             folders << it.next();
@@ -88,19 +92,50 @@ QStringList foldersWithNewFiles(const QString &appFolder)
     return folders;
 }
 
+// What an interrupted step left that no journal needs: new files (<name>.NEW) of a step that never
+// reached its commit point, a backup's new archive, and the copies of delete-by-copy (GEBURT.TMP in
+// a farm folder, BETRIEBE.TMP in DATEN) whose rename did not happen. Called only once no complete
+// journal is left, so none of these is the new content of a step that counts as done.
+QStringList leftovers(const QString &appFolder)
+{
+    QStringList found;
+    for (const QString &folder : foldersWithNewFiles(appFolder)) {
+        const QDir dir(folder);
+        for (const QString &name :
+             dir.entryList({QStringLiteral("*") + QLatin1String(durable::newSuffix)}, QDir::Files))
+            found << dir.filePath(name);
+    }
+    const QString data = appFolder + QStringLiteral("/DATEN");
+    QStringList copies{data + QStringLiteral("/BETRIEBE.TMP")};
+    for (const QString &name : QDir(data).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        name.toInt(&number);
+        if (!number)
+            continue;
+        for (int i = 0; i < farmTempFileCount; ++i)
+            copies << data + QLatin1Char('/') + name + QLatin1Char('/') +
+                          FarmFiles::tempFileName(static_cast<FarmTempFile>(i));
+    }
+    for (const QString &copy : copies) {
+        if (QFileInfo(copy).isFile())
+            found << copy;
+    }
+    return found;
+}
+
 } // namespace
 
 FarmCommit::FarmCommit(QString appFolder) : m_appFolder(std::move(appFolder)) {}
 
-void FarmCommit::replace(const QString &path, const QByteArray &content)
+void FarmCommit::replace(const QString &path, const QByteArray &content, const durable::Access &access)
 {
     for (Change &change : m_changes) {
         if (change.path == path) {
-            change = {path, false, content};
+            change = {path, false, content, access};
             return;
         }
     }
-    m_changes.append({path, false, content});
+    m_changes.append({path, false, content, access});
 }
 
 void FarmCommit::appendRecord(const QString &path, const QByteArray &record, int recordSize)
@@ -116,15 +151,39 @@ void FarmCommit::appendRecord(const QString &path, const QByteArray &record, int
     replace(path, content);
 }
 
+void FarmCommit::overwriteRecord(const QString &path, qsizetype number, const QByteArray &record,
+                                 int recordSize)
+{
+    Q_ASSERT(record.size() == recordSize);
+    QByteArray content;
+    if (const QByteArray *before = staged(path)) {
+        content = *before;
+    } else {
+        QFile file(path);
+        errno = 0;
+        if (!file.open(QIODevice::ReadOnly))
+            throwFileError(path, errno ? errno : (QFileInfo::exists(path) ? EACCES : ENOENT));
+        content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw IoError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+    if (number < 0 || (number + 1) * recordSize > content.size())
+        throw IoError(QStringLiteral("%1: Schreiben hinter das Dateiende (Satz %2)")
+                          .arg(QFileInfo(path).fileName())
+                          .arg(number));
+    content.replace(number * recordSize, recordSize, record);
+    replace(path, content);
+}
+
 void FarmCommit::remove(const QString &path)
 {
     for (Change &change : m_changes) {
         if (change.path == path) {
-            change = {path, true, {}};
+            change = {path, true, {}, {}};
             return;
         }
     }
-    m_changes.append({path, true, {}});
+    m_changes.append({path, true, {}, {}});
 }
 
 const QByteArray *FarmCommit::staged(const QString &path) const
@@ -153,7 +212,7 @@ void FarmCommit::commit()
         QSet<QString> folders;
         for (const Change &change : std::as_const(m_changes)) {
             if (!change.removal) {
-                durable::writeNewFile(newPathOf(change.path), change.content, change.path);
+                durable::writeNewFile(newPathOf(change.path), change.content, change.path, change.access);
                 written << newPathOf(change.path);
             }
             folders.insert(QFileInfo(change.path).absolutePath());
@@ -184,15 +243,7 @@ void FarmCommit::commit()
 
 bool commitsToRecover(const QString &appFolder)
 {
-    if (QFileInfo::exists(commitJournalPath(appFolder)))
-        return true;
-    for (const QString &folder : foldersWithNewFiles(appFolder)) {
-        if (!QDir(folder)
-                 .entryList({QStringLiteral("*") + QLatin1String(durable::newSuffix)}, QDir::Files)
-                 .isEmpty())
-            return true;
-    }
-    return false;
+    return QFileInfo::exists(commitJournalPath(appFolder)) || !leftovers(appFolder).isEmpty();
 }
 
 bool recoverCommits(const QString &appFolder)
@@ -200,21 +251,22 @@ bool recoverCommits(const QString &appFolder)
     const QString journal = commitJournalPath(appFolder);
     bool recovered = false;
     if (QFileInfo::exists(journal)) {
+        // A complete journal is carried out before anything is cleared away: its new files are the
+        // step's content. A failure here throws and leaves them for the next try.
         if (const std::optional<QList<JournalEntry>> entries = readJournal(appFolder, journal))
             applyEntries(*entries);
         durable::removeFile(journal);
         durable::syncFolder(QFileInfo(journal).absolutePath());
         recovered = true;
     }
-    // New files that no journal names belong to a step that never reached its commit point.
-    for (const QString &folder : foldersWithNewFiles(appFolder)) {
-        const QStringList names =
-            QDir(folder).entryList({QStringLiteral("*") + QLatin1String(durable::newSuffix)}, QDir::Files);
-        for (const QString &name : names) {
-            durable::removeFile(folder + QLatin1Char('/') + name);
-            recovered = true;
-        }
+    QSet<QString> folders;
+    for (const QString &path : leftovers(appFolder)) {
+        durable::removeFile(path);
+        folders.insert(QFileInfo(path).absolutePath());
+        recovered = true;
     }
+    for (const QString &folder : folders)
+        durable::syncFolder(folder);
     return recovered;
 }
 

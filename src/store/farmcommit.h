@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/durable.h"
 #include "store/recordlayout.h"
 
 #include <QByteArray>
@@ -21,14 +22,24 @@ public:
     // appFolder: the installation; the journal lies in its DATEN folder.
     explicit FarmCommit(QString appFolder);
 
-    // The file at path gets this content.
-    void replace(const QString &path, const QByteArray &content);
+    // The file at path gets this content, with the rights access gives (by default: those it had,
+    // or 0666 less the umask for a new file).
+    void replace(const QString &path, const QByteArray &content, const durable::Access &access = {});
     // Records appended to a record file: after what is staged for it, else after the file's whole
     // records (a partial record at its end is dropped). Throws IoError when the file cannot be read.
     void appendRecord(const QString &path, const QByteArray &record, int recordSize);
     template <class R> void append(const QString &path, const R &record)
     {
         appendRecord(path, encodeRecord(record), R::recordSize);
+    }
+    // Record number of a record file gets new bytes, in what is staged for the file, else in the
+    // file as it is (a partial record at its end stays). Throws IoError when the file cannot be read
+    // or holds no such record. The record is never written in place: the whole file is replaced,
+    // so a crash cannot leave half a record.
+    void overwriteRecord(const QString &path, qsizetype number, const QByteArray &record, int recordSize);
+    template <class R> void overwrite(const QString &path, qsizetype number, const R &record)
+    {
+        overwriteRecord(path, number, encodeRecord(record), R::recordSize);
     }
     // The file at path goes.
     void remove(const QString &path);
@@ -46,6 +57,7 @@ private:
         QString path;
         bool removal = false;
         QByteArray content;
+        durable::Access access;
     };
     QString m_appFolder;
     QList<Change> m_changes;

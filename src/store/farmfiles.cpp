@@ -1,5 +1,6 @@
 #include "store/farmfiles.h"
 
+#include "common/durable.h"
 #include "common/ioerror.h"
 #include "store/farmrecords.h"
 #include "store/recordfile.h"
@@ -22,8 +23,8 @@ const char *const fileNames[farmFileCount] = {
     "ZUGANG15.DAT", "ABGANG15.DAT", "TOD15.DAT",    "SCHLACHTUN15.DAT",
 };
 
-const char *const tempNames[] = {"GEBURT.TMP", "ZUGANG.TMP",     "ABGANG.TMP",
-                                 "TOD.TMP",    "SCHLACHTUN.TMP", "GRUPPEN.TMP"};
+const char *const tempNames[farmTempFileCount] = {"GEBURT.TMP", "ZUGANG.TMP",     "ABGANG.TMP",
+                                                  "TOD.TMP",    "SCHLACHTUN.TMP", "GRUPPEN.TMP"};
 
 } // namespace
 
@@ -52,9 +53,14 @@ QString FarmFiles::path(FarmFile file) const
     return farmFolder() + QLatin1Char('/') + fileName(file);
 }
 
+QString FarmFiles::tempFileName(FarmTempFile file)
+{
+    return QString::fromLatin1(tempNames[static_cast<int>(file)]);
+}
+
 QString FarmFiles::tempPath(FarmTempFile file) const
 {
-    return farmFolder() + QLatin1Char('/') + QString::fromLatin1(tempNames[static_cast<int>(file)]);
+    return farmFolder() + QLatin1Char('/') + tempFileName(file);
 }
 
 QString FarmFiles::farmListPath() const
@@ -89,17 +95,24 @@ QString FarmFiles::batchIniPath() const
 
 void ensureFolder(const QString &path)
 {
-    if (!QFileInfo(path).isDir())
-        QDir().mkpath(path);
+    if (QFileInfo(path).isDir() || !QDir().mkpath(path))
+        return;
+    // The new folder's name reaches the disk with the folder that holds it.
+    try {
+        durable::syncFolder(QFileInfo(path).absolutePath());
+    } catch (const IoError &) {
+    }
 }
 
 void ensureFile(const QString &path)
 {
     if (QFileInfo::exists(path))
         return;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.close();
+    try {
+        durable::createEmptyFile(path);
+    } catch (const IoError &) {
+        // Told when the file is opened for its first read or write.
+    }
 }
 
 FarmFiles openFarmFiles(const QString &appFolder, const QString &batchDir, int folderId)

@@ -28,6 +28,7 @@ inline constexpr int farmFileCount = 16;
 
 // Temporary copies used while records are removed by copying.
 enum class FarmTempFile { Geburt, Zugang, Abgang, Tod, Schlachtung, Gruppen };
+inline constexpr int farmTempFileCount = 6;
 
 // The bound file set of the current farm: every path the program reads or writes for it.
 class FarmFiles
@@ -50,6 +51,7 @@ public:
     QString batchIniPath() const;     // <batch dir>/HitBatch.ini
 
     static QString fileName(FarmFile file);
+    static QString tempFileName(FarmTempFile file); // GEBURT.TMP ...
 
 private:
     QString m_appFolder;

@@ -119,7 +119,18 @@ void RawRecordFile::overwrite(qsizetype number, const QByteArray &record) const
         throwFileError(m_path, ENOENT);
     if (number < 0 || (number + 1) * m_recordSize > info.size())
         fail(m_path, QStringLiteral("Schreiben hinter das Dateiende (Satz %1)").arg(number));
-    durable::writeAt(m_path, number * m_recordSize, record, false);
+    // Never in place: a crash in the middle of the write would leave half a record. The whole file
+    // (a partial record at its end included) is replaced with the record changed.
+    QFile file(m_path);
+    openOrFail(file, QIODevice::ReadOnly);
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(m_path, file.errorString());
+    file.close();
+    if ((number + 1) * m_recordSize > content.size())
+        fail(m_path, QStringLiteral("Schreiben hinter das Dateiende (Satz %1)").arg(number));
+    content.replace(number * m_recordSize, m_recordSize, record);
+    durable::replaceFile(m_path, content);
 }
 
 QByteArray RawRecordFile::encodeAll(const QList<QByteArray> &records) const

@@ -29,6 +29,7 @@ public:
     QList<QByteArray> readAll() const;
     QByteArray read(qsizetype number) const;
     void append(const QByteArray &record) const;
+    // The file replaced whole with record number changed (never written in place).
     void overwrite(qsizetype number, const QByteArray &record) const;
     // Replaces the whole file with these records (temporary file renamed over it).
     void rebuild(const QList<QByteArray> &records) const;
