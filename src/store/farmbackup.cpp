@@ -253,10 +253,15 @@ QString newArchivePath(const QString &folder, const QDateTime &moment)
     return path;
 }
 
-// What a backup holds, as one digest: the names and contents of the farm's files.
-QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files)
+// What a backup holds, as one digest: the names and contents of the farm's files. BLAKE2b, marked
+// as such: it reads a big farm in a third of SHA-256's time (Qt's own implementations), and every
+// backup pays for it. Backups made before carry a bare SHA-256, which is still read.
+const QByteArray digestMark("blake2b-256:");
+
+QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files,
+                         QCryptographicHash::Algorithm algorithm = QCryptographicHash::Blake2b_256)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(algorithm);
     for (const auto &[name, content] : files) {
         hash.addData(name.toUtf8());
         hash.addData(QByteArray(1, '\0'));
@@ -264,7 +269,14 @@ QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files)
         hash.addData(QByteArray(1, '\0'));
         hash.addData(content);
     }
-    return hash.result().toHex();
+    return (algorithm == QCryptographicHash::Blake2b_256 ? digestMark : QByteArray()) + hash.result().toHex();
+}
+
+// The digest of files in the kind an archive's comment names.
+QByteArray contentDigestLike(const QList<std::pair<QString, QByteArray>> &files, const QByteArray &named)
+{
+    return contentDigest(files, named.startsWith(digestMark) ? QCryptographicHash::Blake2b_256
+                                                             : QCryptographicHash::Sha256);
 }
 
 // Archives of a folder by name, oldest first: the names sort as the moments they were made.
@@ -323,7 +335,7 @@ QStringList missingRecordFiles(const QList<std::pair<QString, QByteArray>> &file
 void checkArchiveFiles(const QString &archivePath, const BackupInfo &info,
                        const QList<std::pair<QString, QByteArray>> &files)
 {
-    const bool proven = !info.digest.isEmpty() && contentDigest(files) == info.digest;
+    const bool proven = !info.digest.isEmpty() && contentDigestLike(files, info.digest) == info.digest;
     const QStringList missing = missingRecordFiles(files);
     const QString unchanged = QStringLiteral("\nEs wurde nichts wiederhergestellt.");
     if (!missing.isEmpty() && !proven)

@@ -14,6 +14,7 @@
 #include "testenv.h"
 #include "toolrun.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -680,9 +681,27 @@ TEST_F(FarmBackup, AnArchiveThatIsIncompleteBrokenOrOfAnotherFarmIsRefused)
         EXPECT_EQ(archiveNames(), archivesBefore) << "nothing saved either";
     }
 
-    // The genuine archive, and an older backup without a digest that holds every file whole.
+    // Backups made before digests were BLAKE2b name a bare SHA-256 of the same files: checked too.
     ZipContent older = original;
-    older.comment = withoutLine(withoutLine(older.comment, "Inhalt"), "Betrieb");
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    for (const auto &[name, data] : older.entries) {
+        if (name == "SICHERUNG.TXT")
+            continue;
+        sha.addData(name.toUtf8() + '\0' + QByteArray::number(data.size()) + '\0');
+        sha.addData(data);
+    }
+    older.comment = withoutLine(withoutLine(older.comment, "Inhalt"), "Betrieb") +
+                    "Inhalt=" + sha.result().toHex() + '\n';
+    ZipContent olderChanged = older;
+    for (auto &entry : olderChanged.entries) {
+        if (entry.first == "GEBURT14.DAT")
+            entry.second[0] = 3;
+    }
+    writeZip(env.path("older.zip"), olderChanged);
+    EXPECT_THROW(restoreBackup(app, env.path("older.zip"), "test", 1), IoError);
+    EXPECT_EQ(treeOf(farm()), before);
+
+    // The genuine archive, and an older backup that holds every file whole as its digest says.
     writeZip(env.path("older.zip"), older);
     EXPECT_EQ(restoreBackup(app, env.path("older.zip"), "test", 1), 1);
     changeFarm();
