@@ -1,5 +1,6 @@
 #include "admin/tdatensicherung.h"
 
+#include "common/clock.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
@@ -24,6 +25,18 @@ QString momentText(const QDateTime &moment)
 
 } // namespace
 
+QString keepingRuleText(const QString &farmNumber)
+{
+    return QStringLiteral("Sicherungen des Betriebes %1. Aufbewahrt werden alle Sicherungen der letzten %2 "
+                          "Tage, davor für %3 Wochen die letzte jeder Woche und bis zu einem Jahr zurück die "
+                          "letzte jedes Monats, dazu immer die neueste, die vor einer noch ausstehenden "
+                          "Übernahme und der letzte Stand ohne beschädigte Dateien. Übernahme, Import und "
+                          "Umbuchung sichern einen unveränderten Stand nur einmal.")
+        .arg(farmNumber)
+        .arg(keptDays)
+        .arg(keptWeeks);
+}
+
 QString restoreQuestion(const BackupInfo &backup)
 {
     return QStringLiteral("Sollen die Daten des Betriebes auf den Stand vom %1 (%2) zurückgesetzt werden?\n"
@@ -38,18 +51,18 @@ TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDial
     resize(560, 380);
     platform::rememberWindow(this);
 
-    auto *intro =
-        new QLabel(QStringLiteral("Sicherungen des Betriebes %1, die neuesten %2 werden aufbewahrt:")
-                       .arg(state.farmNumber)
-                       .arg(backupsKept),
-                   this);
+    auto *intro = new QLabel(keepingRuleText(state.farmNumber), this);
+    intro->setObjectName(QStringLiteral("KeepingRule"));
+    intro->setWordWrap(true);
     backupList = new QTreeWidget(this);
     backupList->setObjectName(QStringLiteral("BackupList"));
-    backupList->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Anlass"), QStringLiteral("Größe")});
+    backupList->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Anlass"), QStringLiteral("Größe"),
+                                 QStringLiteral("Aufbewahrt")});
     backupList->setRootIsDecorated(false);
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     backupList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     backupList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    backupList->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
 
     backupButton = new QPushButton(QStringLiteral("Jetzt sichern"), this);
     backupButton->setObjectName(QStringLiteral("BackupButton"));
@@ -79,10 +92,13 @@ TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDial
 void TDatensicherung::refresh()
 {
     m_backups = listBackups(m_state.appFolder, m_state.folderId);
+    const QList<KeptBecause> kept =
+        keptBackups(m_backups, Clock::instance().today(), pendingRunOf(m_state.appFolder, m_state.folderId));
     backupList->clear();
-    for (const BackupInfo &backup : std::as_const(m_backups)) {
-        auto *item = new QTreeWidgetItem(
-            {momentText(backup.made), backupCauseText(backup.cause), backupSizeText(backup.size)});
+    for (qsizetype i = 0; i < m_backups.size(); ++i) {
+        const BackupInfo &backup = m_backups.at(i);
+        auto *item = new QTreeWidgetItem({momentText(backup.made), backupCauseText(backup.cause),
+                                          backupSizeText(backup.size), keptText(kept.at(i), backup)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         backupList->addTopLevelItem(item);
     }
@@ -112,7 +128,7 @@ void TDatensicherung::restoreChosen()
     if (!askYesNo(restoreQuestion(chosen)))
         return;
     try {
-        restoreBackup(m_state.appFolder, chosen.path, QStringLiteral("Bovalo"));
+        restoreBackup(m_state.appFolder, chosen.path, QStringLiteral("Bovalo"), m_state.folderId);
         m_restored = true;
         showInfo(QStringLiteral("Die Daten des Betriebes wurden auf den Stand vom %1 zurückgesetzt.")
                      .arg(momentText(chosen.made)));

@@ -13,7 +13,8 @@ namespace bovalo
 
 struct AppState;
 
-// "Datensicherung": the backups of the current farm with their date, cause and size; "Jetzt
+// "Datensicherung": the backups of the current farm with their date, cause, size and why each is
+// kept (or that the next backup removes it), under the rule of what is kept; "Jetzt
 // sichern" saves the farm, "Wiederherstellen" restores the chosen backup after a confirmation (the
 // current state is saved first). The logic is farmbackup.h; the window asks and shows.
 class TDatensicherung : public QDialog
@@ -42,6 +43,8 @@ private:
     QPushButton *closeButton;
 };
 
+// The rule of what is kept, as the window tells it above the list.
+QString keepingRuleText(const QString &farmNumber);
 // The question before a restore.
 QString restoreQuestion(const BackupInfo &backup);
 

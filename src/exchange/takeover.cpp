@@ -13,6 +13,7 @@
 #include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/spacecheck.h"
 #include "store/valuetexts.h"
 #include "store/writerlock.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <span>
@@ -476,12 +478,14 @@ QString pendingTakeoverPath(const FarmFiles &files)
 
 void notePendingTakeover(const FarmFiles &files, const PendingRun &run)
 {
-    QStringList lines{noteHead,
-                      QStringLiteral("folderId=%1").arg(run.folderId),
-                      QStringLiteral("farmKind=%1").arg(run.farmKind),
-                      QStringLiteral("nameMode=%1").arg(run.nameMode),
-                      QStringLiteral("testMode=%1").arg(run.testMode ? 1 : 0),
-                      QStringLiteral("farmNumber=") + run.farmNumber};
+    QStringList lines{
+        noteHead, QStringLiteral("folderId=%1").arg(run.folderId),
+        QStringLiteral("farmKind=%1").arg(run.farmKind), QStringLiteral("nameMode=%1").arg(run.nameMode),
+        QStringLiteral("testMode=%1").arg(run.testMode ? 1 : 0),
+        QStringLiteral("farmNumber=") + run.farmNumber,
+        // Each run's note is its own, even when two runs send the same: the backup made
+        // before a takeover is known by it however often the takeover is retried.
+        QStringLiteral("run=%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))};
     for (int k = 0; k < sentKindCount; ++k) {
         for (const QString &entry : run.sent.lines[k])
             lines.append(QStringLiteral("S%1\t").arg(k) + entry);
@@ -564,6 +568,13 @@ TakeoverResult takeOver(const QString &batchDir, const FarmFiles &files, const P
     }
     commit.remove(pendingTakeoverPath(files));
     commit.replace(takeoverNotePath(files), takeoverNoteBytes(result.report));
+    // The answers replace the farm's copies beside the old files, after the farm's backup: the run
+    // stays pending, nothing written, when the disk has not room for it all.
+    qint64 answers = 0;
+    for (const auto &file : copies.files)
+        answers += file.second.size();
+    ensureFreeSpace(files.farmFolder(), spaceNeededFor(files.farmFolder(), answers),
+                    QStringLiteral("die Übernahme der Registerdaten"));
     backupFarm(files.appFolder(), files.folderId(), BackupCause::Takeover);
     commit.commit();
     return result;

@@ -3,7 +3,14 @@
 #include "common/clock.h"
 #include "common/durable.h"
 #include "common/ioerror.h"
+#include "common/text.h"
+#include "store/farmcheck.h"
 #include "store/farmcommit.h"
+#include "store/farmfiles.h"
+#include "store/farmrecords.h"
+#include "store/recordfile.h"
+#include "store/recordtypes.h"
+#include "store/spacecheck.h"
 #include "store/writerlock.h"
 
 #include <QCryptographicHash>
@@ -13,9 +20,11 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace bovalo
@@ -28,6 +37,8 @@ const QByteArray commentHead("Bovalo-Sicherung 1");
 // folder from being empty (an archive without entries is no archive to libzip).
 const QString noteName = QStringLiteral("SICHERUNG.TXT");
 const QString nameFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+// The note of a takeover still pending in the farm folder.
+const QString pendingNoteName = QStringLiteral("SENDUNG.PEN");
 // A farm's file is read whole; nothing of a farm comes near this.
 constexpr qint64 largestFile = qint64(1) << 30;
 
@@ -77,7 +88,7 @@ bool belongsInBackup(const QString &name)
         return false;
     const QString upper = name.toUpper();
     return !upper.endsWith(QLatin1String(durable::newSuffix)) && !upper.endsWith(QLatin1String(".TMP")) &&
-           upper != QLatin1String("SENDUNG.PEN") && upper != noteName;
+           upper != pendingNoteName && upper != noteName;
 }
 
 QStringList backupFileNames(const QString &farmFolder)
@@ -225,6 +236,10 @@ std::optional<BackupInfo> infoOf(zip_t *archive, const QString &path)
         return std::nullopt;
     info.cause = *cause;
     info.size = QFileInfo(path).size();
+    info.digest = fields.value("Inhalt");
+    info.run = fields.value("Lauf");
+    info.farmNumber = QString::fromLatin1(fields.value("Betrieb"));
+    info.whole = fields.value("Heil", "1") != "0";
     return info;
 }
 
@@ -238,10 +253,15 @@ QString newArchivePath(const QString &folder, const QDateTime &moment)
     return path;
 }
 
-// What a backup holds, as one digest: the names and contents of the farm's files.
-QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files)
+// What a backup holds, as one digest: the names and contents of the farm's files. BLAKE2b, marked
+// as such: it reads a big farm in a third of SHA-256's time (Qt's own implementations), and every
+// backup pays for it. Backups made before carry a bare SHA-256, which is still read.
+const QByteArray digestMark("blake2b-256:");
+
+QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files,
+                         QCryptographicHash::Algorithm algorithm = QCryptographicHash::Blake2b_256)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(algorithm);
     for (const auto &[name, content] : files) {
         hash.addData(name.toUtf8());
         hash.addData(QByteArray(1, '\0'));
@@ -249,17 +269,14 @@ QByteArray contentDigest(const QList<std::pair<QString, QByteArray>> &files)
         hash.addData(QByteArray(1, '\0'));
         hash.addData(content);
     }
-    return hash.result().toHex();
+    return (algorithm == QCryptographicHash::Blake2b_256 ? digestMark : QByteArray()) + hash.result().toHex();
 }
 
-// The content digest an archive's comment names; empty for an archive without one.
-QByteArray archiveDigest(const QString &path)
+// The digest of files in the kind an archive's comment names.
+QByteArray contentDigestLike(const QList<std::pair<QString, QByteArray>> &files, const QByteArray &named)
 {
-    int code = 0;
-    OpenArchive open{zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code)};
-    if (!open.archive)
-        return {};
-    return commentFields(open.archive).value("Inhalt");
+    return contentDigest(files, named.startsWith(digestMark) ? QCryptographicHash::Blake2b_256
+                                                             : QCryptographicHash::Sha256);
 }
 
 // Archives of a folder by name, oldest first: the names sort as the moments they were made.
@@ -269,6 +286,98 @@ QStringList archivesOldestFirst(const QString &folder)
     for (const QString &name : QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name))
         paths.append(QFileInfo(folder + QLatin1Char('/') + name).absoluteFilePath());
     return paths;
+}
+
+// Every record file of the farm's files holds whole records only.
+bool wholeRecords(const QList<std::pair<QString, QByteArray>> &files)
+{
+    for (const auto &[name, content] : files) {
+        if (const RecordType *type = recordTypeForFile(name); type && content.size() % type->recordSize != 0)
+            return false;
+    }
+    return true;
+}
+
+// The farm number the farm list keeps for a folder id (digits only); empty when the list cannot be
+// read or holds no farm there.
+QString farmNumberOf(const QString &appFolder, int folderId)
+{
+    try {
+        for (const BetriebRecord &farm :
+             RecordFile<BetriebRecord>(appFolder + QStringLiteral("/DATEN/BETRIEBE.DAT")).readAll()) {
+            if (farm.folderId == folderId)
+                return delspaces(farm.BNR15);
+        }
+    } catch (const IoError &) {
+    }
+    return {};
+}
+
+// The sixteen record files of a farm folder that an archive lacks; names are matched without
+// regard to case, as the farm's files are found.
+QStringList missingRecordFiles(const QList<std::pair<QString, QByteArray>> &files)
+{
+    QStringList missing;
+    for (int i = 0; i < farmFileCount; ++i) {
+        const QString name = FarmFiles::fileName(static_cast<FarmFile>(i));
+        const bool held = std::any_of(files.begin(), files.end(), [&name](const auto &file) {
+            return file.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!held)
+            missing.append(name);
+    }
+    return missing;
+}
+
+// Checks an archive's files before they replace the farm's: the record files all there (unless
+// the archive proves itself a faithful copy of a folder that lacked them), each read as the farm
+// check reads the farm, and the content as its digest says. Throws IoError naming what is wrong.
+void checkArchiveFiles(const QString &archivePath, const BackupInfo &info,
+                       const QList<std::pair<QString, QByteArray>> &files)
+{
+    const bool proven = !info.digest.isEmpty() && contentDigestLike(files, info.digest) == info.digest;
+    const QStringList missing = missingRecordFiles(files);
+    const QString unchanged = QStringLiteral("\nEs wurde nichts wiederhergestellt.");
+    if (!missing.isEmpty() && !proven)
+        failArchive(archivePath, QStringLiteral("Der Sicherung fehlen Dateien des Betriebes: %1.%2")
+                                     .arg(missing.join(QStringLiteral(", ")), unchanged));
+    FarmCheckResult damage;
+    for (const auto &[name, content] : files) {
+        if (const RecordType *type = recordTypeForFile(name))
+            damage.append(checkRecordBytes(content, *type, name));
+    }
+    if (!damage.isEmpty()) {
+        QString report = QStringLiteral("Die Sicherung enthält beschädigte Dateien:");
+        constexpr int shown = 6;
+        for (qsizetype i = 0; i < qMin<qsizetype>(shown, damage.findings.size()); ++i)
+            report += QStringLiteral("\n• ") + damage.findings.at(i).text();
+        if (damage.total() > shown)
+            report += QStringLiteral("\nund %1 weitere").arg(damage.total() - shown);
+        failArchive(archivePath, report + unchanged);
+    }
+    if (!info.digest.isEmpty() && !proven)
+        failArchive(archivePath,
+                    QStringLiteral("Die Dateien der Sicherung sind nicht die, die gesichert wurden: "
+                                   "die Sicherung wurde verändert oder ist beschädigt.%1")
+                        .arg(unchanged));
+}
+
+// Removes the backups the rule no longer keeps, the one just made and keep aside.
+void pruneBackups(const QString &appFolder, int folderId, const QString &keep)
+{
+    const QString folder = backupFolder(appFolder, folderId);
+    const QList<BackupInfo> backups = listBackups(appFolder, folderId);
+    const QList<KeptBecause> kept =
+        keptBackups(backups, Clock::instance().today(), pendingRunOf(appFolder, folderId), keep);
+    bool removed = false;
+    for (qsizetype i = 0; i < backups.size(); ++i) {
+        if (kept.at(i) == KeptBecause::None) {
+            durable::removeFile(backups.at(i).path);
+            removed = true;
+        }
+    }
+    if (removed)
+        durable::syncFolder(folder);
 }
 
 } // namespace
@@ -294,6 +403,7 @@ QString backupFarm(const QString &appFolder, int folderId, BackupCause cause, co
         throw IoError(QStringLiteral("Der Betriebsordner %1 fehlt; es wurde nichts gesichert.")
                           .arg(QDir::toNativeSeparators(farmFolder)));
     const QString folder = backupFolder(appFolder, folderId);
+    ensureFreeSpace(folder, spaceNeededFor(farmFolder), QStringLiteral("die Sicherung"));
     if (!QDir().mkpath(folder))
         throw IoError(QStringLiteral("Ordner %1: Der Sicherungsordner konnte nicht angelegt werden.")
                           .arg(QDir::toNativeSeparators(folder)));
@@ -308,13 +418,19 @@ QString backupFarm(const QString &appFolder, int folderId, BackupCause cause, co
     for (const QString &name : names)
         farmFiles.append({name, readWhole(farmFolder + QLatin1Char('/') + name)});
     const QByteArray digest = contentDigest(farmFiles);
+    const QByteArray run = cause == BackupCause::Takeover ? pendingRunOf(appFolder, folderId) : QByteArray();
     // A step that saves the farm again and again unchanged (a takeover retried at every start after
-    // its commit failed) keeps the one backup of that state instead of pushing out older ones. A
+    // its commit failed) keeps the one backup of that state instead of making more; a takeover
+    // retried after other steps changed the farm keeps the one backup made before its run. A
     // backup the user asks for, and the one before a restore the user asks for, are always made.
     if (cause != BackupCause::Manual && cause != BackupCause::BeforeRestore) {
-        const QStringList made = archivesOldestFirst(folder);
-        if (!made.isEmpty() && archiveDigest(made.last()) == digest)
-            return made.last();
+        const QList<BackupInfo> made = listBackups(appFolder, folderId);
+        for (const BackupInfo &backup : made) {
+            if (!run.isEmpty() && backup.run == run)
+                return backup.path;
+        }
+        if (!made.isEmpty() && made.first().digest == digest)
+            return made.first().path;
     }
     QList<std::pair<QString, QByteArray>> files;
     files.append(
@@ -324,22 +440,17 @@ QString backupFarm(const QString &appFolder, int folderId, BackupCause cause, co
                        .toUtf8()});
     files.append(farmFiles);
     const QString path = newArchivePath(folder, moment);
-    const QByteArray comment =
-        commentHead + "\nBetriebsordner=" + QByteArray::number(folderId) + "\nAnlass=" + causeCode(cause) +
-        "\nZeit=" + moment.toString(Qt::ISODate).toLatin1() + "\nInhalt=" + digest + '\n';
+    QByteArray comment = commentHead + "\nBetriebsordner=" + QByteArray::number(folderId) +
+                         "\nAnlass=" + causeCode(cause) +
+                         "\nZeit=" + moment.toString(Qt::ISODate).toLatin1() + "\nInhalt=" + digest +
+                         "\nHeil=" + (wholeRecords(farmFiles) ? "1" : "0") + '\n';
+    if (const QString number = farmNumberOf(appFolder, folderId); !number.isEmpty())
+        comment += "Betrieb=" + number.toLatin1() + '\n';
+    if (!run.isEmpty())
+        comment += "Lauf=" + run + '\n';
     durable::replaceFile(path, buildArchive(files, comment, path));
 
-    // The oldest go, so that the new one and the one to keep are among the newest backupsKept.
-    QStringList archives = archivesOldestFirst(folder);
-    archives.removeAll(QFileInfo(path).absoluteFilePath());
-    const bool keeping = !keep.isEmpty() && archives.removeAll(QFileInfo(keep).absoluteFilePath()) > 0;
-    bool removed = false;
-    while (archives.size() > backupsKept - 1 - (keeping ? 1 : 0)) {
-        durable::removeFile(archives.takeFirst());
-        removed = true;
-    }
-    if (removed)
-        durable::syncFolder(folder);
+    pruneBackups(appFolder, folderId, keep);
     return path;
 }
 
@@ -370,6 +481,88 @@ QList<BackupInfo> listBackups(const QString &appFolder, int folderId)
     return backups;
 }
 
+QList<KeptBecause> keptBackups(const QList<BackupInfo> &newestFirst, const QDate &today,
+                               const QByteArray &pendingRun, const QString &restoring)
+{
+    const QString restoringPath = restoring.isEmpty() ? QString() : QFileInfo(restoring).absoluteFilePath();
+    // A list newest first meets the newest of each calendar week and month first.
+    QSet<int> weeksMet;
+    QSet<int> monthsMet;
+    bool wholeMet = false;
+    QList<KeptBecause> kept;
+    kept.reserve(newestFirst.size());
+    for (qsizetype i = 0; i < newestFirst.size(); ++i) {
+        const BackupInfo &backup = newestFirst.at(i);
+        const QDate day = backup.made.date();
+        const qint64 age = day.daysTo(today);
+        int weekYear = 0;
+        const int week = day.weekNumber(&weekYear);
+        const int weekKey = weekYear * 100 + week;
+        const int monthKey = day.year() * 100 + day.month();
+        const bool newestOfWeek = !weeksMet.contains(weekKey);
+        const bool newestOfMonth = !monthsMet.contains(monthKey);
+        weeksMet.insert(weekKey);
+        monthsMet.insert(monthKey);
+        const bool lastWhole = backup.whole && !wholeMet;
+        wholeMet = wholeMet || backup.whole;
+
+        KeptBecause reason = KeptBecause::None;
+        if (!pendingRun.isEmpty() && backup.run == pendingRun)
+            reason = KeptBecause::PendingTakeover;
+        else if (i == 0)
+            reason = KeptBecause::Newest;
+        else if (age < keptDays)
+            reason = KeptBecause::LastSevenDays;
+        else if (age < keptDays + 7 * keptWeeks && newestOfWeek)
+            reason = KeptBecause::Week;
+        else if (age <= keptMonthsDays && newestOfMonth)
+            reason = KeptBecause::Month;
+        else if (lastWhole)
+            reason = KeptBecause::LastWhole;
+        else if (!restoringPath.isEmpty() && QFileInfo(backup.path).absoluteFilePath() == restoringPath)
+            reason = KeptBecause::Restoring;
+        kept.append(reason);
+    }
+    return kept;
+}
+
+QString keptText(KeptBecause reason, const BackupInfo &backup)
+{
+    const QDate day = backup.made.date();
+    switch (reason) {
+    case KeptBecause::None:
+        return QStringLiteral("wird mit der nächsten Sicherung entfernt");
+    case KeptBecause::PendingTakeover:
+        return QStringLiteral("Stand vor der noch ausstehenden Übernahme");
+    case KeptBecause::Newest:
+        return QStringLiteral("neueste Sicherung");
+    case KeptBecause::LastSevenDays:
+        return QStringLiteral("aus den letzten %1 Tagen").arg(keptDays);
+    case KeptBecause::Week: {
+        int weekYear = 0;
+        const int week = day.weekNumber(&weekYear);
+        return QStringLiteral("letzte der Woche %1/%2").arg(week).arg(weekYear);
+    }
+    case KeptBecause::Month:
+        return QStringLiteral("letzte im %1")
+            .arg(QLocale(QLocale::German, QLocale::Germany).toString(day, QStringLiteral("MMMM yyyy")));
+    case KeptBecause::LastWhole:
+        return QStringLiteral("letzter Stand ohne beschädigte Dateien");
+    case KeptBecause::Restoring:
+        return QStringLiteral("wird gerade wiederhergestellt");
+    }
+    return {};
+}
+
+QByteArray pendingRunOf(const QString &appFolder, int folderId)
+{
+    QFile note(farmFolderOf(appFolder, folderId) + QLatin1Char('/') + pendingNoteName);
+    if (!note.open(QIODevice::ReadOnly))
+        return {};
+    // The note names its run once (a fresh mark with each run), so its bytes tell the run.
+    return QCryptographicHash::hash(note.read(largestFile), QCryptographicHash::Sha256).toHex().left(32);
+}
+
 QString backupSizeText(qint64 bytes)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
@@ -378,7 +571,7 @@ QString backupSizeText(qint64 bytes)
     return german.toString(bytes / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
 }
 
-int restoreBackup(const QString &appFolder, const QString &archivePath, const QString &who)
+int restoreBackup(const QString &appFolder, const QString &archivePath, const QString &who, int forFolderId)
 {
     WriterLock lock(appFolder, who);
     recoverCommits(appFolder);
@@ -396,6 +589,27 @@ int restoreBackup(const QString &appFolder, const QString &archivePath, const QS
     const std::optional<BackupInfo> info = infoOf(open.archive, archivePath);
     if (!info)
         failArchive(archivePath, QStringLiteral("Die Datei ist keine Sicherung eines Betriebes."));
+    if (forFolderId > 0 && info->folderId != forFolderId)
+        failArchive(archivePath,
+                    QStringLiteral("Die Sicherung gehört zu einem anderen Betrieb (Betriebsordner "
+                                   "%1, dieser Betrieb hat den Betriebsordner %2). Es wurde nichts "
+                                   "wiederhergestellt.")
+                        .arg(info->folderId)
+                        .arg(forFolderId));
+    // A farm deleted and its folder id given to a new farm: the old farm's backups are not the new one's.
+    if (!info->farmNumber.isEmpty()) {
+        const QString now = farmNumberOf(appFolder, info->folderId);
+        if (now != info->farmNumber)
+            failArchive(archivePath,
+                        (now.isEmpty()
+                             ? QStringLiteral("Die Sicherung ist vom Betrieb %1, der nicht mehr in der "
+                                              "Betriebsliste steht.")
+                                   .arg(info->farmNumber)
+                             : QStringLiteral("Die Sicherung ist vom Betrieb %1; im Betriebsordner %2 "
+                                              "wird jetzt der Betrieb %3 geführt.")
+                                   .arg(info->farmNumber, QString::number(info->folderId), now)) +
+                            QStringLiteral(" Es wurde nichts wiederhergestellt."));
+    }
     const QString farmFolder = farmFolderOf(appFolder, info->folderId);
     if (!QFileInfo(farmFolder).isDir())
         throw IoError(QStringLiteral("Der Betriebsordner %1 der Sicherung fehlt.")
@@ -425,6 +639,12 @@ int restoreBackup(const QString &appFolder, const QString &archivePath, const QS
                         QStringLiteral("Der Eintrag „%1“ der Sicherung ist beschädigt.").arg(name));
         files.append({name, content});
     }
+    checkArchiveFiles(archivePath, *info, files);
+    qint64 restoredBytes = 0;
+    for (const auto &file : files)
+        restoredBytes += file.second.size();
+    ensureFreeSpace(farmFolder, spaceNeededFor(farmFolder, restoredBytes),
+                    QStringLiteral("die Wiederherstellung"));
 
     backupFarm(appFolder, info->folderId, BackupCause::BeforeRestore, archivePath);
 

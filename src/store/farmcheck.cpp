@@ -290,19 +290,12 @@ bool openForCheck(FileCheck &check, QFile &file, const QString &whenMissing)
     return true;
 }
 
-void checkRecordFileInto(FarmCheckResult &result, const QString &path, const RecordType &type,
-                         const QString &name, bool referenceList, bool inFarmFolder)
+// The records of a file's bytes, wherever they were read from: whole records only, every value
+// in range.
+void checkRecordBytesInto(FarmCheckResult &result, FileCheck &check, const QByteArray &bytes,
+                          const QString &path, const RecordType &type, const QString &name,
+                          bool referenceList, bool inFarmFolder)
 {
-    FileCheck check(result, path, name, referenceList, inFarmFolder);
-    QFile file(path);
-    if (!openForCheck(check, file, {}))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        check.add(Finding::Kind::Unreadable,
-                  QStringLiteral("kann nicht gelesen werden (%1)").arg(file.errorString()));
-        return;
-    }
     const qsizetype size = type.recordSize;
     const qsizetype whole = bytes.size() / size;
     const QList<FieldCheck> checks = fieldChecks(type);
@@ -328,6 +321,22 @@ void checkRecordFileInto(FarmCheckResult &result, const QString &path, const Rec
             --at;
         result.findings.insert(at, finding);
     }
+}
+
+void checkRecordFileInto(FarmCheckResult &result, const QString &path, const RecordType &type,
+                         const QString &name, bool referenceList, bool inFarmFolder)
+{
+    FileCheck check(result, path, name, referenceList, inFarmFolder);
+    QFile file(path);
+    if (!openForCheck(check, file, {}))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        check.add(Finding::Kind::Unreadable,
+                  QStringLiteral("kann nicht gelesen werden (%1)").arg(file.errorString()));
+        return;
+    }
+    checkRecordBytesInto(result, check, bytes, path, type, name, referenceList, inFarmFolder);
 }
 
 QString relativeName(const QString &appFolder, const QString &path)
@@ -421,6 +430,14 @@ FarmCheckResult checkRecordFile(const QString &path, const RecordType &type, con
 {
     FarmCheckResult result;
     checkRecordFileInto(result, path, type, name, false, false);
+    return result;
+}
+
+FarmCheckResult checkRecordBytes(const QByteArray &bytes, const RecordType &type, const QString &name)
+{
+    FarmCheckResult result;
+    FileCheck check(result, name, name, false, false);
+    checkRecordBytesInto(result, check, bytes, name, type, name, false, false);
     return result;
 }
 

@@ -79,6 +79,8 @@ FarmCheckResult checkInstallation(const AppState &state);
 // One record file of this type: readable, whole records only, every record's values in range.
 // name is how the findings name the file.
 FarmCheckResult checkRecordFile(const QString &path, const RecordType &type, const QString &name);
+// The same for a file's bytes already in memory (an entry of a backup), named name.
+FarmCheckResult checkRecordBytes(const QByteArray &bytes, const RecordType &type, const QString &name);
 
 // The German report of a check: an introduction, the first `shown` findings one per line, then
 // "und N weitere" when there are more.

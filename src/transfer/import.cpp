@@ -15,6 +15,7 @@
 #include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/recordfile.h"
+#include "store/spacecheck.h"
 #include "store/valuetexts.h"
 
 #include <QBuffer>
@@ -264,8 +265,11 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
     else
         commit.replace(path, remainingContent(lines, remaining));
     // The farm as it was before the import is saved once, before the first file changes it.
-    if (!std::exchange(backedUp, true))
+    if (!std::exchange(backedUp, true)) {
+        const QString farmFolder = state.files.farmFolder();
+        ensureFreeSpace(farmFolder, spaceNeededFor(farmFolder), QStringLiteral("den Import"));
         backupFarm(state.appFolder, state.folderId, BackupCause::Import);
+    }
     commit.commit();
     handler.committed();
     summary.stored += counts.stored;

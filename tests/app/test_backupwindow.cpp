@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -168,4 +169,65 @@ TEST(BackupWindow, TheMainWindowShowsTheRestoredFarm)
     action->trigger();
     EXPECT_EQ(form.lists().messages(MessageKind::Birth, false).size(), 1);
     EXPECT_EQ(form.currentNode(), TreeNode::Ausgang);
+}
+
+namespace
+{
+
+class StandingClock : public Clock
+{
+public:
+    explicit StandingClock(QDateTime moment) : m_moment(std::move(moment)) {}
+    QDate today() const override { return m_moment.date(); }
+    QDateTime now() const override { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};
+
+} // namespace
+
+// The window tells the rule of what is kept, and for each backup why it is kept, or that the next
+// backup removes it.
+TEST(BackupWindow, TellsWhatIsKeptAndWhy)
+{
+    BackupFarm farm;
+    ScriptedPrompter prompter;
+    int n = 0;
+    for (const QDateTime &moment :
+         {QDateTime(QDate(2026, 11, 26), QTime(10, 0)), QDateTime(QDate(2026, 12, 2), QTime(10, 0)),
+          QDateTime(QDate(2026, 12, 3), QTime(10, 0))}) {
+        Clock::install(std::make_unique<StandingClock>(moment));
+        farm.inst.write(1, "GEBURT14.DAT",
+                        QList<GeburtRecord>(++n, birth(0, "10.12.2026", "276000123456789")));
+        backupFarm(farm.state.appFolder, 1, BackupCause::Import);
+    }
+    Clock::install(std::make_unique<StandingClock>(QDateTime(QDate(2026, 12, 15), QTime(8, 0))));
+
+    TDatensicherung dialog(farm.state);
+    dialog.show();
+    auto *rule = dialog.findChild<QLabel *>("KeepingRule");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->text(), keepingRuleText("09 123 456 7890"));
+    EXPECT_TRUE(
+        rule->text().contains("alle Sicherungen der letzten 7 Tage, davor für 12 Wochen die letzte jeder "
+                              "Woche und bis zu einem Jahr zurück die letzte jedes Monats"))
+        << rule->text().toStdString();
+    auto *list = dialog.findChild<QTreeWidget *>("BackupList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->headerItem()->text(3), "Aufbewahrt");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "neueste Sicherung");
+    EXPECT_EQ(list->topLevelItem(1)->text(3), "wird mit der nächsten Sicherung entfernt");
+    EXPECT_EQ(list->topLevelItem(2)->text(3), "letzte der Woche 48/2026");
+
+    // "Jetzt sichern" removes it, as the list said.
+    click(dialog, "BackupButton");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Manuelle Sicherung");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "neueste Sicherung");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "03.12.2026 10:00:00");
+    EXPECT_EQ(list->topLevelItem(1)->text(3), "letzte der Woche 49/2026");
+    EXPECT_EQ(list->topLevelItem(2)->text(3), "letzte der Woche 48/2026");
+    EXPECT_EQ(prompter.pending(), 0);
 }

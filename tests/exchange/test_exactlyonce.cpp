@@ -11,9 +11,11 @@
 
 #include "common/durable.h"
 #include "exchange/takeover.h"
+#include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/messagekind.h"
 #include "store/movementrecords.h"
+#include "store/spacecheck.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -44,6 +46,7 @@ protected:
     void TearDown() override
     {
         faults::reset();
+        spacefaults::reset();
         ExchangeFixture::TearDown();
     }
 
@@ -205,6 +208,58 @@ TEST_F(ExactlyOnce, TakeoverSurvivesAFaultAtEveryWritePoint)
             EXPECT_EQ(treeOf(state.files.farmFolder()), after);
         }
     }
+}
+
+// A takeover whose commit fails (a folder stands where a new file must go) is retried by every
+// start: the backups made before the run all stay, and the run adds one, however often it is
+// retried. Without room on the disk it is not even begun.
+TEST_F(ExactlyOnce, RetriedTakeoversKeepEveryEarlierBackupAndAddOne)
+{
+    addMessages();
+    QStringList earlier;
+    for (int i = 0; i < 5; ++i) {
+        env.writeFile(QStringLiteral("inst/DATEN/1/NOTIZ.TXT"), QByteArray::number(i));
+        earlier << backupFarm(app(), 1, BackupCause::Import);
+    }
+    QFile::remove(app(QStringLiteral("DATEN/1/NOTIZ.TXT")));
+    clientFinished();
+    // The installation as the client left it: the run's answers waiting to be taken over.
+    copyTree(env.path(QStringLiteral("afterClient")), app());
+    // Every takeover writes the note of its verdicts; a folder in the way of its new file fails the
+    // commit before its journal.
+    const QString blocked = takeoverNotePath(state.files) + QLatin1String(durable::newSuffix);
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    for (int start = 1; start <= 25; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_THROW(recoverInstallation(app(), batch()), IoError);
+        ASSERT_TRUE(pendingTakeover(state.files).has_value());
+    }
+    QList<BackupInfo> backups = listBackups(app(), 1);
+    for (const QString &path : earlier)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    ASSERT_EQ(backups.size(), 6);
+    EXPECT_EQ(backups.first().cause, BackupCause::Takeover);
+    const QString runBackup = backups.first().path;
+
+    spacefaults::pretendFree(spaceNeededFor(state.files.farmFolder()) - 1);
+    QDir(blocked).removeRecursively();
+    try {
+        recoverInstallation(app(), batch());
+        ADD_FAILURE() << "taken over without room";
+    } catch (const IoError &refused) {
+        EXPECT_TRUE(
+            refused.message().startsWith(QStringLiteral("Für die Übernahme der Registerdaten wird etwa ")))
+            << refused.message().toStdString();
+    }
+    spacefaults::reset();
+    ASSERT_TRUE(pendingTakeover(state.files).has_value());
+
+    // With the way free the takeover completes, saved by that one backup.
+    recoverInstallation(app(), batch());
+    expectExactlyOnce("after the retries");
+    backups = listBackups(app(), 1);
+    ASSERT_EQ(backups.size(), 6);
+    EXPECT_EQ(backups.first().path, runBackup);
 }
 
 TEST_F(ExactlyOnce, SyncKilledAtEveryWritePointHealsOnTheNextRun)

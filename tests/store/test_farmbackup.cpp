@@ -10,9 +10,11 @@
 #include "store/farmrecords.h"
 #include "store/movementrecords.h"
 #include "store/recordfile.h"
+#include "store/spacecheck.h"
 #include "testenv.h"
 #include "toolrun.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +22,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 
 using namespace bovalo;
 using namespace bovalo::test;
@@ -81,6 +85,7 @@ protected:
     void TearDown() override
     {
         faults::reset();
+        spacefaults::reset();
         Clock::install(std::make_unique<FixedClock>(QDate(2026, 12, 15)));
     }
 
@@ -182,31 +187,149 @@ TEST_F(FarmBackup, EachBackupNamesItsMomentCauseAndSize)
     EXPECT_EQ(backupSizeText(3 * 1024 * 1024 + 512 * 1024), "3,5 MB");
 }
 
-TEST_F(FarmBackup, TheNewestTwentyAreKept)
+TEST_F(FarmBackup, BackupsInOneSecondGetTheirOwnNames)
 {
-    for (int i = 0; i < 25; ++i)
-        backupFarm(app, 1, BackupCause::Manual);
-    const QStringList names = archiveNames();
-    ASSERT_EQ(names.size(), backupsKept);
-    EXPECT_EQ(names.first(), "2026-12-15_103005.zip"); // the first five went
-    EXPECT_EQ(names.last(), "2026-12-15_103024.zip");
-
-    // A restore of the oldest keeps it, although the backup before the restore is one more.
-    const QString oldest = backupFolder(app, 1) + "/" + names.first();
-    restoreBackup(app, oldest, "test");
-    EXPECT_TRUE(QFileInfo::exists(oldest));
-    EXPECT_EQ(archiveNames().size(), backupsKept);
-    EXPECT_FALSE(archiveNames().contains("2026-12-15_103006.zip"));
-
-    // Two backups in the same second get their own names, in the order they were made.
     Clock::install(std::make_unique<StoppedClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0))));
     QStringList same;
     for (int i = 0; i < 3; ++i)
         same << QFileInfo(backupFarm(app, 1, BackupCause::Manual)).fileName();
-    EXPECT_EQ(same.size(), 3);
-    EXPECT_EQ(same.at(1), same.at(0).chopped(4) + "_01.zip");
-    EXPECT_EQ(same.at(2), same.at(0).chopped(4) + "_02.zip");
-    EXPECT_EQ(archiveNames().mid(backupsKept - 3), same);
+    EXPECT_EQ(same,
+              QStringList({"2026-12-16_090000.zip", "2026-12-16_090000_01.zip", "2026-12-16_090000_02.zip"}));
+    EXPECT_EQ(archiveNames(), same);
+}
+
+// What is kept, at the edges of the rule: today is Tuesday 15.12.2026; each case lists backups
+// newest first and names why the last of them is kept.
+TEST(BackupKeeping, TheRuleAtItsEdges)
+{
+    const QDate today(2026, 12, 15);
+    struct Made {
+        QDate day;
+        bool whole = true;
+        QByteArray run = {};
+    };
+    struct Case {
+        const char *what;
+        QList<Made> made; // after a backup of today, 10:00, unless alone
+        KeptBecause expected;
+        bool alone = false;
+    };
+    const QByteArray pending = "0123456789abcdef0123456789abcdef";
+    const Case cases[] = {
+        {"the sixth day back", {{QDate(2026, 12, 9)}}, KeptBecause::LastSevenDays},
+        {"the seventh day back, alone in its week", {{QDate(2026, 12, 8)}}, KeptBecause::Week},
+        {"the seventh day back, a newer one of its week kept",
+         {{QDate(2026, 12, 9)}, {QDate(2026, 12, 8)}},
+         KeptBecause::None},
+        {"an older one of a week before, its month's newest kept",
+         {{QDate(2026, 12, 6)}, {QDate(2026, 12, 2)}, {QDate(2026, 12, 1)}},
+         KeptBecause::None},
+        {"an older one of a week before, the newest of its month",
+         {{QDate(2026, 12, 6)}, {QDate(2026, 12, 1)}, {QDate(2026, 11, 30)}},
+         KeptBecause::Month},
+        {"the last day of the twelve weeks", {{QDate(2026, 9, 16)}}, KeptBecause::Week},
+        {"the first day after the twelve weeks, alone in its month",
+         {{QDate(2026, 9, 15)}},
+         KeptBecause::Month},
+        {"after the twelve weeks, a newer one of its month kept",
+         {{QDate(2026, 9, 16)}, {QDate(2026, 9, 15)}},
+         KeptBecause::None},
+        {"a year back, the newest of its month", {{QDate(2025, 12, 15)}}, KeptBecause::Month},
+        {"a year and a day back", {{QDate(2025, 12, 14)}}, KeptBecause::None},
+        {"the last whole state, when the later ones hold cut records",
+         {{today, false}, {QDate(2026, 1, 3), false}, {QDate(2025, 6, 1), true}},
+         KeptBecause::LastWhole,
+         true},
+        {"a whole state older than the last whole one",
+         {{QDate(2025, 6, 1)}, {QDate(2025, 5, 1)}},
+         KeptBecause::None},
+        {"the backup of the takeover still pending",
+         {{QDate(2024, 2, 2), true, pending}},
+         KeptBecause::PendingTakeover},
+        {"the backup of a takeover completed since", {{QDate(2024, 2, 2), true, "ffff"}}, KeptBecause::None},
+        {"a moment after today (the clock was put back)",
+         {{QDate(2026, 12, 21)}, {QDate(2026, 12, 20)}},
+         KeptBecause::LastSevenDays,
+         true},
+        {"the only backup, years old", {{QDate(2020, 1, 1)}}, KeptBecause::Newest, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<BackupInfo> backups;
+        if (!c.alone) {
+            BackupInfo newest;
+            newest.made = QDateTime(today, QTime(10, 0));
+            newest.path = "/b/newest.zip";
+            backups.append(newest);
+        }
+        for (const Made &made : c.made) {
+            BackupInfo backup;
+            backup.made = QDateTime(made.day, QTime(12, 0));
+            backup.whole = made.whole;
+            backup.run = made.run;
+            backup.path = "/b/" + made.day.toString(Qt::ISODate) + ".zip";
+            backups.append(backup);
+        }
+        const QList<KeptBecause> kept = keptBackups(backups, today, pending);
+        ASSERT_EQ(kept.size(), backups.size());
+        EXPECT_EQ(static_cast<int>(kept.last()), static_cast<int>(c.expected));
+        EXPECT_NE(kept.first(), KeptBecause::None) << "the newest is always kept";
+    }
+
+    // The archive a restore brings back stays, however old.
+    BackupInfo old;
+    old.made = QDateTime(QDate(2019, 5, 5), QTime(8, 0));
+    old.path = "/b/old.zip";
+    BackupInfo newest;
+    newest.made = QDateTime(today, QTime(10, 0));
+    newest.path = "/b/newest.zip";
+    EXPECT_EQ(keptBackups({newest, old}, today, {}, "/b/old.zip").last(), KeptBecause::Restoring);
+    EXPECT_EQ(keptBackups({newest, old}, today).last(), KeptBecause::None);
+
+    BackupInfo week;
+    week.made = QDateTime(QDate(2026, 12, 6), QTime(12, 0));
+    EXPECT_EQ(keptText(KeptBecause::Week, week), "letzte der Woche 49/2026");
+    EXPECT_EQ(keptText(KeptBecause::Month, week), "letzte im Dezember 2026");
+    EXPECT_EQ(keptText(KeptBecause::LastSevenDays, week), "aus den letzten 7 Tagen");
+    EXPECT_EQ(keptText(KeptBecause::None, week), "wird mit der nächsten Sicherung entfernt");
+}
+
+// A backup a day for more than a year: each new backup removes what the rule no longer keeps,
+// and a restore of an old archive put back into the folder keeps it.
+TEST_F(FarmBackup, SavingRemovesWhatTheRuleNoLongerKeeps)
+{
+    const QDate first(2025, 11, 1);
+    const QDate last(2026, 12, 15);
+    QString firstArchive;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        Clock::install(std::make_unique<StoppedClock>(QDateTime(day, QTime(12, 0))));
+        env.writeFile("inst/DATEN/1/NOTIZ.TXT", day.toString(Qt::ISODate).toLatin1());
+        const QString made = backupFarm(app, 1, BackupCause::Manual);
+        if (day == first) {
+            firstArchive = env.path("first.zip");
+            ASSERT_TRUE(QFile::copy(made, firstArchive));
+        }
+    }
+    QStringList kept;
+    for (const BackupInfo &backup : listBackups(app, 1))
+        kept << backup.made.date().toString("dd.MM.yyyy");
+    // The seven days; before them the newest of each week (its Sunday) for twelve weeks, and the
+    // newest of each month (its last day) up to a year back; nothing of November 2025.
+    const QStringList expected = {
+        "15.12.2026", "14.12.2026", "13.12.2026", "12.12.2026", "11.12.2026", "10.12.2026", "09.12.2026",
+        "06.12.2026", "30.11.2026", "29.11.2026", "22.11.2026", "15.11.2026", "08.11.2026", "01.11.2026",
+        "31.10.2026", "25.10.2026", "18.10.2026", "11.10.2026", "04.10.2026", "30.09.2026", "27.09.2026",
+        "20.09.2026", "31.08.2026", "31.07.2026", "30.06.2026", "31.05.2026", "30.04.2026", "31.03.2026",
+        "28.02.2026", "31.01.2026", "31.12.2025",
+    };
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(archiveNames().size(), expected.size());
+
+    // An old archive put back is kept by its own restore, though the rule would remove it.
+    ASSERT_TRUE(QFile::copy(firstArchive, backupFolder(app, 1) + "/2025-11-01_120000.zip"));
+    restoreBackup(app, backupFolder(app, 1) + "/2025-11-01_120000.zip", "test");
+    EXPECT_TRUE(QFileInfo::exists(backupFolder(app, 1) + "/2025-11-01_120000.zip"));
+    EXPECT_EQ(env.readFile("inst/DATEN/1/NOTIZ.TXT"), "2025-11-01");
 }
 
 // A takeover whose commit fails is retried by every start and saves the farm each time: the same
@@ -230,6 +353,50 @@ TEST_F(FarmBackup, AnUnchangedFarmIsSavedOnceByTheSteps)
     RecordFile<GeburtRecord>(files.path(FarmFile::Geburt14)).rebuild({});
     backupFarm(app, 1, BackupCause::Rebooking);
     EXPECT_EQ(listBackups(app, 1).size(), 4);
+}
+
+// A takeover retried while other steps change the farm between its retries (an import at each
+// start, say) still saves the farm once for its run: the run's note names it.
+TEST_F(FarmBackup, ATakeoverSavesTheFarmOnceForItsRun)
+{
+    QStringList earlier;
+    for (int day = 1; day <= 5; ++day) {
+        Clock::install(std::make_unique<StoppedClock>(QDateTime(QDate(2026, 12, 9 + day), QTime(8, 0))));
+        env.writeFile("inst/DATEN/1/NOTIZ.TXT", QByteArray::number(day));
+        earlier << backupFarm(app, 1, BackupCause::Import);
+    }
+    Clock::install(std::make_unique<TickingClock>(QDateTime(QDate(2026, 12, 15), QTime(10, 30, 0))));
+    env.writeFile("inst/DATEN/1/NOTIZ.TXT", "vor dem Lauf");
+    env.writeFile("inst/DATEN/1/SENDUNG.PEN", "BOVALO-SENDUNG 1\nrun=1\nENDE\n");
+    const auto absolute = [](const QString &path) { return QFileInfo(path).absoluteFilePath(); };
+    const QString runBackup = absolute(backupFarm(app, 1, BackupCause::Takeover));
+    for (int retry = 1; retry <= 25; ++retry) {
+        SCOPED_TRACE(retry);
+        if (retry % 5 == 0) {
+            env.writeFile("inst/DATEN/1/NOTIZ.TXT", "retry " + QByteArray::number(retry));
+            backupFarm(app, 1, BackupCause::Import);
+        }
+        EXPECT_EQ(absolute(backupFarm(app, 1, BackupCause::Takeover)), runBackup);
+    }
+    for (const QString &path : earlier)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    const QList<BackupInfo> backups = listBackups(app, 1);
+    EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
+                            [](const BackupInfo &backup) { return backup.cause == BackupCause::Takeover; }),
+              1);
+    EXPECT_EQ(backups.size(), 5 + 1 + 5);
+
+    // The pending run's backup is kept whatever its age; the next run saves anew.
+    const QList<KeptBecause> kept = keptBackups(backups, QDate(2028, 1, 1), pendingRunOf(app, 1));
+    for (qsizetype i = 0; i < backups.size(); ++i) {
+        SCOPED_TRACE(backups[i].path.toStdString());
+        const KeptBecause expected = backups[i].cause == BackupCause::Takeover ? KeptBecause::PendingTakeover
+                                     : i == 0                                  ? KeptBecause::Newest
+                                                                               : KeptBecause::None;
+        EXPECT_EQ(kept[i], expected);
+    }
+    env.writeFile("inst/DATEN/1/SENDUNG.PEN", "BOVALO-SENDUNG 1\nrun=2\nENDE\n");
+    EXPECT_NE(absolute(backupFarm(app, 1, BackupCause::Takeover)), runBackup);
 }
 
 TEST_F(FarmBackup, ARestoreUnderAHeldLockIsRefused)
@@ -354,6 +521,240 @@ TEST_F(FarmBackup, AnArchiveThatIsNoBackupIsRefused)
     }
     EXPECT_EQ(treeOf(farm()), farmBefore);
     EXPECT_FALSE(QFileInfo::exists(app + "/BETRIEBE.DAT"));
+}
+
+namespace
+{
+
+// An archive's entries and comment, to build a changed copy of a backup.
+struct ZipContent {
+    QList<std::pair<QString, QByteArray>> entries;
+    QByteArray comment;
+};
+
+ZipContent readZip(const QString &path)
+{
+    ZipContent content;
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return content;
+    int length = 0;
+    const char *comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+    content.comment = QByteArray(comment, length);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        QByteArray data(static_cast<qsizetype>(stat.size), '\0');
+        zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        content.entries.append({QString::fromUtf8(stat.name), data});
+    }
+    zip_discard(archive);
+    return content;
+}
+
+void writeZip(const QString &path, const ZipContent &content)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    for (const auto &[name, data] : content.entries) {
+        zip_source_t *source = zip_source_buffer(archive, data.constData(), data.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    zip_set_archive_comment(archive, content.comment.constData(),
+                            static_cast<zip_uint16_t>(content.comment.size()));
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+QByteArray withoutLine(QByteArray comment, const QByteArray &key)
+{
+    QList<QByteArray> lines = comment.split('\n');
+    lines.removeIf([&key](const QByteArray &line) { return line.startsWith(key + '='); });
+    return lines.join('\n');
+}
+
+} // namespace
+
+// A restore checks the archive before it changes anything: every record file there, whole
+// records readable as the farm check reads them, the content its digest names, and this farm's.
+TEST_F(FarmBackup, AnArchiveThatIsIncompleteBrokenOrOfAnotherFarmIsRefused)
+{
+    BetriebRecord listed;
+    listed.BNR15 = "05 766 012 3456";
+    listed.NAME = "Hof Sonnenwiese";
+    listed.folderId = 1;
+    RecordFile<BetriebRecord>(app + "/DATEN/BETRIEBE.DAT").rebuild({listed});
+    const QString genuine = backupFarm(app, 1, BackupCause::Manual);
+    const ZipContent original = readZip(genuine);
+    ASSERT_TRUE(original.comment.contains("\nBetrieb=057660123456\n")) << original.comment.toStdString();
+    ASSERT_TRUE(original.comment.contains("\nInhalt="));
+
+    using Change = std::function<void(ZipContent &)>;
+    const auto dropRecordFiles = [](ZipContent &zip) {
+        zip.entries.removeIf([](const auto &entry) { return entry.first.endsWith(".DAT"); });
+    };
+    const auto cutBirths = [](ZipContent &zip) {
+        for (auto &entry : zip.entries) {
+            if (entry.first == "GEBURT14.DAT")
+                entry.second.chop(100);
+        }
+    };
+    struct Case {
+        const char *what;
+        Change change;
+        QStringList message; // what the message must name
+        int forFolderId = 0;
+    };
+    const Case cases[] = {
+        {"no record files, with the comment of the backup",
+         dropRecordFiles,
+         {"Der Sicherung fehlen Dateien des Betriebes: GEBURT14.DAT, ZUGANG14.DAT,", "SCHLACHTUN15.DAT."}},
+        {"no record files, a comment without a digest",
+         [&](ZipContent &zip) {
+             dropRecordFiles(zip);
+             zip.comment = withoutLine(zip.comment, "Inhalt");
+         },
+         {"Der Sicherung fehlen Dateien des Betriebes: GEBURT14.DAT"}},
+        {"one record file missing",
+         [](ZipContent &zip) { zip.entries.removeIf([](const auto &e) { return e.first == "TOD15.DAT"; }); },
+         {"fehlen Dateien des Betriebes: TOD15.DAT."}},
+        {"a record cut, without a digest",
+         [&](ZipContent &zip) {
+             cutBirths(zip);
+             zip.comment = withoutLine(zip.comment, "Inhalt");
+         },
+         {"beschädigte Dateien", "GEBURT14.DAT: endet mit einem unvollständigen Satz: 242 Byte"}},
+        {"a record cut, with the backup's digest",
+         cutBirths,
+         {"GEBURT14.DAT: endet mit einem unvollständigen Satz"}},
+        {"a status no program writes",
+         [&](ZipContent &zip) {
+             for (auto &entry : zip.entries) {
+                 if (entry.first == "GEBURT14.DAT")
+                     entry.second[0] = 9;
+             }
+             zip.comment = withoutLine(zip.comment, "Inhalt");
+         },
+         {"GEBURT14.DAT, Satz 1: Status 9 gibt es nicht"}},
+        {"whole records, but not what was saved",
+         [](ZipContent &zip) {
+             for (auto &entry : zip.entries) {
+                 if (entry.first == "GEBURT14.DAT")
+                     entry.second[0] = 3;
+             }
+         },
+         {"nicht die, die gesichert wurden"}},
+        {"of another farm in the same folder",
+         [](ZipContent &zip) { zip.comment.replace("Betrieb=057660123456", "Betrieb=057660123457"); },
+         {"Die Sicherung ist vom Betrieb 057660123457; im Betriebsordner 1 wird jetzt der Betrieb "
+          "057660123456 "
+          "geführt."}},
+        {"of another farm's folder",
+         [](ZipContent &) {},
+         {"gehört zu einem anderen Betrieb (Betriebsordner 1"},
+         2},
+    };
+
+    changeFarm();
+    const QMap<QString, QByteArray> before = treeOf(farm());
+    const QStringList archivesBefore = archiveNames();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipContent changed = original;
+        c.change(changed);
+        const QString path = env.path("changed.zip");
+        writeZip(path, changed);
+        QString message;
+        try {
+            restoreBackup(app, path, "test", c.forFolderId);
+            ADD_FAILURE() << "restored";
+        } catch (const IoError &refused) {
+            message = refused.message();
+        }
+        for (const QString &part : c.message)
+            EXPECT_TRUE(message.contains(part)) << message.toStdString();
+        EXPECT_TRUE(message.contains("Es wurde nichts wiederhergestellt.")) << message.toStdString();
+        EXPECT_EQ(treeOf(farm()), before);
+        EXPECT_EQ(archiveNames(), archivesBefore) << "nothing saved either";
+    }
+
+    // Backups made before digests were BLAKE2b name a bare SHA-256 of the same files: checked too.
+    ZipContent older = original;
+    QCryptographicHash sha(QCryptographicHash::Sha256);
+    for (const auto &[name, data] : older.entries) {
+        if (name == "SICHERUNG.TXT")
+            continue;
+        sha.addData(name.toUtf8() + '\0' + QByteArray::number(data.size()) + '\0');
+        sha.addData(data);
+    }
+    older.comment = withoutLine(withoutLine(older.comment, "Inhalt"), "Betrieb") +
+                    "Inhalt=" + sha.result().toHex() + '\n';
+    ZipContent olderChanged = older;
+    for (auto &entry : olderChanged.entries) {
+        if (entry.first == "GEBURT14.DAT")
+            entry.second[0] = 3;
+    }
+    writeZip(env.path("older.zip"), olderChanged);
+    EXPECT_THROW(restoreBackup(app, env.path("older.zip"), "test", 1), IoError);
+    EXPECT_EQ(treeOf(farm()), before);
+
+    // The genuine archive, and an older backup that holds every file whole as its digest says.
+    writeZip(env.path("older.zip"), older);
+    EXPECT_EQ(restoreBackup(app, env.path("older.zip"), "test", 1), 1);
+    changeFarm();
+    EXPECT_EQ(restoreBackup(app, genuine, "test", 1), 1);
+    EXPECT_FALSE(QFileInfo::exists(farm() + "/NOTIZ.TXT"));
+}
+
+// Each step that writes a farm first asks for room on the disk: about twice the farm's size.
+TEST_F(FarmBackup, WithoutRoomOnTheDiskNothingIsSavedOrRestored)
+{
+    const QString archive = backupFarm(app, 1, BackupCause::Manual);
+    changeFarm();
+    const QMap<QString, QByteArray> before = treeOf(farm());
+    const qint64 farmBytes = farmFolderSize(farm());
+    ASSERT_GT(farmBytes, 0);
+    EXPECT_EQ(spaceNeededFor(farm()), 2 * farmBytes + spaceReserve);
+    EXPECT_EQ(spaceNeededFor(farm(), 1000), 2 * farmBytes + 1000 + spaceReserve);
+
+    spacefaults::pretendFree(spaceNeededFor(farm()) - 1);
+    try {
+        backupFarm(app, 1, BackupCause::Manual);
+        ADD_FAILURE() << "saved without room";
+    } catch (const IoError &refused) {
+        EXPECT_TRUE(refused.message().startsWith("Für die Sicherung wird etwa "))
+            << refused.message().toStdString();
+        EXPECT_TRUE(
+            refused.message().contains(" frei. Es wurde nichts geändert.\nBitte schaffen Sie dort Platz"))
+            << refused.message().toStdString();
+    }
+    try {
+        restoreBackup(app, archive, "test");
+        ADD_FAILURE() << "restored without room";
+    } catch (const IoError &refused) {
+        EXPECT_TRUE(refused.message().startsWith("Für die Wiederherstellung wird etwa "))
+            << refused.message().toStdString();
+    }
+    EXPECT_EQ(treeOf(farm()), before);
+    EXPECT_EQ(archiveNames().size(), 1);
+
+    // Room for exactly what the backup needs is enough.
+    spacefaults::pretendFree(spaceNeededFor(farm()));
+    EXPECT_NO_THROW(backupFarm(app, 1, BackupCause::Manual));
+    spacefaults::reset();
+    EXPECT_EQ(spaceText(512), "512 Byte");
+    EXPECT_EQ(spaceText(3 * 1024 * 1024 + 512 * 1024), "3,5 MB");
+
+    // bovalo-tool through the same seam.
+    qputenv("BOVALO_FAULT_FREE_SPACE", "1000");
+    const ToolRun run = runTool(app, {"restore", archive});
+    qunsetenv("BOVALO_FAULT_FREE_SPACE");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Für die Wiederherstellung wird etwa")) << run.err.toStdString();
+    EXPECT_EQ(treeOf(farm()), before);
 }
 
 TEST_F(FarmBackup, TheToolSavesListsAndRestores)

@@ -132,3 +132,25 @@ TEST_F(ImportToolTest, TheFarmIsSavedOnceBeforeTheImport)
     EXPECT_EQ(runTool(folder(), {"import"}).exitCode, 0);
     EXPECT_EQ(listBackups(folder(), 1).size(), 2); // the import's and the one before the restore
 }
+
+// Without room on the disk for the farm twice over, the import is refused before it writes: the
+// rows stay in their file, the farm and its backups as they were.
+TEST_F(ImportToolTest, WithoutRoomOnTheDiskNothingIsImported)
+{
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.02.2019")});
+    const QString rows = "BNR15;LOM;ABGA_DAT\r\n276012345678901;DE 09 134 56789;10.12.2026\r\n";
+    dropFile("Weidlon/Abgang.in", rows);
+    const QByteArray departures = readAll(farmFolder(1) + "/ABGANG14.DAT");
+    qputenv("BOVALO_FAULT_FREE_SPACE", "4096");
+    const ToolRun run = runTool(folder(), {"import"});
+    qunsetenv("BOVALO_FAULT_FREE_SPACE");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("Für den Import wird etwa ")) << run.err.toStdString();
+    EXPECT_EQ(importFile("Weidlon/Abgang.in"), rows.toLatin1());
+    EXPECT_EQ(readAll(farmFolder(1) + "/ABGANG14.DAT"), departures);
+    EXPECT_TRUE(listBackups(folder(), 1).isEmpty());
+
+    // With room the same rows are taken.
+    EXPECT_EQ(runTool(folder(), {"import"}).exitCode, 0);
+    EXPECT_EQ(stored<AbgangRecord>(FarmFile::Abgang14).size(), 1);
+}
