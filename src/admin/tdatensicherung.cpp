@@ -5,6 +5,10 @@
 #include "common/prompter.h"
 #include "platform/windowmemory.h"
 #include "store/appstate.h"
+#include "store/backupcopy.h"
+
+#include <QDir>
+#include <QFileDialog>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,23 +72,43 @@ TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDial
     backupButton->setObjectName(QStringLiteral("BackupButton"));
     restoreButton = new QPushButton(QStringLiteral("Wiederherstellen"), this);
     restoreButton->setObjectName(QStringLiteral("RestoreButton"));
+    copyButton = new QPushButton(QStringLiteral("Sicherung kopieren nach …"), this);
+    copyButton->setObjectName(QStringLiteral("CopyButton"));
+    restoreFromFileButton = new QPushButton(QStringLiteral("Aus Datei wiederherstellen …"), this);
+    restoreFromFileButton->setObjectName(QStringLiteral("RestoreFromFileButton"));
     closeButton = new QPushButton(QStringLiteral("Schließen"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
     closeButton->setDefault(true);
     connect(backupButton, &QPushButton::clicked, this, &TDatensicherung::backupNow);
     connect(restoreButton, &QPushButton::clicked, this, &TDatensicherung::restoreChosen);
+    connect(copyButton, &QPushButton::clicked, this, &TDatensicherung::copyChosen);
+    connect(restoreFromFileButton, &QPushButton::clicked, this, &TDatensicherung::restoreFromFile);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(backupList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { restoreButton->setEnabled(!backupList->selectedItems().isEmpty()); });
+    connect(backupList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        restoreButton->setEnabled(!backupList->selectedItems().isEmpty());
+        copyButton->setEnabled(!backupList->selectedItems().isEmpty());
+    });
+    chooseCopyFolder = [this](const QString &start) {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Sicherung kopieren nach"), start);
+    };
+    chooseArchive = [this](const QString &start) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Sicherung wählen"), start,
+                                            QStringLiteral("Bovalo-Sicherungen (*.zip)"));
+    };
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(backupButton);
     buttons->addStretch(1);
     buttons->addWidget(restoreButton);
     buttons->addWidget(closeButton);
+    auto *elsewhere = new QHBoxLayout;
+    elsewhere->addWidget(copyButton);
+    elsewhere->addWidget(restoreFromFileButton);
+    elsewhere->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(backupList, 1);
+    layout->addLayout(elsewhere);
     layout->addLayout(buttons);
     refresh();
 }
@@ -105,6 +129,7 @@ void TDatensicherung::refresh()
     if (backupList->topLevelItemCount() > 0)
         backupList->setCurrentItem(backupList->topLevelItem(0));
     restoreButton->setEnabled(!backupList->selectedItems().isEmpty());
+    copyButton->setEnabled(!backupList->selectedItems().isEmpty());
 }
 
 void TDatensicherung::backupNow()
@@ -124,18 +149,62 @@ void TDatensicherung::restoreChosen()
         showError(QStringLiteral("Es wurde keine Sicherung gewählt."));
         return;
     }
-    const BackupInfo chosen = m_backups.at(row);
-    if (!askYesNo(restoreQuestion(chosen)))
+    restoreFrom(m_backups.at(row));
+}
+
+void TDatensicherung::restoreFrom(const BackupInfo &backup)
+{
+    if (!askYesNo(restoreQuestion(backup)))
         return;
     try {
-        restoreBackup(m_state.appFolder, chosen.path, QStringLiteral("Bovalo"), m_state.folderId);
+        restoreBackup(m_state.appFolder, backup.path, QStringLiteral("Bovalo"), m_state.folderId);
         m_restored = true;
         showInfo(QStringLiteral("Die Daten des Betriebes wurden auf den Stand vom %1 zurückgesetzt.")
-                     .arg(momentText(chosen.made)));
+                     .arg(momentText(backup.made)));
     } catch (const IoError &error) {
         showError(error.message());
     }
     refresh();
+}
+
+void TDatensicherung::copyChosen()
+{
+    const int row = backupList->indexOfTopLevelItem(backupList->currentItem());
+    if (row < 0 || row >= m_backups.size() || backupList->selectedItems().isEmpty()) {
+        showError(QStringLiteral("Es wurde keine Sicherung gewählt."));
+        return;
+    }
+    // The place of the last copy is offered again: usually the same stick.
+    const QString memory = QStringLiteral("Kopierziel");
+    const QString start = platform::windowValue(this, memory).toString();
+    const QString folder = chooseCopyFolder(start.isEmpty() ? QDir::homePath() : start);
+    if (folder.isEmpty())
+        return;
+    platform::setWindowValue(this, memory, folder);
+    const BackupInfo &chosen = m_backups.at(row);
+    try {
+        const QString copy = copyBackup(chosen.path, folder, m_state.farmNumber);
+        showInfo(QStringLiteral("Die Sicherung vom %1 wurde nach %2 kopiert.")
+                     .arg(momentText(chosen.made), QDir::toNativeSeparators(copy)));
+    } catch (const IoError &error) {
+        showError(error.message());
+    }
+}
+
+void TDatensicherung::restoreFromFile()
+{
+    const QString start = platform::windowValue(this, QStringLiteral("Kopierziel")).toString();
+    const QString path = chooseArchive(start.isEmpty() ? QDir::homePath() : start);
+    if (path.isEmpty())
+        return;
+    const std::optional<BackupInfo> backup = readBackupInfo(path);
+    if (!backup) {
+        showError(QStringLiteral("Die Datei %1 ist keine Sicherung von Bovalo.")
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    // Whether it is a backup of this farm, whole and sound, the restore checks before anything changes.
+    restoreFrom(*backup);
 }
 
 } // namespace bovalo

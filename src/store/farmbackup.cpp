@@ -448,7 +448,11 @@ QString backupFarm(const QString &appFolder, int folderId, BackupCause cause, co
         comment += "Betrieb=" + number.toLatin1() + '\n';
     if (!run.isEmpty())
         comment += "Lauf=" + run + '\n';
-    durable::replaceFile(path, buildArchive(files, comment, path));
+    // The archive shows the farm's files to nobody the files themselves keep out.
+    QStringList held;
+    for (const QString &name : names)
+        held << farmFolder + QLatin1Char('/') + name;
+    durable::replaceFile(path, buildArchive(files, comment, path), durable::Access::limitedTo(held));
 
     pruneBackups(appFolder, folderId, keep);
     return path;

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -229,5 +231,71 @@ TEST(BackupWindow, TellsWhatIsKeptAndWhy)
     EXPECT_EQ(list->topLevelItem(1)->text(0), "03.12.2026 10:00:00");
     EXPECT_EQ(list->topLevelItem(1)->text(3), "letzte der Woche 49/2026");
     EXPECT_EQ(list->topLevelItem(2)->text(3), "letzte der Woche 48/2026");
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// A backup carried off to a stick brings the farm back when the disk with the farm's own backups is
+// lost; a file that is no backup, or a stick that is not there, is named and changes nothing.
+TEST(BackupWindow, ACopyElsewhereRestoresTheFarmWhenItsOwnBackupsAreGone)
+{
+    BackupFarm farm;
+    ScriptedPrompter prompter;
+    backupFarm(farm.state.appFolder, 1, BackupCause::Takeover); // 09:00:00
+    const QByteArray saved = farm.births();
+    const QString stick = farm.env.path("stick");
+    QDir().mkpath(stick);
+
+    TDatensicherung dialog(farm.state);
+    dialog.show();
+    QStringList offered;
+    dialog.chooseCopyFolder = [&](const QString &start) {
+        offered << start;
+        return offered.size() == 1 ? farm.env.path("nicht-eingesteckt") : stick;
+    };
+    prompter.answer(Prompter::Button::Ok);
+    click(dialog, "CopyButton");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith("Der Ordner "))
+        << prompter.texts().join("|").toStdString();
+
+    const QString copy = stick + "/Bovalo_091234567890_2026-12-15_090000.zip";
+    prompter.answer(Prompter::Button::Ok,
+                    "Die Sicherung vom 15.12.2026 09:00:00 wurde nach " + copy + " kopiert.");
+    click(dialog, "CopyButton");
+    EXPECT_EQ(offered.value(1), farm.env.path("nicht-eingesteckt")) << "the last place is offered again";
+    QFile original(dialog.backups().at(0).path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(farm.env.readFile("stick/Bovalo_091234567890_2026-12-15_090000.zip"), original.readAll());
+
+    // The disk with the farm's backups is lost, and the farm changed since.
+    ASSERT_TRUE(QDir(backupFolder(farm.state.appFolder, 1)).removeRecursively());
+    farm.inst.write(1, "GEBURT14.DAT",
+                    QList<GeburtRecord>{birth(0, "10.12.2026", "276000123456789"),
+                                        birth(0, "11.12.2026", "276000123456790")});
+    const QByteArray changed = farm.births();
+
+    farm.env.writeFile("stick/notiz.zip", "keine Sicherung");
+    dialog.chooseArchive = [&](const QString &) { return stick + "/notiz.zip"; };
+    prompter.answer(Prompter::Button::Ok,
+                    "Die Datei " + stick + "/notiz.zip ist keine Sicherung von Bovalo.");
+    click(dialog, "RestoreFromFileButton");
+    EXPECT_EQ(farm.births(), changed);
+
+    dialog.chooseArchive = [&](const QString &start) {
+        EXPECT_EQ(start, stick);
+        return copy;
+    };
+    prompter
+        .answer(
+            Prompter::Button::Yes,
+            "Sollen die Daten des Betriebes auf den Stand vom 15.12.2026 09:00:00 (Stand vor der Übernahme "
+            "der Registerdaten) zurückgesetzt werden?\nDer jetzige Stand wird vorher gesichert.")
+        .answer(Prompter::Button::Ok,
+                "Die Daten des Betriebes wurden auf den Stand vom 15.12.2026 09:00:00 zurückgesetzt.");
+    click(dialog, "RestoreFromFileButton");
+    EXPECT_EQ(farm.births(), saved);
+    EXPECT_TRUE(dialog.restored());
+    EXPECT_EQ(rows(dialog).value(0).section(" | ", 1), "Vor Wiederherstellung");
     EXPECT_EQ(prompter.pending(), 0);
 }

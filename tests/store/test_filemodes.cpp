@@ -5,6 +5,7 @@
 #include "admin/farms.h"
 #include "common/durable.h"
 #include "common/savefile.h"
+#include "store/farmbackup.h"
 #include "store/farmcommit.h"
 #include "store/farmfiles.h"
 #include "store/farmrecords.h"
@@ -134,6 +135,14 @@ TEST(FileModes, EveryKindOfFileAndFolderIsCreatedWithTheUsualRightsLessTheUmask)
              return WriterLock::lockPath(app);
          },
          0666},
+        {"backup folder",
+         [](const QString &app) {
+             backupFarm(app, 1, BackupCause::Manual);
+             return backupFolder(app, 1);
+         },
+         0777},
+        {"backup of the farm", [](const QString &app) { return backupFarm(app, 1, BackupCause::Manual); },
+         0666},
         {"farm list, which holds PINs",
          [](const QString &app) {
              const FarmSaveResult saved = saveFarm(farmInput(), app + QStringLiteral("/DATEN"), "ABCDEF");
@@ -155,6 +164,21 @@ TEST(FileModes, EveryKindOfFileAndFolderIsCreatedWithTheUsualRightsLessTheUmask)
             EXPECT_EQ(octal(modeOf(path)), octal(creation.rights & ~mask));
         }
     }
+}
+
+// A backup holds the farm's files: where the farmer closed one of them to others, the backup is
+// closed to them as well, whatever the umask would allow.
+TEST(FileModes, ABackupIsNeverMoreOpenThanTheFarmFilesItHolds)
+{
+    TestEnv env;
+    const QString app = env.path(QStringLiteral("inst"));
+    const Umask umask(022);
+    QDir().mkpath(app + QStringLiteral("/DATEN"));
+    openFarmFiles(app, app + QStringLiteral("/Client/HitBatch"), 1);
+    ASSERT_EQ(::chmod(QFile::encodeName(app + QStringLiteral("/DATEN/1/GEBURT14.DAT")).constData(), 0640), 0);
+    EXPECT_EQ(octal(modeOf(backupFarm(app, 1, BackupCause::Manual))), octal(0640));
+    ASSERT_EQ(::chmod(QFile::encodeName(app + QStringLiteral("/DATEN/1/TOD14.DAT")).constData(), 0600), 0);
+    EXPECT_EQ(octal(modeOf(backupFarm(app, 1, BackupCause::Manual))), octal(0600));
 }
 
 // A replaced file keeps the rights its owner gave it, whatever the umask: rebuilt, changed in a
