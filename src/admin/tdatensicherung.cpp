@@ -52,7 +52,7 @@ TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDial
 {
     setObjectName(QStringLiteral("TDatensicherung"));
     setWindowTitle(QStringLiteral("Datensicherung"));
-    resize(560, 380);
+    resize(760, 420);
     platform::rememberWindow(this);
 
     auto *intro = new QLabel(keepingRuleText(state.farmNumber), this);
@@ -66,6 +66,7 @@ TDatensicherung::TDatensicherung(const AppState &state, QWidget *parent) : QDial
     backupList->setSelectionMode(QAbstractItemView::SingleSelection);
     backupList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     backupList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    backupList->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     backupList->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
 
     backupButton = new QPushButton(QStringLiteral("Jetzt sichern"), this);
