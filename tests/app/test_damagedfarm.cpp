@@ -11,6 +11,7 @@
 #include "store/writerlock.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -306,6 +307,11 @@ TEST_F(PartialRecord, AFaultAtEachWritePointOfTheCutLeavesTheFilesAsTheyWereOrTh
     for (int n = 1; n <= points; ++n) {
         SCOPED_TRACE("fault at write point " + std::to_string(n));
         copyTree(start, farm.inst.folder());
+        // The folders the window's start makes where an installation lacks them (each flushed to
+        // the disk, a write point) are there, as in an installation opened before: the window then
+        // writes nothing before the cut, and the points counted above are the cut's.
+        ASSERT_TRUE(QDir().mkpath(farm.inst.folder() + "/Import"));
+        ASSERT_TRUE(QDir().mkpath(farm.inst.folder() + "/ADIS"));
         ScriptedPrompter prompter;
         prompter.answer(Prompter::Button::Yes).answer(Prompter::Button::Ok);
         faults::failAt(n, ENOSPC);
