@@ -51,6 +51,23 @@ struct Step {
     std::function<void(const AppState &, const BetriebRecord &)> run; // throws IoError when it fails
 };
 
+// After a fault, each file of the farm is as it was or as the step makes it (new files of an
+// unfinished commit aside); once recovered, the whole farm is the one or the other.
+void expectOldOrNew(const QString &data, const QString &appFolder, const QMap<QString, QByteArray> &old,
+                    const QMap<QString, QByteArray> &made)
+{
+    const QMap<QString, QByteArray> now = treeOf(data);
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (it.key().endsWith(QLatin1String(".NEW")) || it.key().endsWith(QLatin1String(".JNL")))
+            continue;
+        EXPECT_TRUE(it.value() == old.value(it.key()) || it.value() == made.value(it.key()))
+            << it.key().toStdString() << " is neither old nor new";
+    }
+    recoverCommits(appFolder);
+    const QMap<QString, QByteArray> recovered = treeOf(data);
+    EXPECT_TRUE(recovered == old || recovered == made) << "the step is whole or not at all";
+}
+
 } // namespace
 
 TEST_F(EntryCommit, EveryWritePointLeavesEachFileOldOrNewAndTheNextStartCompletesIt)
@@ -113,16 +130,7 @@ TEST_F(EntryCommit, EveryWritePointLeavesEachFileOldOrNewAndTheNextStartComplete
             if (QString(step.name) != QLatin1String("rebooking")) {
                 EXPECT_TRUE(namesFile.match(message).hasMatch()) << message.toStdString();
             }
-            const QMap<QString, QByteArray> now = treeOf(data);
-            for (auto it = now.begin(); it != now.end(); ++it) {
-                if (it.key().endsWith(QLatin1String(".NEW")) || it.key().endsWith(QLatin1String(".JNL")))
-                    continue;
-                EXPECT_TRUE(it.value() == before.value(it.key()) || it.value() == after.value(it.key()))
-                    << it.key().toStdString() << " is neither old nor new";
-            }
-            recoverCommits(state.appFolder);
-            const QMap<QString, QByteArray> recovered = treeOf(data);
-            EXPECT_TRUE(recovered == before || recovered == after) << "the step is whole or not at all";
+            expectOldOrNew(data, state.appFolder, before, after);
         }
     }
 }
@@ -220,16 +228,7 @@ TEST_F(EntryCommit, AnEditedMessageIsReplacedWholeUnderAFaultAtEveryWritePoint)
             }
             faults::reset();
             EXPECT_TRUE(message.contains(QStringLiteral("kein Speicherplatz mehr"))) << message.toStdString();
-            const QMap<QString, QByteArray> now = treeOf(data);
-            for (auto it = now.begin(); it != now.end(); ++it) {
-                if (it.key().endsWith(QLatin1String(".NEW")) || it.key().endsWith(QLatin1String(".JNL")))
-                    continue;
-                EXPECT_TRUE(it.value() == was.value(it.key()) || it.value() == is.value(it.key()))
-                    << it.key().toStdString() << " is neither old nor new";
-            }
-            recoverCommits(state.appFolder);
-            const QMap<QString, QByteArray> recovered = treeOf(data);
-            EXPECT_TRUE(recovered == was || recovered == is) << "the edit is whole or not at all";
+            expectOldOrNew(data, state.appFolder, was, is);
         }
     }
 }
