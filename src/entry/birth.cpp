@@ -161,13 +161,4 @@ void geburtspeichern(const FarmFiles &files, const BirthInput &input, const QStr
     commit.commit();
 }
 
-void geburtregister(const FarmFiles &files, const GeburtRecord &record, int index)
-{
-    const RecordFile<GeburtRecord> file(files.path(FarmFile::Geburt15));
-    if (index < 0)
-        file.append(record);
-    else
-        file.overwrite(index, record);
-}
-
 } // namespace bovalo

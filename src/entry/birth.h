@@ -48,8 +48,5 @@ GeburtRecord birthRecord(const BirthInput &input, const QStringList &breeds, int
 // set), or appends it for -1. Throws IoError.
 void geburtspeichern(const FarmFiles &files, const BirthInput &input, const QStringList &breeds, int nameMode,
                      int index);
-// geburtregister: writes a birth confirmed by the register into GEBURT15.DAT at index, or appends
-// it for -1. Throws IoError.
-void geburtregister(const FarmFiles &files, const GeburtRecord &record, int index);
 
 } // namespace bovalo

@@ -237,15 +237,6 @@ template <class R, class Make> void save(const QString &appFolder, const QString
     commit.commit();
 }
 
-template <class R> void writeAt(const QString &path, const R &record, int index)
-{
-    const RecordFile<R> file(path);
-    if (index < 0)
-        file.append(record);
-    else
-        file.overwrite(index, record);
-}
-
 } // namespace
 
 void movementSave(const FarmFiles &files, const MovementInput &input, int index)
@@ -274,19 +265,6 @@ void todspeichern(const FarmFiles &files, const MovementInput &input, int index)
     MovementInput death = input;
     death.kind = MovementKind::Death;
     movementSave(files, death, index);
-}
-
-void zugangregister(const FarmFiles &files, const ZugangRecord &record, int index)
-{
-    writeAt(files.path(FarmFile::Zugang15), record, index);
-}
-void abgangregister(const FarmFiles &files, const AbgangRecord &record, int index)
-{
-    writeAt(files.path(FarmFile::Abgang15), record, index);
-}
-void todregister(const FarmFiles &files, const TodRecord &record, int index)
-{
-    writeAt(files.path(FarmFile::Tod15), record, index);
 }
 
 } // namespace bovalo

@@ -98,10 +98,4 @@ void zugangspeichern(const FarmFiles &files, const MovementInput &input, int ind
 void abgangspeichern(const FarmFiles &files, const MovementInput &input, int index);
 void todspeichern(const FarmFiles &files, const MovementInput &input, int index);
 
-// zugangregister / abgangregister / todregister: write a record confirmed by the register into the
-// kind's archive file at index, or append it for -1. Throw IoError.
-void zugangregister(const FarmFiles &files, const ZugangRecord &record, int index);
-void abgangregister(const FarmFiles &files, const AbgangRecord &record, int index);
-void todregister(const FarmFiles &files, const TodRecord &record, int index);
-
 } // namespace bovalo

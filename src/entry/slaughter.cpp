@@ -115,13 +115,4 @@ void schlachtungspeichern(const FarmFiles &files, const SlaughterInput &input, i
     commit.commit();
 }
 
-void schlachtungregister(const FarmFiles &files, const SchlachtungRecord &record, int index)
-{
-    const RecordFile<SchlachtungRecord> file(files.path(FarmFile::Schlachtung15));
-    if (index < 0)
-        file.append(record);
-    else
-        file.overwrite(index, record);
-}
-
 } // namespace bovalo

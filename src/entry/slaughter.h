@@ -46,8 +46,5 @@ SchlachtungRecord slaughterRecord(const SlaughterInput &input, const Schlachtung
 // Writes the slaughter into SCHLACHTUN14.DAT at index (keeping what the dialog does not set), or
 // appends it for -1. Throws IoError.
 void schlachtungspeichern(const FarmFiles &files, const SlaughterInput &input, int index);
-// schlachtungregister: writes a slaughter confirmed by the register into SCHLACHTUN15.DAT at index,
-// or appends it for -1. Throws IoError.
-void schlachtungregister(const FarmFiles &files, const SchlachtungRecord &record, int index);
 
 } // namespace bovalo

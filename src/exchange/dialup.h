@@ -25,6 +25,9 @@ public:
     // Every active dial-up connection.
     virtual QList<DialUpConnection> activeConnections() = 0;
     virtual void hangUp(quintptr handle) = 0;
+    // Whether this machine has dial-up connections at all; without, the send window offers no
+    // hang-up.
+    virtual bool canDial() const { return true; }
 };
 
 // Linux has no dial-up networking of this kind: a machine is online through its network, so the
@@ -34,6 +37,7 @@ class NoDialUpMonitor : public DialUpMonitor
 public:
     QList<DialUpConnection> activeConnections() override { return {}; }
     void hangUp(quintptr) override {}
+    bool canDial() const override { return false; }
 };
 
 // The monitor of this platform.

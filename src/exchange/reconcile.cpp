@@ -538,14 +538,4 @@ RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind)
     return copies;
 }
 
-QStringList meldungenabgleichen(const QString &batchDir, const FarmFiles &files, int farmKind)
-{
-    const RegisterCopies copies = readRegisterCopies(batchDir, farmKind);
-    FarmCommit commit(files.appFolder());
-    for (const auto &[target, bytes] : copies.files)
-        commit.replace(files.path(target), bytes);
-    commit.commit();
-    return copies.notices;
-}
-
 } // namespace bovalo

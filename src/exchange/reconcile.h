@@ -67,8 +67,4 @@ RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind);
 // answer ("abgang.god: mehr als 200000 Zeilen – die Antwort wird nicht übernommen.").
 QStringList oversizedVerdicts(const QString &batchDir, int farmKind);
 
-// meldungenabgleichen and the downloads on their own: the copies written in one commit. Returns the
-// notices. Throws IoError.
-QStringList meldungenabgleichen(const QString &batchDir, const FarmFiles &files, int farmKind);
-
 } // namespace bovalo

@@ -59,6 +59,7 @@ TSenden::TSenden(const AppState &state, QWidget *parent, BatchProcess *process, 
     HangUpAfterCheckbox->setObjectName(QStringLiteral("HangUpAfterCheckbox"));
     HangUpAfterCheckbox->setChecked(true);
     layout->addWidget(HangUpAfterCheckbox);
+    HangUpAfterCheckbox->setVisible(monitor->canDial());
     auto *buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -212,27 +212,4 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
     }
 }
 
-TEST_F(EntryLogic, RegisterWritersPutRecordsAtTheirPlace)
-{
-    GeburtRecord first;
-    first.LOM = calfA;
-    first.status = StatusKnown;
-    GeburtRecord second = first;
-    second.LOM = calfB;
-    geburtregister(state.files, first, -1);
-    geburtregister(state.files, first, -1);
-    geburtregister(state.files, second, 1);
-    const QList<GeburtRecord> archive = stored<GeburtRecord>(FarmFile::Geburt15);
-    ASSERT_EQ(archive.size(), 2);
-    EXPECT_EQ(archive[0].LOM, calfA);
-    EXPECT_EQ(archive[1].LOM, calfB);
-    EXPECT_TRUE(stored<GeburtRecord>(FarmFile::Geburt14).isEmpty());
-
-    TodRecord death;
-    death.LOM = cowM;
-    death.TOD_ART = 1;
-    todregister(state.files, death, -1);
-    EXPECT_EQ(stored<TodRecord>(FarmFile::Tod15).value(0).TOD_ART, 1);
-}
-
 } // namespace

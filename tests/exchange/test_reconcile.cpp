@@ -4,6 +4,7 @@
 
 #include "common/ioerror.h"
 #include "exchange/reconcile.h"
+#include "store/farmcommit.h"
 #include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/stockrecords.h"
@@ -36,6 +37,18 @@ TEST(Conversions, CheckAndDigits)
 class Reconcile : public ExchangeFixture
 {
 protected:
+    // The register's copies read from the answers and written in one farm commit, as the takeover
+    // writes them; the notices.
+    static QStringList meldungenabgleichen(const QString &batchDir, const FarmFiles &files, int farmKind)
+    {
+        const RegisterCopies copies = readRegisterCopies(batchDir, farmKind);
+        FarmCommit commit(files.appFolder());
+        for (const auto &[target, bytes] : copies.files)
+            commit.replace(files.path(target), bytes);
+        commit.commit();
+        return copies.notices;
+    }
+
     // An archive record that must survive whatever is not rebuilt.
     void seedArchives()
     {

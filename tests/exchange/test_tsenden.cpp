@@ -242,6 +242,20 @@ TEST_F(SendWindowFake, AClientOfAnEarlierProgramIsEndedAndTheWindowSaysSo)
     EXPECT_EQ(w->run().state(), BatchRun::State::Cancelled);
 }
 
+TEST_F(SendWindowFake, TheHangUpBoxIsOfferedOnlyWhereTheMachineCanDial)
+{
+    auto dialing = window();
+    dialing->show();
+    EXPECT_TRUE(child<QCheckBox>(*dialing, "HangUpAfterCheckbox")->isVisible());
+    dialing->run().cancel();
+
+    NoDialUpMonitor noDialUp;
+    TSenden plain(state, nullptr, &process, &noDialUp);
+    plain.show();
+    EXPECT_FALSE(child<QCheckBox>(plain, "HangUpAfterCheckbox")->isVisible());
+    plain.run().cancel();
+}
+
 TEST_F(SendWindowFake, HangUpBoxWritesTheSettingWhenClicked)
 {
     auto w = window();
