@@ -27,26 +27,18 @@ namespace
 
 int recordSizeOf(RegisterAnswer answer)
 {
-    switch (answer) {
-    case RegisterAnswer::Births:
-        return GeburtRecord::recordSize;
-    case RegisterAnswer::Slaughters:
-        return SchlachtungRecord::recordSize;
-    case RegisterAnswer::Departures:
-        return AbgangRecord::recordSize;
-    case RegisterAnswer::Arrivals:
-        return ZugangRecord::recordSize;
-    case RegisterAnswer::Deaths:
-        return TodRecord::recordSize;
-    case RegisterAnswer::Stock:
+    if (const MessageKind *kind = std::get_if<MessageKind>(&answer))
+        return visitMessageKind(*kind, [](auto type) { return decltype(type)::type::recordSize; });
+    switch (std::get<RegisterDownload>(answer)) {
+    case RegisterDownload::Stock:
         return BestandRecord::recordSize;
-    case RegisterAnswer::NextHolders:
+    case RegisterDownload::NextHolders:
         return NachbesitzerRecord::recordSize;
-    case RegisterAnswer::PreviousHolders:
+    case RegisterDownload::PreviousHolders:
         return VorbesitzerRecord::recordSize;
-    case RegisterAnswer::Whereabouts:
+    case RegisterDownload::Whereabouts:
         return VerbleibRecord::recordSize;
-    case RegisterAnswer::Series:
+    case RegisterDownload::Series:
         return LomSerieRecord::recordSize;
     }
     return 0;
@@ -72,25 +64,10 @@ void checkAnswer(RegisterAnswer answer, const QByteArray &bytes)
     // What is taken is a whole file of records; the client ends every line it writes.
     FUZZ_CHECK(content.endsWith('\n'));
     FUZZ_CHECK(converted.records.size() % recordSizeOf(answer) == 0);
-    switch (answer) {
-    case RegisterAnswer::Births:
-        checkArchive<GeburtRecord>(converted.records);
-        break;
-    case RegisterAnswer::Slaughters:
-        checkArchive<SchlachtungRecord>(converted.records);
-        break;
-    case RegisterAnswer::Departures:
-        checkArchive<AbgangRecord>(converted.records);
-        break;
-    case RegisterAnswer::Arrivals:
-        checkArchive<ZugangRecord>(converted.records);
-        break;
-    case RegisterAnswer::Deaths:
-        checkArchive<TodRecord>(converted.records);
-        break;
-    default:
-        break;
-    }
+    // A registered message is taken as known, without a verdict.
+    if (const MessageKind *kind = std::get_if<MessageKind>(&answer))
+        visitMessageKind(*kind,
+                         [&](auto type) { checkArchive<typename decltype(type)::type>(converted.records); });
 }
 
 // Hands out the bytes a few at a time, as a slow disk or a pipe might.
@@ -208,10 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes = bytesOf(data + 1, size - 1);
-    const int mode = data[0] % (registerAnswerCount + 2);
-    if (mode < registerAnswerCount)
-        checkAnswer(static_cast<RegisterAnswer>(mode), bytes);
-    else if (mode == registerAnswerCount)
+    static const QList<RegisterAnswer> answers = registerAnswers();
+    const int answerCount = static_cast<int>(answers.size());
+    const int mode = data[0] % (answerCount + 2);
+    if (mode < answerCount)
+        checkAnswer(answers.at(mode), bytes);
+    else if (mode == answerCount)
         checkLineReader(bytes);
     else
         checkVerdicts(bytes);

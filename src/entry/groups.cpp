@@ -74,7 +74,7 @@ QString noMemberSelectedText()
 qsizetype dissolveGroup(const FarmFiles &files, const QString &group)
 {
     return groupFile(files).deleteByCopy(
-        files.tempPath(FarmTempFile::Gruppen),
+        files.tempPath(FarmFile::Gruppen14),
         [&group](qsizetype, const GruppeRecord &record) { return record.groupName != group; });
 }
 
@@ -82,7 +82,7 @@ qsizetype removeGroupMember(const FarmFiles &files, const QString &group, const 
 {
     const QString wanted = registerForm(lom);
     return groupFile(files).deleteByCopy(
-        files.tempPath(FarmTempFile::Gruppen), [&group, &wanted](qsizetype, const GruppeRecord &record) {
+        files.tempPath(FarmFile::Gruppen14), [&group, &wanted](qsizetype, const GruppeRecord &record) {
             return !(record.groupName == group && registerForm(record.LOM) == wanted);
         });
 }

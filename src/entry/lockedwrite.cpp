@@ -71,7 +71,7 @@ void deleteOpenMessage(const FarmFiles &files, MessageKind kind, const RecordIde
     const qsizetype number = locateOpenMessage(files, kind, identity);
     const MessageKindInfo &row = messageKindInfo(kind);
     RawRecordFile(files.path(row.openFile), identity.bytes.size())
-        .deleteByCopy(files.tempPath(row.tempFile),
+        .deleteByCopy(files.tempPath(row.openFile),
                       [number](qsizetype n, const QByteArray &) { return n != number; });
 }
 

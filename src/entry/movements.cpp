@@ -33,16 +33,16 @@ QString pendingDeathText()
     return QStringLiteral("Für diese Ohrmarke liegt bereits eine Verendungsmeldung vor !");
 }
 
-QString movementDateMissingText(MovementKind kind)
+QString movementDateMissingText(MessageKind kind)
 {
-    return QStringLiteral("Eine ") + QString::fromUtf8(messageKindInfo(messageKindOf(kind)).messageName) +
+    return QStringLiteral("Eine ") + QString::fromUtf8(messageKindInfo(kind).messageName) +
            QStringLiteral(" enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden.");
 }
 
 namespace
 {
 
-MovementInput inputOf(MovementKind kind, const QString &lom, const QString &date, int index)
+MovementInput inputOf(MessageKind kind, const QString &lom, const QString &date, int index)
 {
     MovementInput input;
     input.kind = kind;
@@ -57,15 +57,15 @@ MovementInput inputOf(MovementKind kind, const QString &lom, const QString &date
 
 MovementInput movementInput(const ZugangRecord &record, int index)
 {
-    return inputOf(MovementKind::Arrival, record.LOM, record.ZUGA_DAT, index);
+    return inputOf(MessageKind::Arrival, record.LOM, record.ZUGA_DAT, index);
 }
 MovementInput movementInput(const AbgangRecord &record, int index)
 {
-    return inputOf(MovementKind::Departure, record.LOM, record.ABGA_DAT, index);
+    return inputOf(MessageKind::Departure, record.LOM, record.ABGA_DAT, index);
 }
 MovementInput movementInput(const TodRecord &record, int index)
 {
-    MovementInput input = inputOf(MovementKind::Death, record.LOM, record.TOD_DAT, index);
+    MovementInput input = inputOf(MessageKind::Death, record.LOM, record.TOD_DAT, index);
     input.deathKind = record.TOD_ART;
     return input;
 }
@@ -79,21 +79,21 @@ CheckFailure movementCheck(const MovementInput &input, const EntryData &data, co
 
     // The farm's own pending messages count with the register's stock: a trader's animal bought and
     // sold between two sends is on the farm for its departure.
-    const int self = static_cast<int>(messageKindOf(input.kind));
+    const int self = static_cast<int>(input.kind);
     switch (input.kind) {
-    case MovementKind::Arrival:
+    case MessageKind::Arrival:
         if (data.inStock(input.lom, dateText(input.date)) &&
             !run.question(
                 QStringLiteral("Zu diesem Datum war bereits ein Tier mit dieser Ohrmarke im Betrieb !"), lom))
             return run.result();
         break;
-    case MovementKind::Departure:
+    case MessageKind::Departure:
         if (!data.onFarm(input.lom, data.inStock(input.lom, todayText()), input.date, self,
                          input.editIndex) &&
             !run.question(notInStockText(), lom))
             return run.result();
         break;
-    case MovementKind::Death: {
+    case MessageKind::Death: {
         bool present = data.stock.isEmpty();
         for (const BestandRecord &record : data.stockOf(input.lom))
             present = present || delspaces(record.DAT_AUS).isEmpty();
@@ -102,22 +102,26 @@ CheckFailure movementCheck(const MovementInput &input, const EntryData &data, co
             return run.result();
         break;
     }
+    default: // births and slaughters have dialogs of their own
+        break;
     }
 
     // An edited message keeping its ear tag is not its own duplicate.
     if (input.editIndex >= 0 && registerForm(input.lom) == registerForm(input.originalLom))
         return run.result();
     switch (input.kind) {
-    case MovementKind::Arrival:
+    case MessageKind::Arrival:
         run.questions(data.pendingArrivals(input.lom), pendingArrivalText(), lom);
         break;
-    case MovementKind::Departure:
+    case MessageKind::Departure:
         if (run.questions(data.pendingDepartures(input.lom), pendingDepartureText(), lom))
             run.questions(data.pendingDeaths(input.lom), pendingDeathText(), lom);
         break;
-    case MovementKind::Death:
+    case MessageKind::Death:
         if (run.questions(data.pendingDeaths(input.lom), pendingDeathText(), lom))
             run.questions(data.pendingDepartures(input.lom), pendingDepartureText(), lom);
+        break;
+    default:
         break;
     }
     return run.result();
@@ -126,19 +130,19 @@ CheckFailure movementCheck(const MovementInput &input, const EntryData &data, co
 CheckFailure zugangpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
 {
     MovementInput arrival = input;
-    arrival.kind = MovementKind::Arrival;
+    arrival.kind = MessageKind::Arrival;
     return movementCheck(arrival, data, ask);
 }
 CheckFailure abgangpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
 {
     MovementInput departure = input;
-    departure.kind = MovementKind::Departure;
+    departure.kind = MessageKind::Departure;
     return movementCheck(departure, data, ask);
 }
 CheckFailure todpruefen(const MovementInput &input, const EntryData &data, const EntryAsk &ask)
 {
     MovementInput death = input;
-    death.kind = MovementKind::Death;
+    death.kind = MessageKind::Death;
     return movementCheck(death, data, ask);
 }
 
@@ -243,7 +247,7 @@ void movementSave(const FarmFiles &files, const MovementInput &input, int index)
 {
     visitMovementKind(input.kind, [&](auto type) {
         using R = typename decltype(type)::type;
-        save<R>(files.appFolder(), files.path(messageKindInfo(messageKindOf(input.kind)).openFile), index,
+        save<R>(files.appFolder(), files.path(messageKindInfo(input.kind).openFile), index,
                 [&](const R &base) { return movementRecord(input, base); });
     });
 }
@@ -251,19 +255,19 @@ void movementSave(const FarmFiles &files, const MovementInput &input, int index)
 void zugangspeichern(const FarmFiles &files, const MovementInput &input, int index)
 {
     MovementInput arrival = input;
-    arrival.kind = MovementKind::Arrival;
+    arrival.kind = MessageKind::Arrival;
     movementSave(files, arrival, index);
 }
 void abgangspeichern(const FarmFiles &files, const MovementInput &input, int index)
 {
     MovementInput departure = input;
-    departure.kind = MovementKind::Departure;
+    departure.kind = MessageKind::Departure;
     movementSave(files, departure, index);
 }
 void todspeichern(const FarmFiles &files, const MovementInput &input, int index)
 {
     MovementInput death = input;
-    death.kind = MovementKind::Death;
+    death.kind = MessageKind::Death;
     movementSave(files, death, index);
 }
 

@@ -16,21 +16,11 @@ namespace bovalo
 
 class FarmFiles;
 
-// The three movements that need only an animal and a date, each valued as its message kind.
-enum class MovementKind {
-    Arrival = static_cast<int>(MessageKind::Arrival),
-    Departure = static_cast<int>(MessageKind::Departure),
-    Death = static_cast<int>(MessageKind::Death),
-};
-inline MessageKind messageKindOf(MovementKind kind)
-{
-    return static_cast<MessageKind>(kind);
-}
-
 // Calls f with std::type_identity of the kind's record type (ZugangRecord, AbgangRecord, TodRecord).
-template <class F> decltype(auto) visitMovementKind(MovementKind kind, F &&f)
+// kind is an arrival, a departure or a death: the movements that need only an animal and a date.
+template <class F> decltype(auto) visitMovementKind(MessageKind kind, F &&f)
 {
-    return visitMessageKind(messageKindOf(kind), [&](auto type) {
+    return visitMessageKind(kind, [&](auto type) {
         using R = typename decltype(type)::type;
         // A movement kind is never a birth or a slaughter; those types only make the call compile.
         constexpr bool movement = !std::is_same_v<R, GeburtRecord> && !std::is_same_v<R, SchlachtungRecord>;
@@ -40,7 +30,7 @@ template <class F> decltype(auto) visitMovementKind(MovementKind kind, F &&f)
 
 // What the arrival, departure and death dialogs show and edit.
 struct MovementInput {
-    MovementKind kind = MovementKind::Departure;
+    MessageKind kind = MessageKind::Departure;
     QString lom;
     QDate date;        // invalid when none could be read
     int deathKind = 0; // deaths only: 0 no information, 1 died, 2 home slaughter, 3 killed
@@ -56,7 +46,7 @@ QString pendingArrivalText();   // "Für diese Ohrmarke liegt bereits eine Zugan
 QString pendingDepartureText(); // "... eine Abgangsmeldung vor !"
 QString pendingDeathText();     // "... eine Verendungsmeldung vor !"
 // The load message of a record without a readable date.
-QString movementDateMissingText(MovementKind kind);
+QString movementDateMissingText(MessageKind kind);
 
 // The dialog's values of a stored message; the date is invalid when the record's date is none.
 MovementInput movementInput(const ZugangRecord &record, int index);

@@ -11,6 +11,7 @@
 #include "store/appstate.h"
 #include "store/recordfile.h"
 #include "store/referencelists.h"
+#include "store/valuetexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -113,24 +114,15 @@ TGeburt::TGeburt(const AppState &state, const QString &selectedStockLom, QWidget
     MaskEdit2 = entryLineEdit(this, "MaskEdit2");
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
     ComboBox1 = entryComboBox(this, "ComboBox1", {});
-    ComboBox2 = entryComboBox(this, "ComboBox2", {QStringLiteral("männlich"), QStringLiteral("weiblich")});
-    ComboBox3 = entryComboBox(this, "ComboBox3", {QStringLiteral("Einling"), QStringLiteral("Mehrling")});
+    ComboBox2 = entryComboBox(this, "ComboBox2", valuetext::sexChoices());
+    ComboBox3 = entryComboBox(this, "ComboBox3", valuetext::multipleBirthChoices());
     Edit1 = entryLineEdit(this, "Edit1");
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
-    ComboBox4 = entryComboBox(this, "ComboBox4",
-                              {QStringLiteral("keine Angabe"), QStringLiteral("ohne Hilfe oder ein Helfer"),
-                               QStringLiteral("zwei und mehr Helfer / mechanische Hilfsmittel"),
-                               QStringLiteral("tierärztliche Geburtshilfe"), QStringLiteral("Operation")});
-    ComboBox5 = entryComboBox(
-        this, "ComboBox5",
-        {QStringLiteral("keine Angabe oder unbekannt"), QStringLiteral("Zucht im eigenen Betrieb"),
-         QStringLiteral("Mast im eigenen Betrieb"), QStringLiteral("zur Zucht verkauft"),
-         QStringLiteral("zur Mast verkauft"), QStringLiteral("Verbleib im Verkäuferbetrieb"),
-         QStringLiteral("tot geboren"), QStringLiteral("verendet innerhalb 48 Std."),
-         QStringLiteral("verendet ab 3. Tag"), QStringLiteral("Missgeburt")});
-    ComboBox6 = entryComboBox(this, "ComboBox6", {QStringLiteral("Nein"), QStringLiteral("Ja")});
+    ComboBox4 = entryComboBox(this, "ComboBox4", valuetext::calvingChoices());
+    ComboBox5 = entryComboBox(this, "ComboBox5", valuetext::calfWhereaboutsChoices());
+    ComboBox6 = entryComboBox(this, "ComboBox6", valuetext::embryoTransferChoices());
     BitBtn1 = entryButton(this, "BitBtn1", QStringLiteral("OK"));
     BitBtn2 = entryButton(this, "BitBtn2", QStringLiteral("Abbrechen"));
     m_nextCalf = entryButton(this, "nextCalfButton", QStringLiteral("Weiteres Kalb"));

@@ -17,30 +17,30 @@ namespace bovalo
 namespace
 {
 
-QString caption(MovementKind kind)
+QString caption(MessageKind kind)
 {
-    return QString::fromUtf8(messageKindInfo(messageKindOf(kind)).caption);
+    return QString::fromUtf8(messageKindInfo(kind).caption);
 }
 
 // The heading names deaths as the tree does, the others as their message.
-QString heading(MovementKind kind)
+QString heading(MessageKind kind)
 {
-    const MessageKindInfo &row = messageKindInfo(messageKindOf(kind));
-    return QString::fromUtf8(kind == MovementKind::Death ? row.nodeCaption : row.messageName);
+    const MessageKindInfo &row = messageKindInfo(kind);
+    return QString::fromUtf8(kind == MessageKind::Death ? row.nodeCaption : row.messageName);
 }
 
 } // namespace
 
-TMovementDialog::TMovementDialog(MovementKind kind, const AppState &state, const QString &selectedStockLom,
+TMovementDialog::TMovementDialog(MessageKind kind, const AppState &state, const QString &selectedStockLom,
                                  QWidget *parent)
     : EntryDialog(caption(kind), heading(kind), parent), m_kind(kind), m_state(state),
       m_selectedStockLom(selectedStockLom)
 {
-    m_lom = entryLineEdit(this, kind == MovementKind::Departure ? "Maskedit1" : "MaskEdit1");
+    m_lom = entryLineEdit(this, kind == MessageKind::Departure ? "Maskedit1" : "MaskEdit1");
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
     addRow(QStringLiteral("Ohrmarkennummer:"), m_lom);
     addRow(QStringLiteral("Datum:"), DateTimePicker1);
-    if (kind == MovementKind::Death) {
+    if (kind == MessageKind::Death) {
         ComboBox4 = entryComboBox(this, "ComboBox4",
                                   {QStringLiteral("keine Angabe"), QStringLiteral("Verendung"),
                                    QStringLiteral("Hausschlachtung"), QStringLiteral("Tötung")});
@@ -62,9 +62,9 @@ void TMovementDialog::FormActivate()
         m_originalLom = m_lom->text();
         return;
     }
-    const bool useSelected = m_kind == MovementKind::Departure ? !m_selectedStockLom.isEmpty()
-                             : m_kind == MovementKind::Death   ? !delspaces(m_selectedStockLom).isEmpty()
-                                                               : false;
+    const bool useSelected = m_kind == MessageKind::Departure ? !m_selectedStockLom.isEmpty()
+                             : m_kind == MessageKind::Death   ? !delspaces(m_selectedStockLom).isEmpty()
+                                                              : false;
     m_lom->setFocus();
     if (useSelected) {
         m_lom->setText(lomdisplay(m_selectedStockLom, "DE", true));
@@ -138,7 +138,7 @@ void TMovementDialog::BitBtn1Click()
                 MovementInput entered = input();
                 if (!m_edited.isNull())
                     entered.editIndex = at =
-                        static_cast<int>(locateOpenMessage(m_state.files, messageKindOf(m_kind), m_edited));
+                        static_cast<int>(locateOpenMessage(m_state.files, m_kind, m_edited));
                 return movementCheck(entered, EntryData::load(m_state.files), ask);
             },
             prompterAsk(),
@@ -180,32 +180,32 @@ QWidget *TMovementDialog::control(EntryControl which) const
 }
 
 TZugang::TZugang(const AppState &state, QWidget *parent)
-    : TMovementDialog(MovementKind::Arrival, state, {}, parent)
+    : TMovementDialog(MessageKind::Arrival, state, {}, parent)
 {
     setObjectName(QStringLiteral("TZugang"));
 }
 
 TAbgang::TAbgang(const AppState &state, const QString &selectedStockLom, QWidget *parent)
-    : TMovementDialog(MovementKind::Departure, state, selectedStockLom, parent)
+    : TMovementDialog(MessageKind::Departure, state, selectedStockLom, parent)
 {
     setObjectName(QStringLiteral("TAbgang"));
 }
 
 TVerendung::TVerendung(const AppState &state, const QString &selectedStockLom, QWidget *parent)
-    : TMovementDialog(MovementKind::Death, state, selectedStockLom, parent)
+    : TMovementDialog(MessageKind::Death, state, selectedStockLom, parent)
 {
     setObjectName(QStringLiteral("TVerendung"));
 }
 
-std::unique_ptr<TMovementDialog> movementDialog(MovementKind kind, const AppState &state,
+std::unique_ptr<TMovementDialog> movementDialog(MessageKind kind, const AppState &state,
                                                 const QString &selectedStockLom, QWidget *parent)
 {
     switch (kind) {
-    case MovementKind::Arrival:
+    case MessageKind::Arrival:
         return std::make_unique<TZugang>(state, parent);
-    case MovementKind::Departure:
+    case MessageKind::Departure:
         return std::make_unique<TAbgang>(state, selectedStockLom, parent);
-    case MovementKind::Death:
+    default:
         break;
     }
     return std::make_unique<TVerendung>(state, selectedStockLom, parent);

@@ -32,7 +32,7 @@ public:
     void storeWith(std::function<void()> store) { m_store = std::move(store); }
 
     MovementInput input() const;
-    MovementKind kind() const { return m_kind; }
+    MessageKind kind() const { return m_kind; }
     bool editing() const { return m_editIndex >= 0; }
     int editIndex() const { return m_editIndex; }
 
@@ -40,14 +40,14 @@ public:
     void MaskEdit1Exit();
 
 protected:
-    TMovementDialog(MovementKind kind, const AppState &state, const QString &selectedStockLom,
+    TMovementDialog(MessageKind kind, const AppState &state, const QString &selectedStockLom,
                     QWidget *parent);
     void FormActivate() override;
     QWidget *control(EntryControl which) const override;
     void done(int result) override;
 
 private:
-    MovementKind m_kind;
+    MessageKind m_kind;
     const AppState &m_state;
     QString m_selectedStockLom;
     bool m_loaded = false;
@@ -101,7 +101,7 @@ public:
 };
 
 // The dialog of the kind, as a new window opens it (arrivals take no selected animal).
-std::unique_ptr<TMovementDialog> movementDialog(MovementKind kind, const AppState &state,
+std::unique_ptr<TMovementDialog> movementDialog(MessageKind kind, const AppState &state,
                                                 const QString &selectedStockLom, QWidget *parent);
 
 } // namespace bovalo

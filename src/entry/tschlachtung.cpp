@@ -7,6 +7,7 @@
 #include "eartag/lomcoder.h"
 #include "entry/lockedwrite.h"
 #include "store/appstate.h"
+#include "store/valuetexts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,11 +39,7 @@ TSchlachtung::TSchlachtung(const AppState &state, const QString &selectedStockLo
     setObjectName(QStringLiteral("TSchlachtung"));
     MaskEdit1 = entryLineEdit(this, "MaskEdit1");
     DateTimePicker1 = entryDateEdit(this, "DateTimePicker1");
-    ComboBox1 = entryComboBox(this, "ComboBox1",
-                              {QStringLiteral("Kalbfleisch"), QStringLiteral("Jungrindfleisch"),
-                               QStringLiteral("Jungbullenfleisch"), QStringLiteral("Bullenfleisch"),
-                               QStringLiteral("Ochsenfleisch"), QStringLiteral("Kuhfleisch"),
-                               QStringLiteral("Färsenfleisch")});
+    ComboBox1 = entryComboBox(this, "ComboBox1", valuetext::slaughterCategories());
     MaskEdit4 = new MaskEdit(QStringLiteral("000000000000000; "), this);
     MaskEdit4->setObjectName(QStringLiteral("MaskEdit4"));
     MaskEdit2 = new MaskEdit(QStringLiteral("000,0 KG;_"), this);

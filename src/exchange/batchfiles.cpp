@@ -32,8 +32,7 @@ void writeLinesFile(const QString &path, const QStringList &lines)
     durable::writeScratchFile(path, encodeLines(lines));
 }
 
-template <class R, class LineOf>
-void writeKind(const BatchInput &input, SentKind kind, SentLines &sent, LineOf lineOf)
+template <class R> void writeKind(const BatchInput &input, SentKind kind, SentLines &sent)
 {
     const QString bnr15 = registerFarmNumber(input.farmNumber);
     QStringList lines{messageHeader(kind, input.nameMode)};
@@ -43,7 +42,7 @@ void writeKind(const BatchInput &input, SentKind kind, SentLines &sent, LineOf l
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (records.at(i).status != StatusPending)
             continue;
-        const QString line = lineOf(records.at(i), bnr15);
+        const QString line = messageLine(records.at(i), bnr15, input.nameMode);
         entries.append(sentLineEntry(i, line));
         lines.append(line);
     }
@@ -51,10 +50,10 @@ void writeKind(const BatchInput &input, SentKind kind, SentLines &sent, LineOf l
 }
 
 struct SetDef {
-    const char *meldung;
-    const char *command;
-    const char *input;
-    const char *stem;
+    QString meldung;
+    QString command;
+    QString input;
+    QString stem;
     bool farm;           // written for farms and traders
     bool slaughterhouse; // written for slaughterhouses
 };
@@ -62,24 +61,28 @@ struct SetDef {
 // The register judges every line in the order it receives it, so the sets go in the order of an
 // animal's life: births, arrivals, departures, deaths, slaughters, each kind's send set before its
 // query set; an animal bought and sold between two runs then arrives before it leaves. The second
-// set of a farm's run is the births' query, whose protocol line marks a good run.
-const SetDef sets[] = {
-    {"GEBURT", "*", "geburt", "geburt", true, false},
-    {"GEBURT", "RS", "abfrage", "gebabf", true, false},
-    {"ZUGANG", "*", "zugang", "zugang", true, true},
-    {"ZUGANG", "RS", "abfrage", "zugabf", true, true},
-    {"ABGANG", "*", "abgang", "abgang", true, true},
-    {"ABGANG", "RS", "abfrage", "abgabf", true, true},
-    {"TOD", "*", "tod", "tod", true, true},
-    {"TOD", "RS", "abfrage", "todabf", true, true},
-    {"SCHLACHTUN", "*", "schlachtun", "schlachtun", false, true},
-    {"SCHLACHTUN", "RS", "schlachtabf", "schlachtabf", false, true},
-    {"BETRD", "RS", "bestand", "bestand", true, true},
-    {"ZUGANG", "RS", "vorbes", "vorbes", true, true},
-    {"ABGANG", "RS", "nachbes", "nachbes", true, true},
-    {"ABGANG", "RS", "verbleib", "verbleib", true, true},
-    {"BETRD", "RS", "abfrage", "betrdat", true, true},
-};
+// set of a farm's run is the births' query, whose protocol line marks a good run. The downloads
+// follow.
+QList<SetDef> runSets()
+{
+    QList<SetDef> sets;
+    for (MessageKind kind : sendOrder) {
+        const MessageKindInfo &info = messageKindInfo(kind);
+        const QString entity = QString::fromLatin1(info.entity);
+        sets.append({entity, QStringLiteral("*"), QString::fromLatin1(info.batchStem),
+                     QString::fromLatin1(info.batchStem), info.byFarms, info.bySlaughterhouses});
+        sets.append({entity, QStringLiteral("RS"), QString::fromLatin1(info.queryInput),
+                     QString::fromLatin1(info.queryStem), info.byFarms, info.bySlaughterhouses});
+    }
+    const std::pair<const char *, const char *> downloads[] = {
+        {"BETRD", "bestand"}, {"ZUGANG", "vorbes"}, {"ABGANG", "nachbes"}, {"ABGANG", "verbleib"}};
+    for (const auto &[entity, stem] : downloads)
+        sets.append({QString::fromLatin1(entity), QStringLiteral("RS"), QString::fromLatin1(stem),
+                     QString::fromLatin1(stem), true, true});
+    sets.append({QStringLiteral("BETRD"), QStringLiteral("RS"), QStringLiteral("abfrage"),
+                 QStringLiteral("betrdat"), true, true});
+    return sets;
+}
 
 } // namespace
 
@@ -128,84 +131,78 @@ QString registerFarmNumber(const QString &farmNumber)
     return QStringLiteral("276") + delspaces(farmNumber);
 }
 
-QString birthHeader(int nameMode)
+QList<const MessageField *> sentFields(SentKind kind, int nameMode)
 {
-    QString header =
-        QStringLiteral("*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB");
-    if (nameMode > 0)
-        header += QStringLiteral(";TIERNAMENR");
-    if (nameMode == 1)
-        header += QStringLiteral(";TIERNAME");
-    return header;
+    QList<const MessageField *> fields;
+    for (const MessageField &field : messageKindInfo(kind).fields) {
+        if (!(field.uses & Sent))
+            continue;
+        if (field.form == FieldForm::NameNumber && (nameMode < 1 || nameMode > 3))
+            continue;
+        if (field.form == FieldForm::Name && nameMode != 1)
+            continue;
+        fields.append(&field);
+    }
+    return fields;
 }
 
 QString messageHeader(SentKind kind, int nameMode)
 {
-    switch (kind) {
-    case SentKind::Birth:
-        return birthHeader(nameMode);
-    case SentKind::Departure:
-        return QStringLiteral("*;LOM;BNR15;ABGA_DAT");
-    case SentKind::Arrival:
-        return QStringLiteral("*;LOM;BNR15;ZUGA_DAT");
-    case SentKind::Death:
-        return QStringLiteral("*;LOM;BNR15;TOD_DAT;TOD_ART");
-    case SentKind::Slaughter:
-        return QStringLiteral("*;LOM;BNR15;SCHL_NR;SCHL_DAT;SCHL_GEW;SCHL_LEB;SCHL_KAT");
+    QStringList columns{QStringLiteral("*")};
+    for (const MessageField *field : sentFields(kind, nameMode)) {
+        columns << QString::fromLatin1(field->name);
+        if (columns.size() == 2)
+            columns << QStringLiteral("BNR15");
     }
-    return {};
+    return columns.join(QLatin1Char(';'));
 }
 
-QString birthLine(const GeburtRecord &r, const QString &bnr15, int nameMode)
+template <class R> QString messageLine(const R &record, const QString &bnr15, int nameMode)
 {
-    QStringList fields{QStringLiteral("IS"),
-                       tag(r.LOM),
-                       bnr15,
-                       r.GEB_DATR,
-                       delspaces(r.RASSE),
-                       QString::number(r.GESCHL_R),
-                       tag(r.LOM_MUT),
-                       QString::number(r.GEB_VERL),
-                       QString::number(r.VERBLEIB),
-                       QString::number(r.MEHRLING),
-                       QString::number(r.ET_KALB)};
-    const bool named = !r.TIERNAME.trimmed().isEmpty();
-    if (nameMode == 1) {
-        fields << QStringLiteral("0") << (named ? r.TIERNAME : none);
-    } else if (nameMode == 2 || nameMode == 3) {
-        fields << (named ? r.TIERNAMENR : none);
+    const auto text = [&record](const char *name) -> const QString & {
+        return record.*(fieldNamed<R>(name)->text);
+    };
+    QStringList values{QStringLiteral("IS")};
+    for (const MessageField *field : sentFields(kindOfRecord<R>, nameMode)) {
+        switch (field->form) {
+        case FieldForm::EarTag:
+            values << tag(text(field->name));
+            break;
+        case FieldForm::Text:
+            values << text(field->name);
+            break;
+        case FieldForm::Spaceless:
+            values << delspaces(text(field->name));
+            break;
+        case FieldForm::Optional:
+            values << (text(field->name).isEmpty() ? none : text(field->name));
+            break;
+        case FieldForm::Code:
+        case FieldForm::Digits:
+            values << QString::number(record.*(fieldNamed<R>(field->name)->number));
+            break;
+        case FieldForm::NameNumber:
+        case FieldForm::Name: {
+            // A name number travels only with a name; the first name mode sends number 0 and the name.
+            const bool named = !text("TIERNAME").trimmed().isEmpty();
+            if (field->form == FieldForm::NameNumber && nameMode == 1)
+                values << QStringLiteral("0");
+            else
+                values << (named ? text(field->name) : none);
+            break;
+        }
+        }
+        if (values.size() == 2)
+            values << bnr15;
     }
-    return fields.join(QLatin1Char(';'));
+    return values.join(QLatin1Char(';'));
 }
 
-QString departureLine(const AbgangRecord &r, const QString &bnr15)
-{
-    return QStringList{QStringLiteral("IS"), tag(r.LOM), bnr15, r.ABGA_DAT}.join(QLatin1Char(';'));
-}
-
-QString arrivalLine(const ZugangRecord &r, const QString &bnr15)
-{
-    return QStringList{QStringLiteral("IS"), tag(r.LOM), bnr15, r.ZUGA_DAT}.join(QLatin1Char(';'));
-}
-
-QString deathLine(const TodRecord &r, const QString &bnr15)
-{
-    return QStringList{QStringLiteral("IS"), tag(r.LOM), bnr15, r.TOD_DAT, QString::number(r.TOD_ART)}.join(
-        QLatin1Char(';'));
-}
-
-QString slaughterLine(const SchlachtungRecord &r, const QString &bnr15)
-{
-    return QStringList{QStringLiteral("IS"),
-                       tag(r.LOM),
-                       bnr15,
-                       r.SCHL_NR,
-                       r.SCHL_DAT,
-                       r.SCHL_GEW.isEmpty() ? none : r.SCHL_GEW,
-                       r.SCHL_LEB.isEmpty() ? none : r.SCHL_LEB,
-                       QString::number(r.SCHL_KAT)}
-        .join(QLatin1Char(';'));
-}
+template QString messageLine(const GeburtRecord &, const QString &, int);
+template QString messageLine(const AbgangRecord &, const QString &, int);
+template QString messageLine(const ZugangRecord &, const QString &, int);
+template QString messageLine(const TodRecord &, const QString &, int);
+template QString messageLine(const SchlachtungRecord &, const QString &, int);
 
 QStringList hitBatchIniLines(const QString &farmNumber, const SetupRecord &setup, bool testMode, int farmKind)
 {
@@ -236,15 +233,14 @@ QStringList hitBatchIniLines(const QString &farmNumber, const SetupRecord &setup
                       QStringLiteral("SETCOUNT=14"),
                       QStringLiteral("STARTSET=1")};
     int number = 0;
-    for (const SetDef &set : sets) {
+    for (const SetDef &set : runSets()) {
         if (farmKind == 2 ? !set.slaughterhouse : !set.farm)
             continue;
-        const QString stem = QString::fromLatin1(set.stem);
-        lines << QStringLiteral("[SET-%1]").arg(++number)
-              << QStringLiteral("MELDUNG=") + QLatin1String(set.meldung)
-              << QStringLiteral("COMMAND=") + QLatin1String(set.command) << QStringLiteral("DATALINESSOFAR=0")
+        const QString &stem = set.stem;
+        lines << QStringLiteral("[SET-%1]").arg(++number) << QStringLiteral("MELDUNG=") + set.meldung
+              << QStringLiteral("COMMAND=") + set.command << QStringLiteral("DATALINESSOFAR=0")
               << QStringLiteral("INPUTAFTERSUCCESS=0") << QStringLiteral("TESTDOPPELTEHEADER=1")
-              << QStringLiteral("INFILE=") + QLatin1String(set.input) + QStringLiteral(".in")
+              << QStringLiteral("INFILE=") + set.input + QStringLiteral(".in")
               << QStringLiteral("OUFILE=") + stem + QStringLiteral(".out")
               << QStringLiteral("LOGFILE=") + stem + QStringLiteral(".log")
               << QStringLiteral("GOODFILE=") + stem + QStringLiteral(".god")
@@ -257,26 +253,15 @@ QStringList hitBatchIniLines(const QString &farmNumber, const SetupRecord &setup
 SentLines writeMessageFiles(const BatchInput &input, const std::function<void(SentKind)> &before)
 {
     SentLines sent;
-    const int nameMode = input.nameMode;
-    auto announce = [&before](SentKind kind) {
+    for (SentKind kind : sentKinds) {
+        if (!farmReports(kind, input.farmKind))
+            continue;
         if (before)
             before(kind);
-    };
-    if (input.farmKind != 2) {
-        announce(SentKind::Birth);
-        writeKind<GeburtRecord>(
-            input, SentKind::Birth, sent,
-            [nameMode](const GeburtRecord &r, const QString &b) { return birthLine(r, b, nameMode); });
-    }
-    announce(SentKind::Departure);
-    writeKind<AbgangRecord>(input, SentKind::Departure, sent, departureLine);
-    announce(SentKind::Arrival);
-    writeKind<ZugangRecord>(input, SentKind::Arrival, sent, arrivalLine);
-    announce(SentKind::Death);
-    writeKind<TodRecord>(input, SentKind::Death, sent, deathLine);
-    if (input.farmKind == 2) {
-        announce(SentKind::Slaughter);
-        writeKind<SchlachtungRecord>(input, SentKind::Slaughter, sent, slaughterLine);
+        visitMessageKind(kind, [&](auto type) {
+            using R = typename decltype(type)::type;
+            writeKind<R>(input, kind, sent);
+        });
     }
     return sent;
 }

@@ -52,14 +52,13 @@ QString sentLineData(const QString &entry);
 // "276" followed by the farm number without blanks.
 QString registerFarmNumber(const QString &farmNumber);
 
-// One line of a message file. bnr15 is the register form of the farm number.
-QString birthLine(const GeburtRecord &record, const QString &bnr15, int nameMode);
-QString departureLine(const AbgangRecord &record, const QString &bnr15);
-QString arrivalLine(const ZugangRecord &record, const QString &bnr15);
-QString deathLine(const TodRecord &record, const QString &bnr15);
-QString slaughterLine(const SchlachtungRecord &record, const QString &bnr15);
-QString birthHeader(int nameMode);
+// The fields of the kind's input line for the farm's name mode (0 or below: no name, 1: name number
+// 0 and the name, 2 and 3: the name number), in their order; BNR15 follows the ear tag.
+QList<const MessageField *> sentFields(SentKind kind, int nameMode);
+// The header line of the kind's input file and one message's line, from the same fields. bnr15 is
+// the register form of the farm number.
 QString messageHeader(SentKind kind, int nameMode);
+template <class R> QString messageLine(const R &record, const QString &bnr15, int nameMode = 0);
 
 // The configuration of one run, without the PIN: "PIN=?" makes the client read it from its
 // standard input, so the PIN never lies on disk.

@@ -115,63 +115,31 @@ QString oversizedMessage(const QString &answer, const QString &why)
     return QStringLiteral("%1: %2 – die Antwort wird nicht übernommen.").arg(answer, why);
 }
 
-// How a column of a registered-movements answer becomes the field of the same name.
-enum class AnswerCell {
-    EarTag,  // tag(value)
-    Text,    // as read
-    Checked, // checkedValue with the allowed characters
-    Digits,  // digitsValue
-};
-
-struct AnswerColumn {
-    const char *name;
-    AnswerCell cell = AnswerCell::Text;
-    const char *allowed = nullptr;
-};
-
-// Per message kind, in the order of MessageKind.
-const AnswerColumn birthAnswer[] = {
-    {"LOM", AnswerCell::EarTag},
-    {"LOM_MUT", AnswerCell::EarTag},
-    {"GEB_DATR"},
-    {"RASSE"},
-    {"TIERNAME"},
-    {"TIERNAMENR"},
-    {"MELD_DAT"},
-    {"MEHRLING", AnswerCell::Checked, "01"},
-    {"GESCHL_R", AnswerCell::Checked, "012"},
-    {"GEB_VERL", AnswerCell::Checked, "01234"},
-    {"VERBLEIB", AnswerCell::Checked, "0123456789"},
-    {"ET_KALB", AnswerCell::Checked, "01"},
-};
-const AnswerColumn departureAnswer[] = {{"LOM", AnswerCell::EarTag}, {"ABGA_DAT"}, {"MELD_DAT"}};
-const AnswerColumn arrivalAnswer[] = {{"LOM", AnswerCell::EarTag}, {"ZUGA_DAT"}, {"MELD_DAT"}};
-const AnswerColumn deathAnswer[] = {{"LOM", AnswerCell::EarTag},
-                                    {"TOD_DAT"},
-                                    {"MELD_DAT"},
-                                    {"TOD_ART", AnswerCell::Checked, valuetext::deathKindDigits}};
-const AnswerColumn slaughterAnswer[] = {
-    {"LOM", AnswerCell::EarTag},      {"SCHL_DAT"}, {"SCHL_GEW"}, {"SCHL_LEB"},
-    {"SCHL_KAT", AnswerCell::Digits}, {"SCHL_NR"},  {"MELD_DAT"},
-};
-const std::span<const AnswerColumn> answerColumns[messageKindCount] = {
-    birthAnswer, departureAnswer, arrivalAnswer, deathAnswer, slaughterAnswer};
-
-template <class R> R answerRecord(std::span<const AnswerColumn> columns, const CsvTable &table, int row)
+// The record of one row of a registered-messages answer: each answered field of the kind from the
+// column of its name.
+template <class R> R answerRecord(const CsvTable &table, int row)
 {
     R record;
-    for (const AnswerColumn &column : columns) {
+    for (const MessageField &column : messageKindInfo(kindOfRecord<R>).fields) {
+        if (!(column.uses & Answered))
+            continue;
         const Field<R> *f = fieldNamed<R>(column.name);
         Q_ASSERT(f);
         const QString value = plain(table.cellByName(QString::fromLatin1(column.name), row));
-        if (column.cell == AnswerCell::EarTag)
+        switch (column.form) {
+        case FieldForm::EarTag:
             record.*(f->text) = tag(value);
-        else if (column.cell == AnswerCell::Text)
-            record.*(f->text) = value;
-        else if (column.cell == AnswerCell::Checked)
+            break;
+        case FieldForm::Code:
             record.*(f->number) = checkedValue(value, QString::fromLatin1(column.allowed));
-        else
+            break;
+        case FieldForm::Digits:
             record.*(f->number) = digitsValue(value);
+            break;
+        default:
+            record.*(f->text) = value;
+            break;
+        }
     }
     return record;
 }
@@ -188,7 +156,7 @@ template <MessageKind kind> QByteArray movementRecords(const QByteArray &content
         table.loadTable(buffer, QString());
         QList<R> records;
         for (int row = 0; row <= table.lastRowIndex(); ++row) {
-            R record = answerRecord<R>(answerColumns[static_cast<int>(kind)], table, row);
+            R record = answerRecord<R>(table, row);
             record.status = StatusKnown;
             record.errorText.clear();
             records.append(record);
@@ -349,21 +317,20 @@ struct AnswerKind {
 };
 
 // A registered-movements answer replaces the kind's archive file.
-template <MessageKind kind>
-AnswerKind movementAnswer(RegisterAnswer answer, const char *file, const char *dateColumn)
+template <MessageKind kind> AnswerKind movementAnswer()
 {
     const MessageKindInfo &info = messageKindInfo(kind);
-    return {answer, file, info.archiveFile,    info.plural,
-            true,   true, {"LOM", dateColumn}, movementRecords<kind>};
+    return {kind, info.answerFile,         info.archiveFile,     info.plural, true,
+            true, {"LOM", info.dateField}, movementRecords<kind>};
 }
 
 const AnswerKind answerKinds[] = {
-    movementAnswer<MessageKind::Birth>(RegisterAnswer::Births, "GebAbf.Out", "GEB_DATR"),
-    movementAnswer<MessageKind::Slaughter>(RegisterAnswer::Slaughters, "SchlachtAbf.Out", "SCHL_DAT"),
-    movementAnswer<MessageKind::Departure>(RegisterAnswer::Departures, "AbgAbf.Out", "ABGA_DAT"),
-    movementAnswer<MessageKind::Arrival>(RegisterAnswer::Arrivals, "ZugAbf.Out", "ZUGA_DAT"),
-    movementAnswer<MessageKind::Death>(RegisterAnswer::Deaths, "TodAbf.Out", "TOD_DAT"),
-    {RegisterAnswer::Stock,
+    movementAnswer<MessageKind::Birth>(),
+    movementAnswer<MessageKind::Slaughter>(),
+    movementAnswer<MessageKind::Departure>(),
+    movementAnswer<MessageKind::Arrival>(),
+    movementAnswer<MessageKind::Death>(),
+    {RegisterDownload::Stock,
      "BESTAND.OUT",
      FarmFile::Bestand14,
      "Die Bestandsdaten",
@@ -371,7 +338,7 @@ const AnswerKind answerKinds[] = {
      true,
      {"LOM_X"},
      [](const QByteArray &c) { return readDownload<BestandRecord>(c, true, stockRow); }},
-    {RegisterAnswer::NextHolders,
+    {RegisterDownload::NextHolders,
      "NACHBES.OUT",
      FarmFile::Nbs14,
      "Die Nachbesitzer",
@@ -379,7 +346,7 @@ const AnswerKind answerKinds[] = {
      true,
      {"LOM_X"},
      [](const QByteArray &c) { return readDownload<NachbesitzerRecord>(c, false, nextHolderRow); }},
-    {RegisterAnswer::PreviousHolders,
+    {RegisterDownload::PreviousHolders,
      "VORBES.OUT",
      FarmFile::Vbs14,
      "Die Vorbesitzer",
@@ -387,7 +354,7 @@ const AnswerKind answerKinds[] = {
      true,
      {"LOM_X"},
      [](const QByteArray &c) { return readDownload<VorbesitzerRecord>(c, false, previousHolderRow); }},
-    {RegisterAnswer::Whereabouts,
+    {RegisterDownload::Whereabouts,
      "VERBLEIB.OUT",
      FarmFile::Ende14,
      "Die Verbleibsdaten",
@@ -396,7 +363,7 @@ const AnswerKind answerKinds[] = {
      {"LOM_X"},
      [](const QByteArray &c) { return readDownload<VerbleibRecord>(c, false, whereaboutsRow); }},
     // The ear tag series is taken when it is there.
-    {RegisterAnswer::Series,
+    {RegisterDownload::Series,
      "LOMS.OUT",
      FarmFile::LomSerie14,
      "Die Ohrmarkenserien",
@@ -481,6 +448,14 @@ int digitsValue(const QString &value)
     return isDigits(compact) ? compact.toInt() : 0;
 }
 
+QList<RegisterAnswer> registerAnswers()
+{
+    QList<RegisterAnswer> answers;
+    for (const AnswerKind &kind : answerKinds)
+        answers.append(kind.answer);
+    return answers;
+}
+
 ConvertedAnswer convertAnswer(RegisterAnswer answer, const QByteArray &content, int namedRows)
 {
     const AnswerKind &kind = kindOf(answer);
@@ -527,8 +502,8 @@ RegisterCopies readRegisterCopies(const QString &batchDir, int farmKind)
 {
     RegisterCopies copies;
     for (const AnswerKind &kind : answerKinds) {
-        if ((kind.answer == RegisterAnswer::Births && farmKind == 2) ||
-            (kind.answer == RegisterAnswer::Slaughters && farmKind != 2))
+        if (const MessageKind *messages = std::get_if<MessageKind>(&kind.answer);
+            messages && !farmReports(*messages, farmKind))
             continue;
         takeAnswer(batchDir, kind, copies);
     }

@@ -2,12 +2,14 @@
 
 #include "common/conversionerror.h"
 #include "store/farmfiles.h"
+#include "store/messagekind.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <stdexcept>
+#include <variant>
 
 // Rebuilding the farm's copy of the register from the answers of a batch run: the five archive
 // files of registered movements and the stock, holder, whereabouts and ear tag series files.
@@ -24,20 +26,19 @@ int checkedValue(const QString &value, const QString &allowed);
 // The *digits* conversion: the value without blanks when it is all digits, else 0.
 int digitsValue(const QString &value);
 
-// The answers a run reads into the farm's files, in the order they are taken.
-enum class RegisterAnswer {
-    Births,          // GebAbf.Out, GEBURT15.DAT
-    Slaughters,      // SchlachtAbf.Out, SCHLACHTUN15.DAT
-    Departures,      // AbgAbf.Out, ABGANG15.DAT
-    Arrivals,        // ZugAbf.Out, ZUGANG15.DAT
-    Deaths,          // TodAbf.Out, TOD15.DAT
+// The downloads a run reads beside the registered messages of each kind.
+enum class RegisterDownload {
     Stock,           // BESTAND.OUT, BESTAND14.DAT
     NextHolders,     // NACHBES.OUT, NBS14.DAT
     PreviousHolders, // VORBES.OUT, VBS14.DAT
     Whereabouts,     // VERBLEIB.OUT, ENDE14.DAT
     Series,          // LOMS.OUT, LOMSERIE14.DAT
 };
-inline constexpr int registerAnswerCount = 10;
+// An answer a run reads into the farm's files: the registered messages of a kind (GebAbf.Out into
+// GEBURT15.DAT, ...) or a download.
+using RegisterAnswer = std::variant<MessageKind, RegisterDownload>;
+// Every answer, in the order they are taken.
+QList<RegisterAnswer> registerAnswers();
 
 // The content of one answer file turned into the content of its farm file, or why it cannot be
 // taken (no records then): it is empty, cut off inside a line, lacks a column it must have, holds a

@@ -68,52 +68,10 @@ QStringList completeLines(const QString &batchDir, const QString &name)
     return lines;
 }
 
-QString lineOf(const GeburtRecord &r, const QString &bnr15, int nameMode)
-{
-    return birthLine(r, bnr15, nameMode);
-}
-QString lineOf(const AbgangRecord &r, const QString &bnr15, int)
-{
-    return departureLine(r, bnr15);
-}
-QString lineOf(const ZugangRecord &r, const QString &bnr15, int)
-{
-    return arrivalLine(r, bnr15);
-}
-QString lineOf(const TodRecord &r, const QString &bnr15, int)
-{
-    return deathLine(r, bnr15);
-}
-QString lineOf(const SchlachtungRecord &r, const QString &bnr15, int)
-{
-    return slaughterLine(r, bnr15);
-}
-
-QString dateOf(const GeburtRecord &r)
-{
-    return r.GEB_DATR;
-}
-QString dateOf(const AbgangRecord &r)
-{
-    return r.ABGA_DAT;
-}
-QString dateOf(const ZugangRecord &r)
-{
-    return r.ZUGA_DAT;
-}
-QString dateOf(const TodRecord &r)
-{
-    return r.TOD_DAT;
-}
-QString dateOf(const SchlachtungRecord &r)
-{
-    return r.SCHL_DAT;
-}
-
 // The register's key of a message: the animal and the day.
 template <class R> QString keyOf(const R &r)
 {
-    return lomnumeric(r.LOM, "DE", true) + QLatin1Char('|') + delspaces(dateOf(r));
+    return lomnumeric(r.LOM, "DE", true) + QLatin1Char('|') + delspaces(eventDate(r));
 }
 
 // The fields a message sends beyond its key, each with the words the farmer knows it by, so a
@@ -143,7 +101,7 @@ const SentField<SchlachtungRecord> slaughterFields[] = {
     {"Kategorie", [](const SchlachtungRecord &r) { return valuetext::slaughterCategory(r.SCHL_KAT); }},
 };
 
-template <class R> std::span<const SentField<R>> sentFields()
+template <class R> std::span<const SentField<R>> comparedFields()
 {
     if constexpr (std::is_same_v<R, GeburtRecord>)
         return birthFields;
@@ -155,24 +113,10 @@ template <class R> std::span<const SentField<R>> sentFields()
         return {}; // departures and arrivals send their key only
 }
 
-template <class R> constexpr MessageKind kindOfRecord()
-{
-    if constexpr (std::is_same_v<R, GeburtRecord>)
-        return MessageKind::Birth;
-    else if constexpr (std::is_same_v<R, TodRecord>)
-        return MessageKind::Death;
-    else if constexpr (std::is_same_v<R, SchlachtungRecord>)
-        return MessageKind::Slaughter;
-    else if constexpr (std::is_same_v<R, AbgangRecord>)
-        return MessageKind::Departure;
-    else
-        return MessageKind::Arrival;
-}
-
 template <class R> QString differenceText(const R &message, const R &registered, int nameMode)
 {
     QStringList differences;
-    for (const SentField<R> &field : sentFields<R>()) {
+    for (const SentField<R> &field : comparedFields<R>()) {
         const QString held = field.text(registered);
         if (held != field.text(message))
             differences << QString::fromUtf8(field.caption) + QLatin1Char(' ') +
@@ -189,7 +133,7 @@ template <class R> QString differenceText(const R &message, const R &registered,
     if (differences.isEmpty())
         return {};
     return QStringLiteral("Das Register führt diese %1 mit anderen Angaben: %2")
-        .arg(QString::fromUtf8(messageKindInfo(kindOfRecord<R>()).caption),
+        .arg(QString::fromUtf8(messageKindInfo(kindOfRecord<R>).caption),
              differences.join(QStringLiteral(", ")));
 }
 
@@ -211,29 +155,20 @@ const QByteArray *freshCopy(const RegisterCopies &copies, FarmFile file)
     return nullptr;
 }
 
-template <class R> void settleKind(SentKind kind, KindContext &c)
-{
-    const QString openPath = c.files.path(openFileOf(kind));
-    const QString archivePath = c.files.path(archiveFileOf(kind));
-    if (!QFileInfo::exists(openPath))
-        return;
-    QList<R> open = RecordFile<R>(openPath).readAll();
-    const QByteArray *fresh = freshCopy(c.copies, archiveFileOf(kind));
-    QList<R> archive =
-        fresh ? decodeRecords<R>(*fresh)
-              : (QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>());
+} // namespace
 
-    const QString bnr15 = registerFarmNumber(c.run.farmNumber);
+template <class R>
+KindVerdicts judgeMessages(const QList<R> &open, const std::optional<QList<R>> &fresh,
+                           const KindAnswers &answers, QStringList entries, const QString &bnr15,
+                           int nameMode, bool testMode)
+{
+    KindVerdicts v;
     // The new messages by their line as sent (without "IS;" and blanks), in file order.
     QHash<QString, QList<qsizetype>> newByLine;
     for (qsizetype i = 0; i < open.size(); ++i) {
         if (open.at(i).status == StatusPending)
-            newByLine[delspaces(lineOf(open.at(i), bnr15, c.run.nameMode).mid(3))].append(i);
+            newByLine[delspaces(messageLine(open.at(i), bnr15, nameMode).mid(3))].append(i);
     }
-
-    QStringList entries = c.run.sent.of(kind);
-    QSet<qsizetype> accepted;
-    QHash<qsizetype, QString> refused;
     // The records a client line settles: as many unsettled new messages with that line as the run
     // sent lines that match it.
     auto settle = [&](const QString &clientLine) {
@@ -247,78 +182,76 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
         candidates.remove(0, records.size()); // settled once, never again
         return records;
     };
-    const QString stem = messageStem(kind);
-    const QStringList goodLines = completeLines(c.batchDir, stem + QStringLiteral(".god"));
-    const QStringList badLines = completeLines(c.batchDir, stem + QStringLiteral(".bad"));
-    const ClientAnswers answers(goodLines.isEmpty() && badLines.isEmpty()
-                                    ? QStringList()
-                                    : completeLines(c.batchDir, stem + QStringLiteral(".log")));
+    const ClientAnswers log(answers.log);
     // A hint or a warning on an accepted line goes with the message into the archive.
-    QHash<qsizetype, QString> remarks;
-    for (const QString &line : goodLines) {
-        const QString remark = answers.of(line).remark();
+    for (const QString &line : answers.good) {
+        const QString remark = log.of(line).remark();
         for (qsizetype i : settle(line)) {
-            accepted.insert(i);
+            v.accepted.insert(i);
             if (!remark.isEmpty())
-                remarks.insert(i, remark);
+                v.remarks.insert(i, remark);
         }
     }
     // Lines the register did not get to judge stay open and are sent again by the next run.
-    QHash<qsizetype, QString> resend;
-    for (const QString &line : badLines) {
+    for (const QString &line : answers.bad) {
         const QList<qsizetype> records = settle(line);
         if (records.isEmpty())
             continue;
-        const ClientAnswer answer = answers.of(line);
+        const ClientAnswer answer = log.of(line);
         for (qsizetype i : records)
-            (answer.system ? resend : refused).insert(i, answer.text);
+            (answer.system ? v.resend : v.refused).insert(i, answer.text);
     }
 
     // Messages the register's fresh archive already holds were sent before and are settled now: only
     // those this run's answers did not judge (their answer was lost or never came), and only when
     // the register holds them as they are. A message whose key the register holds with other data
     // stays open, and the farmer is told what the register holds.
-    QSet<qsizetype> known;
-    QHash<qsizetype, QString> differs;
-    if (fresh && !c.run.testMode) {
-        QHash<QString, qsizetype> byKey;
-        for (qsizetype a = 0; a < archive.size(); ++a)
-            byKey.insert(keyOf(archive.at(a)), a);
-        for (qsizetype i = 0; i < open.size(); ++i) {
-            const int status = open.at(i).status;
-            if (accepted.contains(i) || (status != StatusPending && status != StatusRejected))
-                continue;
-            const auto held = byKey.constFind(keyOf(open.at(i)));
-            if (held == byKey.cend())
-                continue;
-            const R &registered = archive.at(*held);
-            const bool same = delspaces(lineOf(registered, bnr15, c.run.nameMode)) ==
-                              delspaces(lineOf(open.at(i), bnr15, c.run.nameMode));
-            if (same && !refused.contains(i) && !resend.contains(i))
-                known.insert(i);
-            else if (!same)
-                differs.insert(i, differenceText(open.at(i), registered, c.run.nameMode));
-        }
-    }
-
+    if (!fresh || testMode)
+        return v;
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype a = 0; a < fresh->size(); ++a)
+        byKey.insert(keyOf(fresh->at(a)), a);
     for (qsizetype i = 0; i < open.size(); ++i) {
-        const QString difference = differs.value(i);
+        const int status = open.at(i).status;
+        if (v.accepted.contains(i) || (status != StatusPending && status != StatusRejected))
+            continue;
+        const auto held = byKey.constFind(keyOf(open.at(i)));
+        if (held == byKey.cend())
+            continue;
+        const R &registered = fresh->at(*held);
+        const bool same = delspaces(messageLine(registered, bnr15, nameMode)) ==
+                          delspaces(messageLine(open.at(i), bnr15, nameMode));
+        if (same && !v.refused.contains(i) && !v.resend.contains(i))
+            v.known.insert(i);
+        else if (!same)
+            v.differs.insert(i, differenceText(open.at(i), registered, nameMode));
+    }
+    return v;
+}
+
+namespace
+{
+
+// The send report's lines of the kind's open messages.
+template <class R> void reportVerdicts(const QList<R> &open, const KindVerdicts &v, SendReport &report)
+{
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        const QString difference = v.differs.value(i);
         const QString besides = difference.isEmpty() ? QString() : QStringLiteral("; ") + difference;
-        if (accepted.contains(i) && remarks.contains(i))
-            c.result.report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
-                                            remarks.value(i) + QLatin1Char(')'));
-        else if (accepted.contains(i))
-            c.result.report.accepted.append(sendReportLine(open.at(i)));
-        else if (known.contains(i))
-            c.result.report.accepted.append(sendReportLine(open.at(i)) +
-                                            QStringLiteral(" (bereits im Register)"));
-        else if (refused.contains(i))
-            c.result.report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") +
-                                           refused.value(i) + besides + QLatin1Char(')'));
-        else if (resend.contains(i))
-            c.result.report.resend.append(sendReportLine(open.at(i)) +
-                                          QStringLiteral(" (nicht verarbeitet, wird erneut gesendet: ") +
-                                          resend.value(i) + besides + QLatin1Char(')'));
+        if (v.accepted.contains(i) && v.remarks.contains(i))
+            report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (") + v.remarks.value(i) +
+                                   QLatin1Char(')'));
+        else if (v.accepted.contains(i))
+            report.accepted.append(sendReportLine(open.at(i)));
+        else if (v.known.contains(i))
+            report.accepted.append(sendReportLine(open.at(i)) + QStringLiteral(" (bereits im Register)"));
+        else if (v.refused.contains(i))
+            report.refused.append(sendReportLine(open.at(i)) + QStringLiteral(" (") + v.refused.value(i) +
+                                  besides + QLatin1Char(')'));
+        else if (v.resend.contains(i))
+            report.resend.append(sendReportLine(open.at(i)) +
+                                 QStringLiteral(" (nicht verarbeitet, wird erneut gesendet: ") +
+                                 v.resend.value(i) + besides + QLatin1Char(')'));
         else if (open.at(i).status == StatusRejected || !difference.isEmpty()) {
             // Not judged by this run: a refused message waits for its correction, and the farmer is
             // reminded of it with every run.
@@ -327,74 +260,139 @@ template <class R> void settleKind(SentKind kind, KindContext &c)
                 why << open.at(i).errorText.trimmed();
             if (!difference.isEmpty())
                 why << difference;
-            c.result.report.waiting.append(
+            report.waiting.append(
                 sendReportLine(open.at(i)) +
                 (why.isEmpty() ? QString()
                                : QStringLiteral(" (") + why.join(QStringLiteral("; ")) + QLatin1Char(')')));
         }
     }
+}
 
-    if (c.run.testMode) {
-        // The copies of the test register behave as the run's warning says; the farm's messages stay.
-        if (fresh)
-            c.commit.replace(archivePath, *fresh);
-        return;
+// The remarks the register made on accepted messages, by the message's key: of this run, and those
+// the archive held from earlier runs (the register's answers do not repeat them).
+template <class R>
+QHash<QString, QString> remarksByKey(const QList<R> &previousArchive, const QList<R> &open,
+                                     const KindVerdicts &v)
+{
+    QHash<QString, QString> byKey;
+    for (const R &record : previousArchive) {
+        if (record.status == StatusKnown && !record.errorText.trimmed().isEmpty())
+            byKey.insert(keyOf(record), record.errorText);
     }
-    // The remarks the register made on accepted messages: of this run, and those the archive holds
-    // from earlier runs (the register's answers do not repeat them).
-    QHash<QString, QString> remarkByKey;
-    if (fresh && QFileInfo::exists(archivePath)) {
-        for (const R &record : RecordFile<R>(archivePath).readAll()) {
-            if (record.status == StatusKnown && !record.errorText.trimmed().isEmpty())
-                remarkByKey.insert(keyOf(record), record.errorText);
-        }
-    }
-    for (auto it = remarks.cbegin(); it != remarks.cend(); ++it)
-        remarkByKey.insert(keyOf(open.at(it.key())), it.value().left(80));
+    for (auto it = v.remarks.cbegin(); it != v.remarks.cend(); ++it)
+        byKey.insert(keyOf(open.at(it.key())), it.value().left(80));
+    return byKey;
+}
 
-    if (!fresh && !accepted.isEmpty()) {
-        // The kept archive gets each accepted message once, in the order of the open file.
-        QSet<QString> keys;
-        for (const R &record : std::as_const(archive))
-            keys.insert(keyOf(record));
-        for (qsizetype i = 0; i < open.size(); ++i) {
-            if (!accepted.contains(i) || keys.contains(keyOf(open.at(i))))
-                continue;
-            R record = open.at(i);
-            record.status = StatusKnown;
-            record.errorText = remarks.value(i).left(80);
-            archive.append(record);
-            keys.insert(keyOf(record));
-        }
-        c.commit.replace(archivePath, encodeRecords(archive));
-    } else if (fresh) {
+// The kind's new archive: the fresh copy with the remarks it lacks, or, when none came, the kept
+// one with each accepted message added once in the order of the open file. Nothing when the
+// archive stays as it is.
+template <class R>
+std::optional<QByteArray> newArchive(const QList<R> &kept, const std::optional<QList<R>> &fresh,
+                                     const QByteArray *freshBytes, const QList<R> &open,
+                                     const KindVerdicts &v, const QHash<QString, QString> &remarks)
+{
+    if (fresh) {
+        QList<R> archive = *fresh;
         bool remarked = false;
         for (R &record : archive) {
-            const auto it = remarkByKey.constFind(keyOf(record));
-            if (it != remarkByKey.cend() && record.errorText.trimmed().isEmpty()) {
+            const auto it = remarks.constFind(keyOf(record));
+            if (it != remarks.cend() && record.errorText.trimmed().isEmpty()) {
                 record.errorText = *it;
                 remarked = true;
             }
         }
-        c.commit.replace(archivePath, remarked ? encodeRecords(archive) : *fresh);
+        return remarked ? encodeRecords(archive) : *freshBytes;
     }
-    if (accepted.isEmpty() && known.isEmpty() && refused.isEmpty())
-        return;
-    QList<R> kept;
+    if (v.accepted.isEmpty())
+        return std::nullopt;
+    QList<R> archive = kept;
+    QSet<QString> keys;
+    for (const R &record : std::as_const(archive))
+        keys.insert(keyOf(record));
     for (qsizetype i = 0; i < open.size(); ++i) {
-        if (accepted.contains(i) || known.contains(i))
+        if (!v.accepted.contains(i) || keys.contains(keyOf(open.at(i))))
             continue;
         R record = open.at(i);
-        if (refused.contains(i)) {
+        record.status = StatusKnown;
+        record.errorText = v.remarks.value(i).left(80);
+        archive.append(record);
+        keys.insert(keyOf(record));
+    }
+    return encodeRecords(archive);
+}
+
+// The kind's new open file: without the settled messages, the refused ones with status 3 and the
+// register's text. Nothing when no message was settled or refused.
+template <class R> std::optional<QByteArray> newOpenFile(const QList<R> &open, const KindVerdicts &v)
+{
+    if (v.accepted.isEmpty() && v.known.isEmpty() && v.refused.isEmpty())
+        return std::nullopt;
+    QList<R> kept;
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (v.accepted.contains(i) || v.known.contains(i))
+            continue;
+        R record = open.at(i);
+        if (v.refused.contains(i)) {
             record.status = StatusRejected;
-            record.errorText = refused.value(i).left(80);
+            record.errorText = v.refused.value(i).left(80);
         }
         kept.append(record);
     }
-    c.commit.replace(openPath, encodeRecords(kept));
+    return encodeRecords(kept);
+}
+
+// Settles the kind's open messages by the run's answers: the report's lines, the archive and the
+// open file, staged in the takeover's commit.
+template <class R> void settleKind(SentKind kind, KindContext &c)
+{
+    const QString openPath = c.files.path(openFileOf(kind));
+    const QString archivePath = c.files.path(archiveFileOf(kind));
+    if (!QFileInfo::exists(openPath))
+        return;
+    const QList<R> open = RecordFile<R>(openPath).readAll();
+    const QByteArray *freshBytes = freshCopy(c.copies, archiveFileOf(kind));
+    const std::optional<QList<R>> fresh =
+        freshBytes ? std::optional<QList<R>>(decodeRecords<R>(*freshBytes)) : std::nullopt;
+    const QList<R> kept = QFileInfo::exists(archivePath) ? RecordFile<R>(archivePath).readAll() : QList<R>();
+
+    const QString stem = messageStem(kind);
+    KindAnswers answers;
+    answers.good = completeLines(c.batchDir, stem + QStringLiteral(".god"));
+    answers.bad = completeLines(c.batchDir, stem + QStringLiteral(".bad"));
+    if (!answers.good.isEmpty() || !answers.bad.isEmpty())
+        answers.log = completeLines(c.batchDir, stem + QStringLiteral(".log"));
+    const KindVerdicts v =
+        judgeMessages(open, fresh, answers, c.run.sent.of(kind), registerFarmNumber(c.run.farmNumber),
+                      c.run.nameMode, c.run.testMode);
+    reportVerdicts(open, v, c.result.report);
+
+    if (c.run.testMode) {
+        // The copies of the test register behave as the run's warning says; the farm's messages stay.
+        if (freshBytes)
+            c.commit.replace(archivePath, *freshBytes);
+        return;
+    }
+    const QHash<QString, QString> remarks = remarksByKey(fresh ? kept : QList<R>(), open, v);
+    if (const std::optional<QByteArray> archive = newArchive(kept, fresh, freshBytes, open, v, remarks))
+        c.commit.replace(archivePath, *archive);
+    if (const std::optional<QByteArray> openFile = newOpenFile(open, v))
+        c.commit.replace(openPath, *openFile);
 }
 
 } // namespace
+
+template KindVerdicts judgeMessages(const QList<GeburtRecord> &, const std::optional<QList<GeburtRecord>> &,
+                                    const KindAnswers &, QStringList, const QString &, int, bool);
+template KindVerdicts judgeMessages(const QList<AbgangRecord> &, const std::optional<QList<AbgangRecord>> &,
+                                    const KindAnswers &, QStringList, const QString &, int, bool);
+template KindVerdicts judgeMessages(const QList<ZugangRecord> &, const std::optional<QList<ZugangRecord>> &,
+                                    const KindAnswers &, QStringList, const QString &, int, bool);
+template KindVerdicts judgeMessages(const QList<TodRecord> &, const std::optional<QList<TodRecord>> &,
+                                    const KindAnswers &, QStringList, const QString &, int, bool);
+template KindVerdicts judgeMessages(const QList<SchlachtungRecord> &,
+                                    const std::optional<QList<SchlachtungRecord>> &, const KindAnswers &,
+                                    QStringList, const QString &, int, bool);
 
 QString registerDifference(const GeburtRecord &message, const GeburtRecord &registered, int nameMode)
 {

@@ -4,6 +4,8 @@
 #include "exchange/sendreport.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,33 @@ QString registerDifference(const ZugangRecord &message, const ZugangRecord &regi
 QString registerDifference(const TodRecord &message, const TodRecord &registered, int nameMode);
 QString registerDifference(const SchlachtungRecord &message, const SchlachtungRecord &registered,
                            int nameMode);
+
+// The answers of one kind's send set: the client's accepted and refused lines and its log.
+struct KindAnswers {
+    QStringList good;
+    QStringList bad;
+    QStringList log;
+};
+
+// What the answers and the register's fresh archive say of a kind's open messages, by their
+// position in the open file as read for the takeover.
+struct KindVerdicts {
+    QSet<qsizetype> accepted;          // an accepted line settled it
+    QHash<qsizetype, QString> remarks; // an accepted message's hint or warning
+    QHash<qsizetype, QString> refused; // the register's text
+    QHash<qsizetype, QString> resend;  // not processed for a system reason: the register's text
+    QSet<qsizetype> known;             // not judged, but the fresh archive holds it as it is
+    QHash<qsizetype, QString> differs; // the fresh archive holds its animal and day with other data
+};
+
+// Matches the open messages with the lines the run sent (entries, as SentLines hold them) and the
+// client's answers: each line settles as many new messages with that line as the run sent, once.
+// Messages no answer judged are settled as known when the fresh archive holds them as they are
+// (not in test mode).
+template <class R>
+KindVerdicts judgeMessages(const QList<R> &open, const std::optional<QList<R>> &fresh,
+                           const KindAnswers &answers, QStringList entries, const QString &bnr15,
+                           int nameMode, bool testMode);
 
 QString pendingTakeoverPath(const FarmFiles &files);
 // Writes the note, flushed to the disk. Throws IoError.

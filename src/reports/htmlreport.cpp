@@ -203,24 +203,7 @@ QString sexText(int GESCHL_R)
 
 QString slaughterCategoryText(int SCHL_KAT)
 {
-    switch (SCHL_KAT) {
-    case 1:
-        return QStringLiteral("Kalbfleisch");
-    case 2:
-        return QStringLiteral("Jungrindfleisch");
-    case 3:
-        return QStringLiteral("Jungbullenfleisch");
-    case 4:
-        return QStringLiteral("Bullenfleisch");
-    case 5:
-        return QStringLiteral("Ochsenfleisch");
-    case 6:
-        return QStringLiteral("Kuhfleisch");
-    case 7:
-        return QStringLiteral("Färsenfleisch");
-    default:
-        return {};
-    }
+    return valuetext::slaughterCategoryListed(SCHL_KAT);
 }
 
 QString seriesTypeText(int LOMS_IMP)

@@ -113,8 +113,7 @@ void searchFile(const FarmFiles &files, const BreedList &breeds, MessageKind kin
         const R &r = records.at(n);
         if (!keyHolds(r, breeds, text))
             continue;
-        hits.append({messageLine(kind, r.LOM, eventDate(r), r.MELD_DAT, archive, n), searchKindOf(kind), file,
-                     n, r.LOM});
+        hits.append({messageLine(kind, r.LOM, eventDate(r), r.MELD_DAT, archive, n), kind, file, n, r.LOM});
     }
 }
 
@@ -123,22 +122,22 @@ void searchFile(const FarmFiles &files, const BreedList &breeds, MessageKind kin
 namespace
 {
 
-bool SearchKinds::*kindSwitch(SearchKind kind)
+bool SearchKinds::*kindSwitch(MessageKind kind)
 {
-    static constexpr bool SearchKinds::*switches[searchKindCount] = {
-        &SearchKinds::births, &SearchKinds::departures, &SearchKinds::arrivals,
-        &SearchKinds::deaths, &SearchKinds::slaughters, &SearchKinds::stock};
+    static constexpr bool SearchKinds::*switches[messageKindCount] = {
+        &SearchKinds::births, &SearchKinds::departures, &SearchKinds::arrivals, &SearchKinds::deaths,
+        &SearchKinds::slaughters};
     return switches[static_cast<int>(kind)];
 }
 
 } // namespace
 
-bool SearchKinds::includes(SearchKind kind) const
+bool SearchKinds::includes(MessageKind kind) const
 {
     return this->*kindSwitch(kind);
 }
 
-void SearchKinds::include(SearchKind kind)
+void SearchKinds::include(MessageKind kind)
 {
     this->*kindSwitch(kind) = true;
 }
@@ -200,7 +199,7 @@ QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, 
     int done = 0;
     const auto searched = [&] { checkpoint(progress, ++done); };
     for (const MessageKind kind : messageKinds) {
-        if (!kinds.includes(searchKindOf(kind)))
+        if (!kinds.includes(kind))
             continue;
         visitMessageKind(kind, [&](auto type) {
             using R = typename decltype(type)::type;
@@ -219,7 +218,7 @@ QList<SearchHit> searchRecords(const FarmFiles &files, const BreedList &breeds, 
             QString line = QStringLiteral("Tier ") + padRight(lomdisplay(r.LOM, "DE", true), 15);
             if (!delspaces(r.GEB_DATR).isEmpty())
                 line += QStringLiteral(" geboren am ") + r.GEB_DATR;
-            hits.append({line, SearchKind::Stock, FarmFile::Bestand14, n, r.LOM});
+            hits.append({line, std::nullopt, FarmFile::Bestand14, n, r.LOM});
         }
         searched();
     }

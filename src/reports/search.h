@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The search over the farm's messages and stock register: every record whose search key (its
 // fields as stored, joined with "|") holds the search text is a hit, listed as one line of text.
 namespace bovalo
@@ -14,21 +16,7 @@ namespace bovalo
 
 class Progress;
 
-// The message kinds, each valued as its message kind, and the stock register last.
-enum class SearchKind {
-    Births = static_cast<int>(MessageKind::Birth),
-    Departures = static_cast<int>(MessageKind::Departure),
-    Arrivals = static_cast<int>(MessageKind::Arrival),
-    Deaths = static_cast<int>(MessageKind::Death),
-    Slaughters = static_cast<int>(MessageKind::Slaughter),
-    Stock = messageKindCount,
-};
-inline constexpr int searchKindCount = 6;
-inline SearchKind searchKindOf(MessageKind kind)
-{
-    return static_cast<SearchKind>(kind);
-}
-
+// What a search looks through: each message kind and the stock register.
 struct SearchKinds {
     bool births = true;
     bool departures = true;
@@ -37,15 +25,15 @@ struct SearchKinds {
     bool slaughters = true;
     bool stock = true;
 
-    bool includes(SearchKind kind) const;
-    void include(SearchKind kind);
+    bool includes(MessageKind kind) const;
+    void include(MessageKind kind);
 };
 
 // One hit: its line as the result window shows it, and the record it stands for, so that the
 // main window can open it whatever the line's layout.
 struct SearchHit {
     QString line;
-    SearchKind kind = SearchKind::Births;
+    std::optional<MessageKind> kind = MessageKind::Birth; // none for the stock register
     FarmFile file = FarmFile::Geburt14; // the *14 or *15 file of the kind, BESTAND14.DAT for the stock
     qsizetype recordNumber = 0;         // position in that file, from 0
     QString LOM;                        // the record's ear tag as stored

@@ -6,6 +6,7 @@
 #include "common/ioerror.h"
 #include "platform/paths.h"
 #include "store/farmcommit.h"
+#include "store/messagekind.h"
 #include "store/valuetexts.h"
 #include "store/writerlock.h"
 
@@ -45,10 +46,11 @@ const QSet<QString> &dateFields()
 
 bool isMovementRecord(const QString &recordName)
 {
-    static const QSet<QString> names = {QStringLiteral("GeburtRecord"), QStringLiteral("ZugangRecord"),
-                                        QStringLiteral("AbgangRecord"), QStringLiteral("TodRecord"),
-                                        QStringLiteral("SchlachtungRecord")};
-    return names.contains(recordName);
+    for (MessageKind kind : messageKinds) {
+        if (recordName == QLatin1String(messageKindInfo(kind).recordName))
+            return true;
+    }
+    return false;
 }
 
 // The range of a numeric field. The coded fields that the register's answers and the import take
@@ -68,14 +70,6 @@ const NumberRule numberRules[] = {
     // Message status: 0 pending, 1 known, 3 refused are set here; 2 and 4 (cancellations) are
     // kept when another program set them.
     {nullptr, "status", 0, 4},
-    {"GeburtRecord", "MEHRLING", 0, 0, "01"},
-    {"GeburtRecord", "GESCHL_R", 0, 0, "012"},
-    {"GeburtRecord", "GEB_VERL", 0, 0, "01234"},
-    {"GeburtRecord", "VERBLEIB", 0, 0, "0123456789"},
-    {"GeburtRecord", "ET_KALB", 0, 0, "01"},
-    {"TodRecord", "TOD_ART", 0, 0, valuetext::deathKindDigits},
-    // Any run of digits is taken over; the card shows "unbekannt" outside 1 to 7.
-    {"SchlachtungRecord", "SCHL_KAT", 0, 32767},
     {"BestandRecord", "GESCHL_R", 0, 2},
     {"BestandRecord", "TIER_EIN", 0, 0, nullptr, {0, 1, 2, 3, 4, 5, 99}, 7},
     {"BestandRecord", "TIER_AUS", 0, 0, nullptr, {0, 6, 7, 8, 60, 61, 62, 99}, 8},
@@ -88,9 +82,30 @@ const NumberRule numberRules[] = {
     {"NamenRecord", "listKind", 0, 0, nullptr, {1, 3}, 2},
 };
 
+// The rules above and those of the messages' coded fields: a code holds what its digit test lets
+// through; any run of digits is taken over for a number (the card shows "unbekannt" for a slaughter
+// category outside 1 to 7).
+const QList<NumberRule> &allNumberRules()
+{
+    static const QList<NumberRule> rules = [] {
+        QList<NumberRule> list(std::begin(numberRules), std::end(numberRules));
+        for (MessageKind kind : messageKinds) {
+            const MessageKindInfo &info = messageKindInfo(kind);
+            for (const MessageField &field : info.fields) {
+                if (field.form == FieldForm::Code)
+                    list.append({info.recordName, field.name, 0, 0, field.allowed});
+                else if (field.form == FieldForm::Digits)
+                    list.append({info.recordName, field.name, 0, 32767});
+            }
+        }
+        return list;
+    }();
+    return rules;
+}
+
 const NumberRule *ruleFor(const QString &recordName, const QString &field)
 {
-    for (const NumberRule &rule : numberRules) {
+    for (const NumberRule &rule : allNumberRules()) {
         if (field != QLatin1String(rule.field))
             continue;
         if (rule.record ? recordName == QLatin1String(rule.record) : isMovementRecord(recordName))

@@ -112,9 +112,11 @@ QStringList leftovers(const QString &appFolder)
         name.toInt(&number);
         if (!number)
             continue;
-        for (int i = 0; i < farmTempFileCount; ++i)
-            copies << data + QLatin1Char('/') + name + QLatin1Char('/') +
-                          FarmFiles::tempFileName(static_cast<FarmTempFile>(i));
+        for (int i = 0; i < farmFileCount; ++i) {
+            const QString temp = FarmFiles::tempFileName(static_cast<FarmFile>(i));
+            if (!temp.isEmpty())
+                copies << data + QLatin1Char('/') + name + QLatin1Char('/') + temp;
+        }
     }
     for (const QString &copy : copies) {
         if (QFileInfo(copy).isFile())

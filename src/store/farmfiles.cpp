@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace bovalo
@@ -23,8 +24,10 @@ const char *const fileNames[farmFileCount] = {
     "ZUGANG15.DAT", "ABGANG15.DAT", "TOD15.DAT",    "SCHLACHTUN15.DAT",
 };
 
-const char *const tempNames[farmTempFileCount] = {"GEBURT.TMP", "ZUGANG.TMP",     "ABGANG.TMP",
-                                                  "TOD.TMP",    "SCHLACHTUN.TMP", "GRUPPEN.TMP"};
+// The files records are removed from by copying; their copy is named like the file, "14.DAT"
+// replaced by ".TMP".
+constexpr FarmFile removedByCopy[] = {FarmFile::Geburt14, FarmFile::Zugang14,      FarmFile::Abgang14,
+                                      FarmFile::Tod14,    FarmFile::Schlachtung14, FarmFile::Gruppen14};
 
 } // namespace
 
@@ -53,14 +56,19 @@ QString FarmFiles::path(FarmFile file) const
     return farmFolder() + QLatin1Char('/') + fileName(file);
 }
 
-QString FarmFiles::tempFileName(FarmTempFile file)
+QString FarmFiles::tempFileName(FarmFile file)
 {
-    return QString::fromLatin1(tempNames[static_cast<int>(file)]);
+    if (std::find(std::begin(removedByCopy), std::end(removedByCopy), file) == std::end(removedByCopy))
+        return {};
+    QString name = fileName(file);
+    name.replace(QLatin1String("14.DAT"), QLatin1String(".TMP"));
+    return name;
 }
 
-QString FarmFiles::tempPath(FarmTempFile file) const
+QString FarmFiles::tempPath(FarmFile file) const
 {
-    return farmFolder() + QLatin1Char('/') + tempFileName(file);
+    const QString name = tempFileName(file);
+    return name.isEmpty() ? QString() : farmFolder() + QLatin1Char('/') + name;
 }
 
 QString FarmFiles::farmListPath() const

@@ -26,10 +26,6 @@ enum class FarmFile {
 };
 inline constexpr int farmFileCount = 16;
 
-// Temporary copies used while records are removed by copying.
-enum class FarmTempFile { Geburt, Zugang, Abgang, Tod, Schlachtung, Gruppen };
-inline constexpr int farmTempFileCount = 6;
-
 // The bound file set of the current farm: every path the program reads or writes for it.
 class FarmFiles
 {
@@ -42,7 +38,9 @@ public:
     QString dataFolder() const; // <app>/DATEN
     QString farmFolder() const; // <app>/DATEN/<folder id>, the id without leading zeros
     QString path(FarmFile file) const;
-    QString tempPath(FarmTempFile file) const;
+    // The copy a removal of records writes through, for the files records are removed from by
+    // copying (the open messages and the groups); empty for the others.
+    QString tempPath(FarmFile file) const;
     QString farmListPath() const;     // DATEN/BETRIEBE.DAT
     QString farmListTempPath() const; // DATEN/BETRIEBE.TMP
     QString setupPath() const;        // <app>/SETUP.DAT
@@ -51,7 +49,7 @@ public:
     QString batchIniPath() const;     // <batch dir>/HitBatch.ini
 
     static QString fileName(FarmFile file);
-    static QString tempFileName(FarmTempFile file); // GEBURT.TMP ...
+    static QString tempFileName(FarmFile file); // GEBURT.TMP for GEBURT14.DAT, ...; empty for none
 
 private:
     QString m_appFolder;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <type_traits>
 
 // The five kinds of message a farm reports, and everything the program says or names per kind in
@@ -20,12 +21,44 @@ inline constexpr MessageKind messageKinds[messageKindCount] = {MessageKind::Birt
                                                                MessageKind::Arrival, MessageKind::Death,
                                                                MessageKind::Slaughter};
 
+// How a field of a message travels as text: in the batch client's input line, in the register's
+// answer and in the files other herd programs leave for the import.
+enum class FieldForm {
+    EarTag,     // an ear tag, sent and taken in the register's numeric form
+    Text,       // as stored
+    Spaceless,  // text sent without its spaces (the breed)
+    Optional,   // text sent as "%--" when empty (the slaughter weights)
+    Code,       // a coded number: a run of the allowed digits of its value table
+    Digits,     // a number: any run of digits
+    NameNumber, // the animal's name number: sent as the farm's name mode says
+    Name,       // the animal's name: sent as the farm's name mode says
+};
+
+// Where a message field goes.
+enum FieldUse : unsigned {
+    Sent = 1,     // a column of the batch client's input line (BNR15 follows the ear tag)
+    Answered = 2, // a column of the register's answer of registered messages
+    Imported = 4, // a column of other herd programs' import files
+};
+
+// One field of a message kind, named as the record field and the register's column.
+struct MessageField {
+    const char *name;
+    FieldForm form = FieldForm::Text;
+    const char *allowed = nullptr; // Code: the digits a value may be made of (valuetext)
+    unsigned uses = Sent | Answered | Imported;
+};
+
+// The order in which the register takes the kinds: the order of an animal's life.
+inline constexpr MessageKind sendOrder[messageKindCount] = {MessageKind::Birth, MessageKind::Arrival,
+                                                            MessageKind::Departure, MessageKind::Death,
+                                                            MessageKind::Slaughter};
+
 // Texts are UTF-8.
 struct MessageKindInfo {
     MessageKind kind;
     FarmFile openFile;         // the farm's open messages, status 0 or 3 (GEBURT14.DAT, ...)
     FarmFile archiveFile;      // the register's copy, status 1 (GEBURT15.DAT, ...)
-    FarmTempFile tempFile;     // the copy a deletion writes through
     const char *caption;       // "Geburt", "Abgang", "Zugang", "Verendung", "Schlachtung"
     const char *nodeCaption;   // the navigation tree's node: deaths are "Verendung/Hausschlachtung"
     const char *plural;        // "Geburten", "Abgänge", ...: the kind of a shown list
@@ -36,6 +69,15 @@ struct MessageKindInfo {
     const char *exportFile;    // the export file, "HITgeb.csv", ...
     const char *toolName;      // the kind on the command line: "births", "departures", ...
     const char *importFile;    // the file other herd programs leave, "Geburt.in"; nullptr for none
+    const char *recordName;    // the record type's name, "GeburtRecord", ...
+    const char *dateField;     // the field of the event's day, "GEB_DATR", ...
+    bool byFarms;              // reported by farmers and cattle dealers
+    bool bySlaughterhouses;    // reported by slaughterhouses
+    const char *entity;        // the register's name of the kind in the batch sets, "GEBURT", ...
+    const char *queryInput;    // the input file of the kind's query set, without ".in"
+    const char *queryStem;     // the query set's own stem (its good, bad and log files)
+    const char *answerFile;    // the register's answer of registered messages, "GebAbf.Out", ...
+    std::span<const MessageField> fields; // batch line order; the ear tag first
 };
 
 const MessageKindInfo &messageKindInfo(MessageKind kind);
@@ -44,6 +86,9 @@ const MessageKindInfo &messageKindInfo(MessageKind kind);
 std::optional<MessageKind> messageKindOfFile(FarmFile file);
 // The kind of a command-line name ("births", ...); nullopt for any other text.
 std::optional<MessageKind> messageKindFromToolName(const QString &name);
+
+// The field of the kind with this name; nullptr for none.
+const MessageField *messageField(MessageKind kind, const char *name);
 
 // Whether a farm of this kind (0 farmer, 1 cattle dealer, 2 slaughterhouse) reports messages of the
 // kind: slaughterhouses report no births; only slaughterhouses report slaughters.
@@ -70,6 +115,13 @@ template <class F> decltype(auto) visitMessageKind(MessageKind kind, F &&f)
     }
     return f(std::type_identity<SchlachtungRecord>{});
 }
+
+// The kind whose record type R is.
+template <class R> inline constexpr MessageKind kindOfRecord = MessageKind::Birth;
+template <> inline constexpr MessageKind kindOfRecord<AbgangRecord> = MessageKind::Departure;
+template <> inline constexpr MessageKind kindOfRecord<ZugangRecord> = MessageKind::Arrival;
+template <> inline constexpr MessageKind kindOfRecord<TodRecord> = MessageKind::Death;
+template <> inline constexpr MessageKind kindOfRecord<SchlachtungRecord> = MessageKind::Slaughter;
 
 // The day of the message's event, as stored.
 inline const QString &eventDate(const GeburtRecord &r)

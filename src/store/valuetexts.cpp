@@ -15,6 +15,18 @@ QString listed(int value, std::initializer_list<const char16_t *> texts)
     return QString::fromUtf16(*(texts.begin() + value));
 }
 
+QStringList all(std::initializer_list<const char16_t *> texts)
+{
+    QStringList list;
+    for (const char16_t *text : texts)
+        list << QString::fromUtf16(text);
+    return list;
+}
+
+constexpr std::initializer_list<const char16_t *> slaughterCategoryTexts = {
+    u"Kalbfleisch",   u"Jungrindfleisch", u"Jungbullenfleisch", u"Bullenfleisch",
+    u"Ochsenfleisch", u"Kuhfleisch",      u"Färsenfleisch"};
+
 struct CodeText {
     int code;
     const char16_t *text;
@@ -98,10 +110,47 @@ QString embryoTransfer(int ET_KALB)
 
 QString slaughterCategory(int SCHL_KAT)
 {
-    const QString text =
-        listed(SCHL_KAT - 1, {u"Kalbfleisch", u"Jungrindfleisch", u"Jungbullenfleisch", u"Bullenfleisch",
-                              u"Ochsenfleisch", u"Kuhfleisch", u"Färsenfleisch"});
+    const QString text = slaughterCategoryListed(SCHL_KAT);
     return text.isEmpty() ? QStringLiteral("unbekannt") : text;
+}
+
+QString slaughterCategoryListed(int SCHL_KAT)
+{
+    return listed(SCHL_KAT - 1, slaughterCategoryTexts);
+}
+
+QStringList slaughterCategories()
+{
+    return all(slaughterCategoryTexts);
+}
+
+QStringList sexChoices()
+{
+    return all({u"männlich", u"weiblich"});
+}
+
+QStringList multipleBirthChoices()
+{
+    return all({u"Einling", u"Mehrling"});
+}
+
+QStringList calvingChoices()
+{
+    return all({u"keine Angabe", u"ohne Hilfe oder ein Helfer",
+                u"zwei und mehr Helfer / mechanische Hilfsmittel", u"tierärztliche Geburtshilfe",
+                u"Operation"});
+}
+
+QStringList calfWhereaboutsChoices()
+{
+    return all({u"keine Angabe oder unbekannt", u"Zucht im eigenen Betrieb", u"Mast im eigenen Betrieb",
+                u"zur Zucht verkauft", u"zur Mast verkauft", u"Verbleib im Verkäuferbetrieb", u"tot geboren",
+                u"verendet innerhalb 48 Std.", u"verendet ab 3. Tag", u"Missgeburt"});
+}
+
+QStringList embryoTransferChoices()
+{
+    return all({u"Nein", u"Ja"});
 }
 
 QString deathKind(int TOD_ART)

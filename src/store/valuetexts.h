@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The texts of the coded fields of the farm's records, each list in one place. Where two windows
@@ -33,6 +34,28 @@ QString calfWhereabouts(int VERBLEIB);
 QString embryoTransfer(int ET_KALB);
 // SCHL_KAT of a slaughter: 1 "Kalbfleisch" to 7 "Färsenfleisch"; "unbekannt" for other values.
 QString slaughterCategory(int SCHL_KAT);
+// The same, empty for other values (the reports leave an unknown category blank).
+QString slaughterCategoryListed(int SCHL_KAT);
+// The seven categories in code order, as the slaughter dialog offers them.
+QStringList slaughterCategories();
+
+// The birth dialog's choices of the coded fields, in code order. The dialog words the calving
+// course and the calf's whereabouts more fully than the card does ("ohne Hilfe oder ein Helfer"
+// beside "ohne Hilfe/ein Helfer", "Verbleib im Verkäuferbetrieb" beside "Verbleib beim
+// Verkäufer"); the sex list starts at code 1.
+QStringList sexChoices();
+QStringList multipleBirthChoices();
+QStringList calvingChoices();
+QStringList calfWhereaboutsChoices();
+QStringList embryoTransferChoices();
+
+// The digits each coded field of a birth may hold: the digit test of the register's answers, the
+// import and the farm check.
+inline constexpr const char *sexDigits = "012";
+inline constexpr const char *calvingDigits = "01234";
+inline constexpr const char *calfWhereaboutsDigits = "0123456789";
+inline constexpr const char *multipleBirthDigits = "01";
+inline constexpr const char *embryoTransferDigits = "01";
 
 // TOD_ART: 0 "keine Angabe" (as the death dialog words it), 1 "Verendung", 2 "Hausschlachtung",
 // 3 "Tötung" (a killing, which the register knows since 2003); empty for other values.

@@ -23,20 +23,13 @@ namespace
 {
 
 // A message kind's item exports the kind's archive file.
-ExportItemInfo messageItem(ExportItem item, MessageKind kind)
+ExportItemInfo messageItem(MessageKind kind)
 {
     const MessageKindInfo &row = messageKindInfo(kind);
-    return {item, row.exportCaption, row.exportFile, row.toolName, row.archiveFile};
+    return {kind, row.exportCaption, row.exportFile, row.toolName, row.archiveFile};
 }
 
-const ExportItemInfo itemTable[exportItemCount] = {
-    {ExportItem::Stock, "Bestand", "HITbestd.csv", "stock", FarmFile::Bestand14},
-    messageItem(ExportItem::Births, MessageKind::Birth),
-    messageItem(ExportItem::Arrivals, MessageKind::Arrival),
-    messageItem(ExportItem::Departures, MessageKind::Departure),
-    messageItem(ExportItem::Deaths, MessageKind::Death),
-    messageItem(ExportItem::Slaughters, MessageKind::Slaughter),
-};
+const ExportItemInfo stockItem = {stockExport, "Bestand", "HITbestd.csv", "stock", FarmFile::Bestand14};
 
 // One column of an export file: its header and the record field it shows. Ear tags are written
 // in their display form.
@@ -69,21 +62,21 @@ const ExportColumn slaughterColumns[] = {
     {"ZUGADAT", "ZUGA_DAT"}, {"DATUMSEND", "sendDate"}, {"DATUMEIN", "MELD_DAT"},
 };
 
-// In the order of ExportItem.
-const std::span<const ExportColumn> columnTable[exportItemCount] = {
-    stockColumns, birthColumns, arrivalColumns, departureColumns, deathColumns, slaughterColumns,
+// In the order of MessageKind.
+const std::span<const ExportColumn> columnTable[messageKindCount] = {
+    birthColumns, departureColumns, arrivalColumns, deathColumns, slaughterColumns,
 };
 
 std::span<const ExportColumn> columnsOf(ExportItem item)
 {
-    return columnTable[static_cast<int>(item)];
+    return item ? columnTable[static_cast<int>(*item)] : std::span<const ExportColumn>(stockColumns);
 }
 
 // Calls f with std::type_identity of the record type of the item's source file.
 template <class F> decltype(auto) visitExportItem(ExportItem item, F &&f)
 {
-    if (const std::optional<MessageKind> kind = messageKindOfFile(exportItemInfo(item).source))
-        return visitMessageKind(*kind, f);
+    if (item)
+        return visitMessageKind(*item, f);
     return f(std::type_identity<BestandRecord>{});
 }
 
@@ -151,24 +144,24 @@ QByteArray buildContent(std::span<const ExportColumn> columns, const QString &he
 
 } // namespace
 
-const ExportItemInfo &exportItemInfo(ExportItem item)
+ExportItemInfo exportItemInfo(ExportItem item)
 {
-    return itemTable[static_cast<int>(item)];
+    return item ? messageItem(*item) : stockItem;
 }
 
 QList<ExportItem> allExportItems()
 {
-    QList<ExportItem> items;
-    for (const ExportItemInfo &info : itemTable)
-        items.append(info.item);
+    QList<ExportItem> items{stockExport};
+    for (MessageKind kind : sendOrder)
+        items.append(kind);
     return items;
 }
 
 std::optional<ExportItem> exportItemFromName(const QString &toolName)
 {
-    for (const ExportItemInfo &info : itemTable) {
-        if (toolName == QLatin1StringView(info.toolName))
-            return info.item;
+    for (const ExportItem item : allExportItems()) {
+        if (toolName == QLatin1StringView(exportItemInfo(item).toolName))
+            return item;
     }
     return std::nullopt;
 }
@@ -209,7 +202,7 @@ namespace
 // The export file's bytes of the farm's source file of the item.
 QByteArray farmExportContent(const FarmFiles &files, ExportItem item, ExportResult *result = nullptr)
 {
-    const ExportItemInfo &info = exportItemInfo(item);
+    const ExportItemInfo info = exportItemInfo(item);
     const int recordSize = visitExportItem(item, [](auto type) { return decltype(type)::type::recordSize; });
     const QList<QByteArray> records = RawRecordFile(files.path(info.source), recordSize).readAll();
     return exportContent(item, records, result);
@@ -272,7 +265,7 @@ QString exportCountMessage(int count)
 
 ExportResult writeStockExport(const FarmFiles &files)
 {
-    return exportItem(files, ExportItem::Stock, files.farmFolder());
+    return exportItem(files, stockExport, files.farmFolder());
 }
 
 } // namespace bovalo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/farmfiles.h"
+#include "store/messagekind.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +17,9 @@ namespace bovalo
 
 class Progress;
 
-// The items of the export window's check list, in its order.
-enum class ExportItem { Stock, Births, Arrivals, Departures, Deaths, Slaughters };
-inline constexpr int exportItemCount = 6;
+// An item of the export window's check list: a message kind's archive, or the stock register.
+using ExportItem = std::optional<MessageKind>;
+inline constexpr ExportItem stockExport = std::nullopt;
 
 struct ExportItemInfo {
     ExportItem item;
@@ -28,7 +29,8 @@ struct ExportItemInfo {
     FarmFile source;
 };
 
-const ExportItemInfo &exportItemInfo(ExportItem item);
+ExportItemInfo exportItemInfo(ExportItem item);
+// The stock first, then the kinds in the order of an animal's life.
 QList<ExportItem> allExportItems();
 // The item of a command-line name ("stock", "births", ...); nullopt for any other text.
 std::optional<ExportItem> exportItemFromName(const QString &toolName);

@@ -37,61 +37,25 @@ const ImportSource sources[] = {
     {"Holdi", "HOLDI"},
 };
 
-// How a column of an import file becomes a field of the record.
-enum class ColumnKind {
-    EarTag, // lomnumeric(value, "DE", true)
-    Text,   // as read, cut to the field
-    Code,   // importCode with the allowed characters
-};
-
-struct ImportColumn {
-    const char *name; // column name and record field
-    ColumnKind kind;
-    const char *allowed = nullptr;
-};
-
-const ImportColumn birthColumns[] = {
-    {"LOM", ColumnKind::EarTag},
-    {"LOM_MUT", ColumnKind::EarTag},
-    {"GEB_DATR", ColumnKind::Text},
-    {"RASSE", ColumnKind::Text},
-    {"TIERNAME", ColumnKind::Text},
-    {"TIERNAMENR", ColumnKind::Text},
-    {"MEHRLING", ColumnKind::Code, "01"},
-    {"GESCHL_R", ColumnKind::Code, "012"},
-    {"GEB_VERL", ColumnKind::Code, "01234"},
-    {"VERBLEIB", ColumnKind::Code, "0123456789"},
-    {"ET_KALB", ColumnKind::Code, "01"},
-};
-const ImportColumn departureColumns[] = {{"LOM", ColumnKind::EarTag}, {"ABGA_DAT", ColumnKind::Text}};
-const ImportColumn arrivalColumns[] = {{"LOM", ColumnKind::EarTag}, {"ZUGA_DAT", ColumnKind::Text}};
-const ImportColumn deathColumns[] = {{"LOM", ColumnKind::EarTag},
-                                     {"TOD_DAT", ColumnKind::Text},
-                                     {"TOD_ART", ColumnKind::Code, valuetext::deathKindDigits}};
-// In the order of ImportKind.
-const std::span<const ImportColumn> importColumns[importKindCount] = {birthColumns, departureColumns,
-                                                                      arrivalColumns, deathColumns};
-
-template <class R> R recordFromRow(std::span<const ImportColumn> columns, const CsvTable &table, int row)
+// The record of one row of an import file: each imported field of the kind from the column of its
+// name, cut to the field.
+template <class R> R recordFromRow(const CsvTable &table, int row)
 {
     R record;
     record.status = StatusPending;
     record.MELD_DAT = todayText();
-    for (const ImportColumn &column : columns) {
+    for (const MessageField &column : messageKindInfo(kindOfRecord<R>).fields) {
+        if (!(column.uses & Imported))
+            continue;
         const QString value = table.cellByName(QLatin1StringView(column.name), row);
         const Field<R> *f = fieldNamed<R>(column.name);
         Q_ASSERT(f);
-        switch (column.kind) {
-        case ColumnKind::EarTag:
+        if (column.form == FieldForm::EarTag)
             record.*(f->text) = lomnumeric(value, "DE", true).left(f->size - 1);
-            break;
-        case ColumnKind::Text:
-            record.*(f->text) = value.left(f->size - 1);
-            break;
-        case ColumnKind::Code:
+        else if (column.form == FieldForm::Code)
             record.*(f->number) = importCode(value, QLatin1StringView(column.allowed));
-            break;
-        }
+        else
+            record.*(f->text) = value.left(f->size - 1);
     }
     return record;
 }
@@ -191,7 +155,7 @@ enum class SourceAnswer { NotAsked, Import, DoNotImport };
 
 // Imports one file: its stored rows and its rewrite or removal are committed together. Returns
 // false when the user declined the source.
-bool importFile(const AppState &state, const ImportSource &source, ImportKind kind, const QString &path,
+bool importFile(const AppState &state, const ImportSource &source, MessageKind kind, const QString &path,
                 const QByteArray &content, SourceAnswer &answer, ImportHandler &handler,
                 ImportSummary &summary, bool &backedUp, Progress *progress)
 {
@@ -280,9 +244,9 @@ bool importFile(const AppState &state, const ImportSource &source, ImportKind ki
 
 } // namespace
 
-QString importFileName(ImportKind kind)
+QString importFileName(MessageKind kind)
 {
-    return QString::fromLatin1(messageKindInfo(messageKindOf(kind)).importFile);
+    return QString::fromLatin1(messageKindInfo(kind).importFile);
 }
 
 std::span<const ImportSource> importSources()
@@ -319,11 +283,11 @@ QByteArray remainingImportContent(const QByteArray &content, const QList<int> &r
     return remainingContent(rawLines(content), rows);
 }
 
-ImportRecord importRecord(ImportKind kind, const CsvTable &table, int row)
+ImportRecord importRecord(MessageKind kind, const CsvTable &table, int row)
 {
     return visitImportKind(kind, [&](auto type) -> ImportRecord {
         using R = typename decltype(type)::type;
-        return recordFromRow<R>(importColumns[static_cast<int>(kind)], table, row);
+        return recordFromRow<R>(table, row);
     });
 }
 
@@ -358,9 +322,8 @@ ImportSummary importMessageFiles(const AppState &state, ImportHandler &handler, 
             state.appFolder, QStringLiteral("Import/") + QLatin1StringView(source.folder));
         if (QDir(folder).entryList({QStringLiteral("*.in")}, QDir::Files).isEmpty())
             continue;
-        for (int k = 0; k < importKindCount; ++k) {
-            const auto kind = static_cast<ImportKind>(k);
-            if (!farmReports(messageKindOf(kind), state.farmKind))
+        for (const MessageKind kind : messageKinds) {
+            if (!messageKindInfo(kind).importFile || !farmReports(kind, state.farmKind))
                 continue;
             const QString path = platform::findPathIgnoringCase(folder, importFileName(kind));
             if (!QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
@@ -441,7 +404,7 @@ void EntryImport::storeInput(const MovementInput &input, FarmCommit &commit)
     visitMovementKind(input.kind, [&](auto type) {
         using R = typename decltype(type)::type;
         const R record = movementRecord(input, R{});
-        commit.append(m_state.files.path(messageKindInfo(messageKindOf(input.kind)).openFile), record);
+        commit.append(m_state.files.path(messageKindInfo(input.kind).openFile), record);
         entryData.messages<R>().append(record);
     });
     m_storedSinceIndex.insert(registerForm(input.lom));

@@ -26,26 +26,15 @@ class CsvTable;
 class FarmCommit;
 class Progress;
 
-// The kinds in the order they are imported: the message kinds that have an import file, each
-// valued as its message kind.
-enum class ImportKind {
-    Births = static_cast<int>(MessageKind::Birth),
-    Departures = static_cast<int>(MessageKind::Departure),
-    Arrivals = static_cast<int>(MessageKind::Arrival),
-    Deaths = static_cast<int>(MessageKind::Death),
-};
-inline constexpr int importKindCount = 4;
-inline MessageKind messageKindOf(ImportKind kind)
-{
-    return static_cast<MessageKind>(kind);
-}
-QString importFileName(ImportKind kind); // "Geburt.in", "Abgang.in", "Zugang.in", "Tod.in"
+// The import reads the message kinds that have an import file, in the order of MessageKind.
+// "Geburt.in", "Abgang.in", "Zugang.in", "Tod.in"; empty for a kind without one.
+QString importFileName(MessageKind kind);
 
-// Calls f with std::type_identity of the kind's record type (GeburtRecord, AbgangRecord, ZugangRecord,
-// TodRecord).
-template <class F> decltype(auto) visitImportKind(ImportKind kind, F &&f)
+// Calls f with std::type_identity of the record type of a kind that is imported (GeburtRecord,
+// AbgangRecord, ZugangRecord, TodRecord).
+template <class F> decltype(auto) visitImportKind(MessageKind kind, F &&f)
 {
-    return visitMessageKind(messageKindOf(kind), [&](auto type) {
+    return visitMessageKind(kind, [&](auto type) {
         using R = typename decltype(type)::type;
         // Slaughters have no import file; the type only makes the call compile.
         return f(
@@ -77,14 +66,14 @@ QByteArray remainingImportContent(const QByteArray &content, const QList<int> &r
 using ImportRecord = std::variant<GeburtRecord, AbgangRecord, ZugangRecord, TodRecord>;
 // The new open message of one data row: status 0, today as MELD_DAT, ear tags in their register
 // form (kept as written when they are none), dates and texts as read and cut to their field.
-ImportRecord importRecord(ImportKind kind, const CsvTable &table, int row);
+ImportRecord importRecord(MessageKind kind, const CsvTable &table, int row);
 
 // One row of the current farm.
 struct ImportRow {
     QString sourceName; // "Weidlon für Windows", "HOLDI"
     QString filePath;
     int row = 0; // data row, from 0
-    ImportKind kind = ImportKind::Births;
+    MessageKind kind = MessageKind::Birth;
     ImportRecord record;
 
     // The animal's ear tag in display form (the calf's for a birth).

@@ -48,7 +48,7 @@ TEST(MessageKinds, EachKindOwnsAnOpenAndAnArchiveFileOfTheFarm)
         EXPECT_EQ(FarmFiles::fileName(row.archiveFile), fileStem(row.openFile) + QStringLiteral("15.DAT"));
         EXPECT_TRUE(QFileInfo(files.path(row.openFile)).isFile());
         EXPECT_TRUE(QFileInfo(files.path(row.archiveFile)).isFile());
-        EXPECT_EQ(QFileInfo(files.tempPath(row.tempFile)).fileName(),
+        EXPECT_EQ(QFileInfo(files.tempPath(row.openFile)).fileName(),
                   fileStem(row.openFile) + QStringLiteral(".TMP"));
         EXPECT_FALSE(seen.contains(static_cast<int>(row.openFile)));
         EXPECT_FALSE(seen.contains(static_cast<int>(row.archiveFile)));
@@ -116,7 +116,6 @@ TEST(MessageKinds, NamesOnTheCommandLineAndInFilesAreUniqueAndLeadBack)
         EXPECT_EQ(exportItemInfo(*item).source, row.archiveFile);
         EXPECT_EQ(exportFileName(*item), text(row.exportFile));
 
-        EXPECT_NE(searchKindOf(kind), SearchKind::Stock);
         if (!row.importFile) {
             ++withoutImport;
             continue;
@@ -128,19 +127,19 @@ TEST(MessageKinds, NamesOnTheCommandLineAndInFilesAreUniqueAndLeadBack)
     EXPECT_EQ(toolNames.size(), messageKindCount);
     EXPECT_EQ(stems.size(), messageKindCount);
     EXPECT_EQ(exportFiles.size(), messageKindCount);
-    EXPECT_EQ(withoutImport, messageKindCount - importKindCount);
+    EXPECT_EQ(withoutImport, 1) << "slaughters only";
     EXPECT_EQ(messageKindFromToolName(QStringLiteral("stock")), std::nullopt);
     EXPECT_EQ(messageKindFromToolName(QStringLiteral("Births")), std::nullopt);
     EXPECT_EQ(messageKindInfo(MessageKind::Slaughter).importFile, nullptr);
 
     // The import reads one file per importable kind, named by the table.
-    for (const ImportKind kind :
-         {ImportKind::Births, ImportKind::Departures, ImportKind::Arrivals, ImportKind::Deaths})
-        EXPECT_EQ(importFileName(kind), text(messageKindInfo(messageKindOf(kind)).importFile));
-    EXPECT_EQ(importFileName(ImportKind::Deaths), "Tod.in");
+    for (const MessageKind kind :
+         {MessageKind::Birth, MessageKind::Departure, MessageKind::Arrival, MessageKind::Death})
+        EXPECT_EQ(importFileName(kind), text(messageKindInfo(kind).importFile));
+    EXPECT_EQ(importFileName(MessageKind::Death), "Tod.in");
     EXPECT_EQ(messageStem(MessageKind::Slaughter), "schlachtun");
     EXPECT_EQ(FarmFiles::fileName(openFileOf(MessageKind::Arrival)), "ZUGANG14.DAT");
-    EXPECT_EQ(exportFileName(ExportItem::Departures), "HITabga.csv");
+    EXPECT_EQ(exportFileName(MessageKind::Departure), "HITabga.csv");
 }
 
 TEST(MessageKinds, MessagesAreNamedAsTheTreeNamesTheirKind)

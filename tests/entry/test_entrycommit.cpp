@@ -171,7 +171,7 @@ TEST_F(EntryCommit, AnEditedMessageIsReplacedWholeUnderAFaultAtEveryWritePoint)
         {"arrival", FarmFile::Zugang14,
          [&](const AppState &s) {
              MovementInput input;
-             input.kind = MovementKind::Arrival;
+             input.kind = MessageKind::Arrival;
              input.lom = calfB;
              input.date = day;
              movementSave(s.files, input, 1);

@@ -69,7 +69,7 @@ TEST_F(EntryLogic, EachPendingDuplicateIsAQuestionOfItsOwn)
     data.stock = {};
     data.index();
     MovementInput input;
-    input.kind = MovementKind::Death;
+    input.kind = MessageKind::Death;
     input.lom = "DE 01 234 56789";
     input.date = QDate(2026, 12, 1);
     QList<EntryMessage> seen;
@@ -113,7 +113,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
         QList<ZugangRecord> arrivals;
         QList<AbgangRecord> departures;
         QList<TodRecord> deaths;
-        MovementKind kind;
+        MessageKind kind;
         QDate date;
         bool present;
     } cases[] = {
@@ -123,7 +123,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {arrival("01.12.2026")},
          {},
          {},
-         MovementKind::Departure,
+         MessageKind::Departure,
          QDate(2026, 12, 5),
          true},
         {"bought and sold on one day",
@@ -132,7 +132,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {arrival("05.12.2026")},
          {},
          {},
-         MovementKind::Departure,
+         MessageKind::Departure,
          QDate(2026, 12, 5),
          true},
         {"sold before it was bought",
@@ -141,7 +141,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {arrival("05.12.2026")},
          {},
          {},
-         MovementKind::Departure,
+         MessageKind::Departure,
          QDate(2026, 12, 4),
          false},
         {"a refused arrival brings nothing",
@@ -150,17 +150,17 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {arrival("01.12.2026", StatusRejected)},
          {},
          {},
-         MovementKind::Departure,
+         MessageKind::Departure,
          QDate(2026, 12, 5),
          false},
-        {"born here, sold later", {}, {born}, {}, {}, {}, MovementKind::Departure, QDate(2026, 12, 10), true},
+        {"born here, sold later", {}, {born}, {}, {}, {}, MessageKind::Departure, QDate(2026, 12, 10), true},
         {"in the register, gone by a pending departure",
          {inRegister},
          {},
          {},
          {departure("03.12.2026")},
          {},
-         MovementKind::Death,
+         MessageKind::Death,
          QDate(2026, 12, 5),
          false},
         {"in the register, died by a pending death",
@@ -169,7 +169,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {},
          {},
          {death("03.12.2026")},
-         MovementKind::Departure,
+         MessageKind::Departure,
          QDate(2026, 12, 5),
          false},
         {"in the register, a refused departure takes nothing",
@@ -178,7 +178,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {},
          {departure("03.12.2026", StatusRejected)},
          {},
-         MovementKind::Death,
+         MessageKind::Death,
          QDate(2026, 12, 5),
          true},
         {"bought again after it was sold",
@@ -187,7 +187,7 @@ TEST_F(EntryLogic, TheFarmsOwnPendingMessagesCountInThePresenceTest)
          {arrival("01.12.2026"), arrival("08.12.2026")},
          {departure("05.12.2026")},
          {},
-         MovementKind::Departure,
+         MessageKind::Departure,
          QDate(2026, 12, 9),
          true},
     };

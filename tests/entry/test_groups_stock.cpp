@@ -71,7 +71,7 @@ TEST(Groups, DissolveAndRemoveKeepOtherGroups)
 
     EXPECT_EQ(dissolveGroup(files, "Mast"), 1);
     EXPECT_EQ(groupNames(file.readAll()), (QStringList{"Weide", "mast"}));
-    EXPECT_FALSE(QFile::exists(files.tempPath(FarmTempFile::Gruppen)));
+    EXPECT_FALSE(QFile::exists(files.tempPath(FarmFile::Gruppen14)));
 
     EXPECT_TRUE(addGroupMember(files, "Weide", "276000987654321"));
     EXPECT_FALSE(addGroupMember(files, "Weide", "DE 09 876 54321"));

@@ -26,23 +26,23 @@ template <class R> R pending(const QString &lom, int status = StatusPending)
     return record;
 }
 
-std::unique_ptr<TMovementDialog> makeDialog(MovementKind kind, const AppState &state,
+std::unique_ptr<TMovementDialog> makeDialog(MessageKind kind, const AppState &state,
                                             const QString &selected = {})
 {
     switch (kind) {
-    case MovementKind::Arrival:
+    case MessageKind::Arrival:
         return std::make_unique<TZugang>(state);
-    case MovementKind::Departure:
+    case MessageKind::Departure:
         return std::make_unique<TAbgang>(state, selected);
-    case MovementKind::Death:
+    default:
         break;
     }
     return std::make_unique<TVerendung>(state, selected);
 }
 
-const char *lomField(MovementKind kind)
+const char *lomField(MessageKind kind)
 {
-    return kind == MovementKind::Departure ? "Maskedit1" : "MaskEdit1";
+    return kind == MessageKind::Departure ? "Maskedit1" : "MaskEdit1";
 }
 
 QByteArray readBytes(const QString &path)
@@ -58,18 +58,18 @@ class MovementDialogs : public EntryTest
 TEST_F(MovementDialogs, CaptionsHeadingsAndTheSelectedStockAnimal)
 {
     struct Case {
-        MovementKind kind;
+        MessageKind kind;
         const char *caption;
         const char *heading;
         QString selected;
         QString shown; // the ear tag field of a new message
         bool locked;
     } cases[] = {
-        {MovementKind::Arrival, "Zugang", "Zugangsmeldung", calfA, "", false},
-        {MovementKind::Departure, "Abgang", "Abgangsmeldung", calfA, "DE 01 234 56789", true},
-        {MovementKind::Departure, "Abgang", "Abgangsmeldung", "", "", false},
-        {MovementKind::Death, "Verendung", "Verendung/Hausschlachtung", calfA, "DE 01 234 56789", true},
-        {MovementKind::Death, "Verendung", "Verendung/Hausschlachtung", "   ", "", false},
+        {MessageKind::Arrival, "Zugang", "Zugangsmeldung", calfA, "", false},
+        {MessageKind::Departure, "Abgang", "Abgangsmeldung", calfA, "DE 01 234 56789", true},
+        {MessageKind::Departure, "Abgang", "Abgangsmeldung", "", "", false},
+        {MessageKind::Death, "Verendung", "Verendung/Hausschlachtung", calfA, "DE 01 234 56789", true},
+        {MessageKind::Death, "Verendung", "Verendung/Hausschlachtung", "   ", "", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.caption + (" / " + c.selected.toStdString()));
@@ -83,7 +83,7 @@ TEST_F(MovementDialogs, CaptionsHeadingsAndTheSelectedStockAnimal)
         if (c.locked) {
             EXPECT_EQ(focused(*dialog), "DateTimePicker1");
         }
-        if (c.kind == MovementKind::Death) {
+        if (c.kind == MessageKind::Death) {
             auto *kind = child<QComboBox>(*dialog, "ComboBox4");
             EXPECT_EQ(kind->currentText(), "keine Angabe");
             EXPECT_EQ(kind->itemText(2), "Hausschlachtung");
@@ -103,13 +103,13 @@ TEST_F(MovementDialogs, ChecksInTheirOrder)
     const QString pendingDeath = "Für diese Ohrmarke liegt bereits eine Verendungsmeldung vor !";
     const QList<BestandRecord> present = {stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "")};
     const QList<BestandRecord> left = {stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "01.12.2026")};
-    const auto A = MovementKind::Arrival;
-    const auto D = MovementKind::Departure;
-    const auto T = MovementKind::Death;
+    const auto A = MessageKind::Arrival;
+    const auto D = MessageKind::Departure;
+    const auto T = MessageKind::Death;
 
     struct Case {
         const char *name;
-        MovementKind kind;
+        MessageKind kind;
         QString lom;
         QDate date;
         QList<BestandRecord> stock;
@@ -338,7 +338,7 @@ TEST_F(MovementDialogs, ChecksInTheirOrder)
 TEST_F(MovementDialogs, ADateRetypedAfterItsMessageReplacesTheOldOne)
 {
     put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, "")});
-    auto dialog = makeDialog(MovementKind::Death, state, calfA);
+    auto dialog = makeDialog(MessageKind::Death, state, calfA);
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -472,27 +472,27 @@ TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
     put(FarmFile::Bestand14, QList<BestandRecord>{stockAnimal(calfA, "01.01.2024", "01.01.2024", 1, ""),
                                                   stockAnimal(cowM, "01.01.2020", "01.01.2020", 1, "")});
     struct Case {
-        MovementKind kind;
+        MessageKind kind;
         FarmFile file;
         const char *fileName;
         const char *lom; // an animal whose message passes every check
         int deathKind;
     } cases[] = {
-        {MovementKind::Arrival, FarmFile::Zugang14, "ZUGANG14.DAT", "DE 09 134 56789", 0},
-        {MovementKind::Departure, FarmFile::Abgang14, "ABGANG14.DAT", "DE 01 234 56789", 0},
-        {MovementKind::Death, FarmFile::Tod14, "TOD14.DAT", "DE 08 000 00001", 2},
+        {MessageKind::Arrival, FarmFile::Zugang14, "ZUGANG14.DAT", "DE 09 134 56789", 0},
+        {MessageKind::Departure, FarmFile::Abgang14, "ABGANG14.DAT", "DE 01 234 56789", 0},
+        {MessageKind::Death, FarmFile::Tod14, "TOD14.DAT", "DE 08 000 00001", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fileName);
         // One message is there already: the failed append must not leave a part of a second one.
         switch (c.kind) {
-        case MovementKind::Arrival:
+        case MessageKind::Arrival:
             put(c.file, QList<ZugangRecord>{pending<ZugangRecord>(calfB)});
             break;
-        case MovementKind::Departure:
+        case MessageKind::Departure:
             put(c.file, QList<AbgangRecord>{pending<AbgangRecord>(calfB)});
             break;
-        case MovementKind::Death:
+        default:
             put(c.file, QList<TodRecord>{pending<TodRecord>(calfB)});
             break;
         }
@@ -502,7 +502,7 @@ TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
         dialog->show();
         typeInto(*dialog, lomField(c.kind), c.lom);
         setDate(*dialog, "DateTimePicker1", QDate(2026, 12, 10));
-        if (c.kind == MovementKind::Death)
+        if (c.kind == MessageKind::Death)
             choose(*dialog, "ComboBox4", c.deathKind);
 
         faults::failAt(1, ENOSPC);
@@ -515,7 +515,7 @@ TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
         EXPECT_NE(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(child<QLineEdit>(*dialog, lomField(c.kind))->text(), c.lom);
         EXPECT_EQ(child<QDateEdit>(*dialog, "DateTimePicker1")->date(), QDate(2026, 12, 10));
-        if (c.kind == MovementKind::Death) {
+        if (c.kind == MessageKind::Death) {
             EXPECT_EQ(child<QComboBox>(*dialog, "ComboBox4")->currentIndex(), c.deathKind);
         }
         EXPECT_EQ(readBytes(path(c.file)), before);
@@ -534,14 +534,14 @@ TEST_F(MovementDialogs, AFailedWriteKeepsTheDialogOpenWithItsEntries)
 TEST_F(MovementDialogs, LoadErrorsNameTheKindAndCancelWritesNothing)
 {
     struct Case {
-        MovementKind kind;
+        MessageKind kind;
         QString message;
     } cases[] = {
-        {MovementKind::Arrival,
+        {MessageKind::Arrival,
          "Eine Zugangsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden."},
-        {MovementKind::Departure,
+        {MessageKind::Departure,
          "Eine Abgangsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden."},
-        {MovementKind::Death,
+        {MessageKind::Death,
          "Eine Verendungsmeldung enthält kein oder ein ungültiges Datum ! Sie kann nicht importiert werden."},
     };
     for (const Case &c : cases) {

@@ -54,9 +54,9 @@ TEST(MessageLines, BirthNameColumnsFollowTheNameMode)
          QStringLiteral(";TIERNAMENR")},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(birthLine(c.record, bnr, c.mode), base + c.tail) << c.mode;
+        EXPECT_EQ(messageLine(c.record, bnr, c.mode), base + c.tail) << c.mode;
         EXPECT_EQ(
-            birthHeader(c.mode),
+            messageHeader(MessageKind::Birth, c.mode),
             QStringLiteral("*;LOM;BNR15;GEB_DATR;RASSE;GESCHL_R;LOM_MUT;GEB_VERL;VERBLEIB;MEHRLING;ET_KALB") +
                 c.headerTail);
     }
@@ -69,26 +69,26 @@ TEST(MessageLines, OtherKinds)
     AbgangRecord departure;
     departure.LOM = QStringLiteral("DE 05 766 00200");
     departure.ABGA_DAT = QStringLiteral("01.12.2026");
-    EXPECT_EQ(departureLine(departure, bnr), QStringLiteral("IS;276000576600200;276057660123456;01.12.2026"));
+    EXPECT_EQ(messageLine(departure, bnr), QStringLiteral("IS;276000576600200;276057660123456;01.12.2026"));
     ZugangRecord arrival;
     arrival.LOM = QStringLiteral("xyz 1"); // no ear tag: sent as stored, the register refuses it
     arrival.ZUGA_DAT = QStringLiteral("02.12.2026");
-    EXPECT_EQ(arrivalLine(arrival, bnr), QStringLiteral("IS;xyz 1;276057660123456;02.12.2026"));
+    EXPECT_EQ(messageLine(arrival, bnr), QStringLiteral("IS;xyz 1;276057660123456;02.12.2026"));
     TodRecord death;
     death.LOM = kDutch;
     death.TOD_DAT = QStringLiteral("03.12.2026");
     death.TOD_ART = 2;
-    EXPECT_EQ(deathLine(death, bnr), QStringLiteral("IS;528000123456789;276057660123456;03.12.2026;2"));
+    EXPECT_EQ(messageLine(death, bnr), QStringLiteral("IS;528000123456789;276057660123456;03.12.2026;2"));
     SchlachtungRecord slaughter;
     slaughter.LOM = kCow;
     slaughter.SCHL_NR = QStringLiteral("4712");
     slaughter.SCHL_DAT = QStringLiteral("10.12.2026");
     slaughter.SCHL_KAT = 6;
-    EXPECT_EQ(slaughterLine(slaughter, bnr),
+    EXPECT_EQ(messageLine(slaughter, bnr),
               QStringLiteral("IS;276000576600200;276057660123456;4712;10.12.2026;%--;%--;6"));
     slaughter.SCHL_GEW = QStringLiteral("301.5");
     slaughter.SCHL_LEB = QStringLiteral("580.0");
-    EXPECT_EQ(slaughterLine(slaughter, bnr),
+    EXPECT_EQ(messageLine(slaughter, bnr),
               QStringLiteral("IS;276000576600200;276057660123456;4712;10.12.2026;301.5;580.0;6"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(InputFiles, OnlyNewMessagesAreSentWithTheirPositionInTheFile)
                            QStringLiteral("IS;276000576600200;276057660123456;02.12.2026"),
                            QStringLiteral("IS;276000576600200;276057660123456;04.12.2026")}));
     // Files without new messages hold their header only; a farm writes no slaughter file.
-    EXPECT_EQ(batchLines(QStringLiteral("geburt.in")), QStringList{birthHeader(0)});
+    EXPECT_EQ(batchLines(QStringLiteral("geburt.in")), QStringList{messageHeader(MessageKind::Birth, 0)});
     EXPECT_EQ(batchLines(QStringLiteral("zugang.in")), QStringList{QStringLiteral("*;LOM;BNR15;ZUGA_DAT")});
     EXPECT_EQ(batchLines(QStringLiteral("tod.in")),
               QStringList{QStringLiteral("*;LOM;BNR15;TOD_DAT;TOD_ART")});

@@ -175,7 +175,7 @@ TEST_F(SendReportFiles, EachKindIsSettledWhateverTheOtherKindsAnswered)
     b.LOM = QStringLiteral("276000576609001");
     b.GEB_DATR = QStringLiteral("01.12.2026");
     add(FarmFile::Geburt14, b);
-    const QString birth = birthLine(b, QStringLiteral("276057660123456"), 0);
+    const QString birth = messageLine(b, QStringLiteral("276057660123456"), 0);
     SentLines sent;
     sent.of(SentKind::Departure) = {
         sentLineEntry(0, QStringLiteral("IS;") + line(kCow, QStringLiteral("01.12.2026")))};
@@ -276,7 +276,7 @@ TEST_F(SendReportFiles, VerdictFilesBeyondTheLimitsCountAsNotCome)
         b.LOM = QStringLiteral("276000576609001");
         b.GEB_DATR = QStringLiteral("01.12.2026");
         RecordFile<GeburtRecord>(state.files.path(FarmFile::Geburt14)).rebuild({b});
-        const QString birth = birthLine(b, kFarmRegister, 0);
+        const QString birth = messageLine(b, kFarmRegister, 0);
         writeBatchFile(QStringLiteral("geburt.god"), {birth.mid(3)});
         if (QByteArray(c.file) == "abgang.log")
             writeBatchFile(QStringLiteral("abgang.bad"), {sold});
@@ -313,4 +313,52 @@ TEST_F(SendReportFiles, VerdictFilesBeyondTheLimitsCountAsNotCome)
         ASSERT_EQ(records<GeburtRecord>(FarmFile::Geburt15).size(), 1);
         EXPECT_FALSE(QFileInfo::exists(pendingTakeoverPath(state.files)));
     }
+}
+
+// The matching on its own: a line settles as many equal messages as the run sent, once; an unjudged
+// message the fresh archive holds as it is counts as known, one it holds with other data is told
+// apart; a message the register did not process is not known, whatever the archive holds; test mode
+// looks at no archive.
+TEST(JudgeMessages, LinesSettleWhatWasSentAndTheArchiveSettlesOnlyWhatNoAnswerJudged)
+{
+    const auto death = [](const QString &lom, const char *date, int kind) {
+        TodRecord r;
+        r.LOM = lom;
+        r.TOD_DAT = QString::fromLatin1(date);
+        r.TOD_ART = kind;
+        return r;
+    };
+    const QString kCalf = QStringLiteral("276000576609001");
+    const QList<TodRecord> open = {
+        death(kCow, "01.12.2026", 1),   // 0: sent once, accepted
+        death(kCow, "01.12.2026", 1),   // 1: the same line, not sent by this run
+        death(kSteer, "02.12.2026", 1), // 2: unjudged, the register holds it as it is
+        death(kDutch, "03.12.2026", 1), // 3: unjudged, the register holds a home slaughter
+        death(kCalf, "04.12.2026", 1),  // 4: not processed, although the register holds it
+    };
+    const auto line = [&](int i) { return messageLine(open.at(i), kFarmRegister); };
+    const QList<TodRecord> fresh = {open.at(2), death(kDutch, "03.12.2026", 2), open.at(4)};
+    KindAnswers answers;
+    answers.good = {line(0).mid(3)};
+    answers.bad = {line(4).mid(3)};
+    answers.log = {
+        QStringLiteral("*") + line(4).mid(3),
+        QStringLiteral("Schwere 3, 9100: Satz aus Systemgründen nicht verarbeitet (Server ausgelastet)")};
+    const QStringList entries = {sentLineEntry(0, line(0)), sentLineEntry(4, line(4))};
+
+    const KindVerdicts v =
+        judgeMessages(open, std::optional(fresh), answers, entries, kFarmRegister, 0, false);
+    EXPECT_EQ(v.accepted, (QSet<qsizetype>{0}));
+    EXPECT_EQ(v.known, (QSet<qsizetype>{2}));
+    EXPECT_EQ(v.differs.keys(), QList<qsizetype>{3});
+    EXPECT_EQ(
+        v.differs.value(3),
+        QStringLiteral("Das Register führt diese Verendung mit anderen Angaben: Todesart Hausschlachtung"));
+    EXPECT_EQ(v.resend.keys(), QList<qsizetype>{4});
+    EXPECT_TRUE(v.refused.isEmpty());
+
+    const KindVerdicts test =
+        judgeMessages(open, std::optional(fresh), answers, entries, kFarmRegister, 0, true);
+    EXPECT_EQ(test.accepted, (QSet<qsizetype>{0}));
+    EXPECT_TRUE(test.known.isEmpty() && test.differs.isEmpty()) << "test mode looks at no archive";
 }

@@ -117,7 +117,7 @@ TEST(Search, HitLinesOfEveryKind)
     EXPECT_EQ(hits.at(1).file, FarmFile::Geburt15);
     EXPECT_EQ(hits.at(4).file, FarmFile::Tod15);
     EXPECT_EQ(hits.at(4).recordNumber, 1);
-    EXPECT_EQ(hits.at(7).kind, SearchKind::Stock);
+    EXPECT_EQ(hits.at(7).kind, std::nullopt) << "the stock register";
     EXPECT_EQ(hits.at(7).file, FarmFile::Bestand14);
     EXPECT_EQ(hits.at(7).recordNumber, 1);
 }
@@ -170,7 +170,7 @@ TEST(Search, OnlyTheTickedKinds)
     kinds.births = false;
     const QList<SearchHit> hits = search(farm, QStringLiteral("56789"), kinds);
     ASSERT_EQ(hits.size(), 1);
-    EXPECT_EQ(hits.first().kind, SearchKind::Stock);
+    EXPECT_EQ(hits.first().kind, std::nullopt) << "the stock register";
     kinds = SearchKinds{};
     kinds.stock = false;
     EXPECT_EQ(search(farm, QStringLiteral("56789"), kinds).size(), 1);

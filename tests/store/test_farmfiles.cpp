@@ -83,7 +83,10 @@ TEST(OpenFarmFiles, FolderIdWithoutLeadingZeros)
         openFarmFiles(env.path(QStringLiteral("app")), env.path(QStringLiteral("batch")), 12);
     EXPECT_EQ(files.farmFolder(), env.path(QStringLiteral("app/DATEN/12")));
     EXPECT_EQ(files.path(FarmFile::Gruppen14), env.path(QStringLiteral("app/DATEN/12/GRUPPEN14.DAT")));
-    EXPECT_EQ(files.tempPath(FarmTempFile::Gruppen), env.path(QStringLiteral("app/DATEN/12/GRUPPEN.TMP")));
+    EXPECT_EQ(files.tempPath(FarmFile::Gruppen14), env.path(QStringLiteral("app/DATEN/12/GRUPPEN.TMP")));
+    EXPECT_EQ(FarmFiles::tempFileName(FarmFile::Schlachtung14), QStringLiteral("SCHLACHTUN.TMP"));
+    EXPECT_TRUE(files.tempPath(FarmFile::Bestand14).isEmpty())
+        << "the stock is never removed from by copying";
     EXPECT_TRUE(QFileInfo::exists(env.path(QStringLiteral("app/DATEN/12/GEBURT14.DAT"))));
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("app/DATEN/012"))));
     EXPECT_EQ(files.farmListPath(), env.path(QStringLiteral("app/DATEN/BETRIEBE.DAT")));

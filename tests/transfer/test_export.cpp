@@ -91,25 +91,25 @@ struct ExpectedFile {
 
 // The files of putArchive(), byte for byte: Windows-1252, CR LF, no quoting, no trailing ";".
 const QList<ExpectedFile> expectedFiles = {
-    {ExportItem::Stock, "HITbestd.csv",
+    {stockExport, "HITbestd.csv",
      "LOM;GEBURT;RASSE;GESCHL;LOMMUTTER;LOMALT;URLAND;ZUGANG;ZUGADAT;VORBNR;ABGANG;ABGADAT;UEBNR\r\n"
      "DE 01 234 56789;03.04.2025;01;2;DE 08 000 "
      "00001;12345678;276;1;03.04.2025;;60;01.12.2026;091234567890\r\n"
      "XY 12;10.10.2024;01;1;;K\xe4lbchen;276;5;10.10.2024;276051234567;0;;\r\n"},
-    {ExportItem::Births, "HITgeb.csv",
+    {MessageKind::Birth, "HITgeb.csv",
      "LOM;DATUM;LOMMUTT;RASSE;MEHRLING;GESCHL;DATUMSEND;DATUMEIN\r\n"
      "DE 01 234 56789;30.11.2026;DE 08 000 00001;03;1;1;02.12.2026;01.12.2026\r\n"},
-    {ExportItem::Arrivals, "HITzuga.csv",
+    {MessageKind::Arrival, "HITzuga.csv",
      "LOM;DATUM;DATUMSEND;DATUMEIN\r\n"
      "DE 05 612 34567;01.12.2026;02.12.2026;01.12.2026\r\n"},
-    {ExportItem::Departures, "HITabga.csv",
+    {MessageKind::Departure, "HITabga.csv",
      "LOM;DATUM;DATUMSEND;DATUMEIN\r\n"
      "DE 05 612 34567;03.12.2026;04.12.2026;03.12.2026\r\n"
      "DE 05 612 34567;03.12.2026;04.12.2026;03.12.2026\r\n"},
-    {ExportItem::Deaths, "HITtod.csv",
+    {MessageKind::Death, "HITtod.csv",
      "LOM;DATUM;DATUMSEND;DATUMEIN\r\n"
      "DE 09 134 56789;05.12.2026;;06.12.2026\r\n"},
-    {ExportItem::Slaughters, "HITschl.csv",
+    {MessageKind::Slaughter, "HITschl.csv",
      "LOM;DATUM;SCHLNR;SCHLGEW;LEBGEW;KATEGO;ZUGADAT;DATUMSEND;DATUMEIN\r\n"
      "DE 08 000 00001;07.12.2026;4711;312.5;%--;3;01.10.2026;08.12.2026;07.12.2026\r\n"},
 };
@@ -153,7 +153,7 @@ TEST_F(ExportTest, SeparatorsAndLineBreaksInsideAValueBecomeBlanks)
     slaughter.SCHL_GEW = QStringLiteral("12\r\n3");
     put(FarmFile::Schlachtung15, QList<SchlachtungRecord>{slaughter});
     QDir().mkpath(env.path("out"));
-    const ExportResult result = exportItem(state.files, ExportItem::Slaughters, env.path("out"));
+    const ExportResult result = exportItem(state.files, MessageKind::Slaughter, env.path("out"));
     EXPECT_EQ(result.mendedValues, 2);
     const QByteArray written = readAll(out("HITschl.csv"));
     EXPECT_EQ(written, "LOM;DATUM;SCHLNR;SCHLGEW;LEBGEW;KATEGO;ZUGADAT;DATUMSEND;DATUMEIN\r\n"
@@ -168,8 +168,7 @@ TEST_F(ExportTest, ItemsAreWrittenInListOrderAndCounted)
     EXPECT_EQ(exportCountMessage(0), QStringLiteral("Es wurden 0 Datei(en) exportiert"));
     EXPECT_TRUE(QDir(env.path("out")).isEmpty());
 
-    EXPECT_EQ(exportItems(state.files, {ExportItem::Slaughters, ExportItem::Stock, ExportItem::Stock},
-                          env.path("out")),
+    EXPECT_EQ(exportItems(state.files, {MessageKind::Slaughter, stockExport, stockExport}, env.path("out")),
               2);
     EXPECT_EQ(QDir(env.path("out")).entryList(QDir::Files),
               (QStringList{QStringLiteral("HITbestd.csv"), QStringLiteral("HITschl.csv")}));
@@ -193,7 +192,7 @@ TEST_F(ExportTest, FailuresStopTheExportAndKeepWhatWasWritten)
 
     // A target that is no folder, or none at all.
     for (const QString &target : {env.path("missing"), QString()}) {
-        EXPECT_THROW(exportItems(state.files, {ExportItem::Stock}, target), IoError) << target.toStdString();
+        EXPECT_THROW(exportItems(state.files, {stockExport}, target), IoError) << target.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists("HITbestd.csv"));
 }
@@ -206,7 +205,7 @@ TEST_F(ExportTest, ProgressIsReportedPerFileAndACancelWritesNothing)
     QDir().mkpath(env.path("out"));
     const QByteArray old = "an earlier export\r\n";
     env.writeFile("out/HITgeb.csv", old);
-    const QList<ExportItem> chosen = {ExportItem::Slaughters, ExportItem::Births, ExportItem::Stock};
+    const QList<ExportItem> chosen = {MessageKind::Slaughter, MessageKind::Birth, stockExport};
     for (int cancelAt = 1; cancelAt <= 3; ++cancelAt) {
         SCOPED_TRACE(cancelAt);
         FakeProgress progress(cancelAt);

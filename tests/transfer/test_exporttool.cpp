@@ -25,7 +25,7 @@ TEST_F(ExportToolTest, WritesTheItemsFilesLikeTheWindow)
     const ToolRun run = runTool(folder(), {"export", "--dir", env.path("out"), "deaths", "stock"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Es wurden 2 Datei(en) exportiert\n"));
-    exportItem(state.files, ExportItem::Stock, env.path("."));
+    exportItem(state.files, stockExport, env.path("."));
     EXPECT_EQ(readAll(env.path("out/HITbestd.csv")), readAll(env.path("HITbestd.csv")));
     EXPECT_EQ(readAll(env.path("out/HITtod.csv")), "LOM;DATUM;DATUMSEND;DATUMEIN\r\n");
 }

@@ -111,7 +111,7 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
                                   "G;276012345678901;DE 01 234 56789;01.12.2026;de 08 000 00001;01;2;1;"
                                   "Berta mit einem Namen der viel zu lang ist;frei;3;12;1;17\r\n"
                                   "G;276012345678901;XY 12;31.11.2026;;1;x\r\n");
-    const auto first = std::get<GeburtRecord>(importRecord(ImportKind::Births, births, 0));
+    const auto first = std::get<GeburtRecord>(importRecord(MessageKind::Birth, births, 0));
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.MELD_DAT, QStringLiteral("15.12.2026"));
     EXPECT_EQ(first.LOM, QStringLiteral("276000123456789"));
@@ -126,7 +126,7 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
     EXPECT_EQ(first.VERBLEIB, 0); // "12" is no whereabouts code
     EXPECT_EQ(first.ET_KALB, 1);
 
-    const auto second = std::get<GeburtRecord>(importRecord(ImportKind::Births, births, 1));
+    const auto second = std::get<GeburtRecord>(importRecord(MessageKind::Birth, births, 1));
     EXPECT_EQ(second.LOM, QStringLiteral("XY 12")); // no ear tag: kept as written
     EXPECT_EQ(second.LOM_MUT, QString());
     EXPECT_EQ(second.GEB_DATR, QStringLiteral("31.11.2026"));
@@ -135,16 +135,16 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
     EXPECT_EQ(second.TIERNAME, QString());
 
     const CsvTable deaths = table("LOM;TOD_DAT;TOD_ART;BNR15\r\n276000913456789;05.12.2026 12:00;2;x\r\n");
-    const auto death = std::get<TodRecord>(importRecord(ImportKind::Deaths, deaths, 0));
+    const auto death = std::get<TodRecord>(importRecord(MessageKind::Death, deaths, 0));
     EXPECT_EQ(death.LOM, QStringLiteral("276000913456789"));
     EXPECT_EQ(death.TOD_DAT, QStringLiteral("05.12.2026")); // cut to the field
     EXPECT_EQ(death.TOD_ART, 2);
     const auto departure = std::get<AbgangRecord>(
-        importRecord(ImportKind::Departures, table("abga_dat;LOM\r\n03.12.2026;DE 05 612 34567\r\n"), 0));
+        importRecord(MessageKind::Departure, table("abga_dat;LOM\r\n03.12.2026;DE 05 612 34567\r\n"), 0));
     EXPECT_EQ(departure.LOM, QStringLiteral("276000561234567"));
     EXPECT_EQ(departure.ABGA_DAT, QStringLiteral("03.12.2026"));
     const auto arrival =
-        std::get<ZugangRecord>(importRecord(ImportKind::Arrivals, table("ZUGA_DAT\r\n02.12.2026\r\n"), 0));
+        std::get<ZugangRecord>(importRecord(MessageKind::Arrival, table("ZUGA_DAT\r\n02.12.2026\r\n"), 0));
     EXPECT_EQ(arrival.LOM, QString());
     EXPECT_EQ(arrival.ZUGA_DAT, QStringLiteral("02.12.2026"));
 }
@@ -181,7 +181,7 @@ TEST_F(ImportFilesTest, AFileOfTwoFarmsKeepsOnlyTheOtherFarmsRows)
     EXPECT_EQ(summary.stored, 1);
     ASSERT_EQ(handler.rows.size(), 1);
     EXPECT_EQ(handler.rows.first().row, 1);
-    EXPECT_EQ(handler.rows.first().kind, ImportKind::Arrivals);
+    EXPECT_EQ(handler.rows.first().kind, MessageKind::Arrival);
     EXPECT_EQ(handler.rows.first().lomDisplay(), QStringLiteral("DE 05 612 34567"));
     EXPECT_EQ(handler.questions, QStringList{QStringLiteral("Weidlon für Windows")});
     // The other program's lines, as it wrote them.
@@ -268,10 +268,10 @@ TEST_F(ImportFilesTest, NoLeavesEveryFileOfTheSourceAndTheOtherSourceIsStillAske
     importMessageFiles(state, again);
     EXPECT_EQ(again.questions, QStringList{QStringLiteral("Weidlon für Windows")});
     EXPECT_EQ(again.rows.size(), 3); // births, departures, deaths of the current farm, in that order
-    QList<ImportKind> kinds;
+    QList<MessageKind> kinds;
     for (const ImportRow &row : again.rows)
         kinds.append(row.kind);
-    EXPECT_EQ(kinds, (QList<ImportKind>{ImportKind::Births, ImportKind::Departures, ImportKind::Deaths}));
+    EXPECT_EQ(kinds, (QList<MessageKind>{MessageKind::Birth, MessageKind::Departure, MessageKind::Death}));
 }
 
 TEST_F(ImportFilesTest, ASlaughterhouseNeverReadsTheBirths)
@@ -283,7 +283,7 @@ TEST_F(ImportFilesTest, ASlaughterhouseNeverReadsTheBirths)
     RecordingHandler handler;
     importMessageFiles(state, handler);
     ASSERT_EQ(handler.rows.size(), 1);
-    EXPECT_EQ(handler.rows.first().kind, ImportKind::Deaths);
+    EXPECT_EQ(handler.rows.first().kind, MessageKind::Death);
     EXPECT_EQ(importFile("Weidlon/Geburt.in"), births);
 }
 
@@ -378,7 +378,7 @@ TEST_F(ImportFilesTest, SymbolicLinksAreRefused)
     const ImportSummary summary = importMessageFiles(state, handler);
     EXPECT_EQ(summary.stored, 1);
     ASSERT_EQ(handler.rows.size(), 1);
-    EXPECT_EQ(handler.rows.first().kind, ImportKind::Departures);
+    EXPECT_EQ(handler.rows.first().kind, MessageKind::Departure);
     EXPECT_EQ(
         summary.refused,
         (QStringList{"Die Importdatei Weidlon/Zugang.in ist eine Verknüpfung und wird nicht eingelesen.",
@@ -415,7 +415,7 @@ TEST_F(ImportFilesTest, FilesBeyondTheLimitsOfAnyFarmAreRefusedAndStay)
         EXPECT_EQ(summary.refused, QStringList{QString::fromUtf8(c.refusal)});
         EXPECT_EQ(summary.stored, 1);
         ASSERT_EQ(handler.rows.size(), 1);
-        EXPECT_EQ(handler.rows.first().kind, ImportKind::Departures);
+        EXPECT_EQ(handler.rows.first().kind, MessageKind::Departure);
         EXPECT_FALSE(importFileExists("Holdi/Abgang.in"));
         EXPECT_EQ(readAll(path), c.content);
     }

@@ -17,12 +17,12 @@ const Usage usage{"search",
 bool setKind(SearchKinds &kinds, const QString &name)
 {
     if (name == QLatin1String("stock")) {
-        kinds.include(SearchKind::Stock);
+        kinds.stock = true;
         return true;
     }
     const std::optional<MessageKind> kind = messageKindFromToolName(name);
     if (kind)
-        kinds.include(searchKindOf(*kind));
+        kinds.include(*kind);
     return kind.has_value();
 }
 
