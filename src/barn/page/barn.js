@@ -186,7 +186,7 @@ async function sendWaiting() {
         const stored = store.list('gespeichert');
         stored.push({ ...entry, text: reply.status === 200 ? 'bereits gespeichert' : '' });
         store.save('gespeichert', stored.slice(-50));
-        if (entry === pendingWarning) pendingWarning = null;
+        answer(describe(entry) + ' ist gespeichert.', 'ok', false);
       } else if (reply.status === 409) {
         pendingWarning = entry;
         answer(describe(entry) + ': ' + reply.data.warnung, 'warnung', true);
