@@ -285,6 +285,12 @@ Reply Service::save(const QByteArray &body)
         commit.replace(storedIdsPath(m_state.files), storedIds(m_state.files) + id.toLatin1() + '\n');
         commit.commit();
     };
+    // A command of the window that holds the lock across its dialogs is one step; an entry from
+    // the phone is not part of it and waits until it ends.
+    if (WriterLock::heldHere(m_state.appFolder))
+        return errorReply(503,
+                          QStringLiteral("Bovalo ändert gerade die Daten des Betriebes. Die Meldung wird "
+                                         "gleich noch einmal gesendet."));
     try {
         const LockedWrite done = checkThenWrite(m_state.appFolder, check, ask, write);
         if (!done.written) {

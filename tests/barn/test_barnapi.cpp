@@ -8,6 +8,7 @@
 #include "messagerecords.h"
 #include "store/farmcommit.h"
 #include "store/movementrecords.h"
+#include "store/writerlock.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -380,6 +381,24 @@ TEST_F(BarnApi, AWriteRefusedUnderAHeldLockIsStoredOnTheRetry)
         EXPECT_TRUE(births().isEmpty());
     }
     EXPECT_EQ(post("/api/meldung", birth("lockcase01"), token).status, 201);
+    EXPECT_EQ(births().size(), 1);
+}
+
+// A step of this program that holds the lock across its dialogs (the window's farm administration,
+// an import) is not joined by an entry arriving meanwhile on the event loop.
+TEST_F(BarnApi, AnEntryDoesNotJoinAStepOfThisProgramThatHoldsTheLock)
+{
+    const QString token = paired();
+    {
+        WriterLock step(state.appFolder, QStringLiteral("Bovalo"));
+        const Answer refused = post("/api/meldung", birth("lockcase02"), token);
+        EXPECT_EQ(refused.status, 503);
+        EXPECT_EQ(
+            refused.json.value("fehler").toString(),
+            "Bovalo ändert gerade die Daten des Betriebes. Die Meldung wird gleich noch einmal gesendet.");
+        EXPECT_TRUE(births().isEmpty());
+    }
+    EXPECT_EQ(post("/api/meldung", birth("lockcase02"), token).status, 201);
     EXPECT_EQ(births().size(), 1);
 }
 
