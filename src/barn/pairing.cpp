@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <array>
+
 namespace bovalo::barn
 {
 
@@ -92,8 +94,9 @@ Pairing::Result Pairing::pair(const QString &code, const QString &deviceName)
     if (m_code.isEmpty() || code.trimmed() != m_code || now >= m_expires)
         return {403, {}, QStringLiteral("Der Code ist ungültig oder abgelaufen.")};
 
-    QByteArray secret(32, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(secret.data()), secret.size() / 4);
+    std::array<quint32, 8> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    const QByteArray secret(reinterpret_cast<const char *>(words.data()), sizeof words);
     const QString token =
         QString::fromLatin1(secret.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     QList<PairedDevice> devices = pairedDevices(m_appFolder);

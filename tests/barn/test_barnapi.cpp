@@ -282,8 +282,8 @@ TEST_F(BarnApi, AnEarTagIsCheckedByTheCoderOfTheDialogs)
         ASSERT_EQ(answer.status, 200);
         EXPECT_EQ(answer.json.value("gueltig").toBool(), lomcheck(text).isEmpty());
         EXPECT_EQ(answer.json.value("fehler").toString(), lomcheck(text));
-        if (lomcheck(text).isEmpty())
-            EXPECT_EQ(answer.json.value("anzeige").toString(), lomdisplay(text, "DE", true));
+        EXPECT_EQ(answer.json.value("anzeige").toString(),
+                  lomcheck(text).isEmpty() ? lomdisplay(text, "DE", true) : QString());
     }
 }
 
