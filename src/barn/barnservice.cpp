@@ -225,7 +225,12 @@ Reply Service::save(const QByteArray &body)
     const QDate date = QDate::fromString(textOf(entry, QStringLiteral("datum"), 10), Qt::ISODate);
     if (!date.isValid())
         return errorReply(422, QStringLiteral("Bitte ein gültiges Datum angeben."));
-    const bool force = entry.value(QStringLiteral("trotzdem")).toBool();
+    // The warnings the user chose to ignore, each by its text, as the dialog asks each question.
+    QSet<QString> ignored;
+    for (const QJsonValue &text : entry.value(QStringLiteral("trotzdem")).toArray()) {
+        if (text.isString() && ignored.size() < 20)
+            ignored.insert(text.toString().left(200));
+    }
     const QString lom = textOf(entry, QStringLiteral("ohrmarke"), 40);
 
     // The values as the kind's dialog would hold them; what the phone left out is the dialog's
@@ -253,11 +258,13 @@ Reply Service::save(const QByteArray &body)
             movement.deathKind = numberOf(entry, QStringLiteral("todesart"), 0, 3).value_or(0);
     }
 
-    // A question the dialog lets the user ignore is ignored when the phone says "trotzdem"; every
-    // other message ends the check as the dialog's OK would.
-    const EntryAsk ask = [force](const EntryMessage &message) {
-        return force && message.buttons == Prompter::Buttons::OkIgnore ? Prompter::Button::Ignore
-                                                                       : Prompter::Button::Ok;
+    // A question the dialog lets the user ignore is ignored when the phone names it under
+    // "trotzdem" (the page's "Trotzdem speichern"); every other message ends the check as the
+    // dialog's OK would, and a question not named comes back as a warning.
+    const EntryAsk ask = [&ignored](const EntryMessage &message) {
+        return message.buttons == Prompter::Buttons::OkIgnore && ignored.contains(message.text)
+                   ? Prompter::Button::Ignore
+                   : Prompter::Button::Ok;
     };
     bool already = false;
     const auto check = [&](const EntryAsk &asking) -> CheckFailure {

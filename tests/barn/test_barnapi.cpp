@@ -309,8 +309,8 @@ TEST_F(BarnApi, AnEntryWithAnErrorIsRefusedInTheDialogsWords)
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        for (const bool force : {false, true}) {
-            c.entry["trotzdem"] = force;
+        for (const QJsonArray &ignored : {QJsonArray{}, QJsonArray{c.error}}) {
+            c.entry["trotzdem"] = ignored;
             const Answer answer = post("/api/meldung", c.entry, token);
             EXPECT_EQ(answer.status, 422);
             EXPECT_EQ(answer.json.value("fehler").toString(), c.error);
@@ -330,7 +330,7 @@ TEST_F(BarnApi, AWarningIsStoredWhenSentAgainWithTrotzdem)
     EXPECT_EQ(warned.json.value("warnung").toString(), "Diese Ohrmarke ist nicht im Tierbestand vorhanden !");
     EXPECT_TRUE(births().isEmpty());
 
-    entry["trotzdem"] = true;
+    entry["trotzdem"] = QJsonArray{"Diese Ohrmarke ist nicht im Tierbestand vorhanden !"};
     const Answer stored = post("/api/meldung", entry, token);
     EXPECT_EQ(stored.status, 201) << stored.body.toStdString();
     const QList<GeburtRecord> records = births();
@@ -347,13 +347,41 @@ TEST_F(BarnApi, AWarningIsStoredWhenSentAgainWithTrotzdem)
     EXPECT_EQ(records[0].TIERNAME, "Berta");
 }
 
+// As the dialog asks each question on its own, each warning is ignored only when the user saw and
+// accepted it: accepting the first brings the next.
+TEST_F(BarnApi, EachWarningIsIgnoredOnlyWhenAcceptedByItsText)
+{
+    const QString token = paired();
+    put(FarmFile::Bestand14, QList<BestandRecord>{animal(cowN, "01.01.2019")});
+    QJsonObject entry = birth("twowarns01");
+    entry["datum"] = "2026-12-20"; // later than tomorrow
+    const QString future = "Datum liegt in der Zukunft";
+    const QString notInStock = "Diese Ohrmarke ist nicht im Tierbestand vorhanden !";
+    const struct {
+        QJsonArray ignored;
+        int status;
+        QString warning;
+    } steps[] = {
+        {{}, 409, future},           {{"Irgendein anderer Text"}, 409, future}, {{future}, 409, notInStock},
+        {{notInStock}, 409, future}, {{future, notInStock}, 201, {}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(QJsonDocument(step.ignored).toJson().toStdString());
+        entry["trotzdem"] = step.ignored;
+        const Answer answer = post("/api/meldung", entry, token);
+        EXPECT_EQ(answer.status, step.status);
+        EXPECT_EQ(answer.json.value("warnung").toString(), step.warning);
+    }
+    EXPECT_EQ(births().size(), 1);
+}
+
 TEST_F(BarnApi, TheSameIdSentTwiceIsStoredOnce)
 {
     const QString token = paired();
     EXPECT_EQ(post("/api/meldung", birth("samecase01"), token).status, 201);
-    for (const bool force : {false, true}) {
+    for (const QJsonArray &ignored : {QJsonArray{}, QJsonArray{"Datum liegt in der Zukunft"}}) {
         QJsonObject again = birth("samecase01");
-        again["trotzdem"] = force;
+        again["trotzdem"] = ignored;
         const Answer answer = post("/api/meldung", again, token);
         EXPECT_EQ(answer.status, 200);
         EXPECT_TRUE(answer.json.value("bereits").toBool());

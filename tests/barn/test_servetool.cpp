@@ -38,7 +38,8 @@ TEST(ServeTool, PrintsTheAddressAndACodeThatPairsAndEndsOnSigterm)
         printed += serve.readAllStandardOutput();
     const QString out = QString::fromUtf8(printed);
     // Only this computer unless told otherwise.
-    EXPECT_TRUE(out.contains(QStringLiteral("Adresse: http://127.0.0.1:%1/\n").arg(port))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Adresse: http://127.0.0.1:%1/\n").arg(port)))
+        << out.toStdString();
     const QRegularExpressionMatch code =
         QRegularExpression(QStringLiteral("Code zum Koppeln: (\\d{6}) \\(gültig 10 Minuten\\)")).match(out);
     ASSERT_TRUE(code.hasMatch()) << out.toStdString();
@@ -91,7 +92,7 @@ TEST(ServeTool, APortInUseEndsWithStatusOne)
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
     const ToolRun run = runTool(farm.inst.folder(), {"serve", "--port", QString::number(taken.serverPort())});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Der Server kann nicht an 127.0.0.1:%1 lauschen: ")
-                                       .arg(taken.serverPort())))
+    EXPECT_TRUE(run.err.startsWith(
+        QStringLiteral("Der Server kann nicht an 127.0.0.1:%1 lauschen: ").arg(taken.serverPort())))
         << run.err.toStdString();
 }

@@ -188,7 +188,7 @@ async function sendWaiting() {
         store.save('gespeichert', stored.slice(-50));
         answer(describe(entry) + ' ist gespeichert.', 'ok', false);
       } else if (reply.status === 409) {
-        pendingWarning = entry;
+        pendingWarning = { ...entry, warnung: reply.data.warnung };
         answer(describe(entry) + ': ' + reply.data.warnung, 'warnung', true);
       } else if (reply.status !== 401) {
         answer(describe(entry) + ': ' + (reply.data.fehler || 'Fehler ' + reply.status), 'fehler', false);
@@ -223,7 +223,9 @@ async function submit(event) {
 
 async function force() {
   if (!pendingWarning) return;
-  const entry = { ...pendingWarning, trotzdem: true };
+  // Each warning the user saw and accepted, by its text; a further one is asked again.
+  const entry = { ...pendingWarning, trotzdem: [...(pendingWarning.trotzdem || []), pendingWarning.warnung] };
+  delete entry.warnung;
   pendingWarning = null;
   const waiting = store.list('wartend');
   waiting.push(entry);

@@ -1,5 +1,5 @@
 // The barn page in Debian's Chromium at a phone's size: pairs with the code the server printed,
-// records a birth, goes offline and records a death (kept in the browser's storage), comes back
+// records a birth (through its warning and "Trotzdem speichern"), goes offline and records a death (kept in the browser's storage), comes back
 // and sees both stored. Writes screenshots into the given folder. The caller checks the farm's
 // files.
 //
@@ -44,8 +44,15 @@ try {
   await page.fill('#mutter', mother);
   await page.selectOption('#geschlecht', '1');
   await page.selectOption('#rasse', { index: 0 });
+  // Born "in five days": the birth dialog's question comes back as a warning, and "Trotzdem
+  // speichern" stores it.
+  const later = new Date(Date.now() + 5 * 86400000).toISOString().slice(0, 10);
+  await page.fill('#datum', later);
   await page.screenshot({ path: shots + '/2-geburt.png', fullPage: true });
   await page.click('#speichern');
+  await waitForText(page, '#antwortText', 'Datum liegt in der Zukunft');
+  await page.screenshot({ path: shots + '/2-warnung.png', fullPage: true });
+  await page.click('#trotzdem');
   await waitForText(page, '#antwortText', 'ist gespeichert');
   await waitForText(page, '#gespeichert', 'Geburt');
 
@@ -53,6 +60,7 @@ try {
   await context.setOffline(true);
   await page.click('#arten button[data-art="tod"]');
   await page.fill('#ohrmarke', dead);
+  await page.fill('#datum', new Date().toISOString().slice(0, 10));
   await page.selectOption('#todesart', '1');
   await page.click('#speichern');
   await waitForText(page, '#wartend', 'Verendung');
