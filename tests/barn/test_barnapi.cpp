@@ -7,6 +7,7 @@
 #include "lockholder.h"
 #include "messagerecords.h"
 #include "store/farmcommit.h"
+#include "store/messagekind.h"
 #include "store/movementrecords.h"
 #include "store/writerlock.h"
 
@@ -269,6 +270,27 @@ TEST_F(BarnApi, TheKindsNameTheCodedValuesAndThisFarmsBreeds)
     EXPECT_EQ(answer.json.value("todesart").toArray().at(2).toString(), "Hausschlachtung");
     EXPECT_EQ(answer.json.value("arten").toArray().size(), 4);
     EXPECT_FALSE(answer.body.contains("PIN"));
+}
+
+// A slaughterhouse records no births: the page does not offer them, and one sent anyway is refused
+// with the window's words.
+TEST_F(BarnApi, ASlaughterhouseIsOfferedNoBirths)
+{
+    state.farmKind = 2;
+    server = std::make_unique<barn::Server>(state);
+    QString error;
+    port = server->start(QHostAddress::LocalHost, 0, error);
+    ASSERT_NE(port, 0) << error.toStdString();
+    const QString token = paired();
+    const QJsonArray kinds = call("GET", "/api/arten", {}, token).json.value("arten").toArray();
+    ASSERT_EQ(kinds.size(), 4);
+    for (const QJsonValue &kind : kinds)
+        EXPECT_EQ(kind.toObject().value("erlaubt").toBool(),
+                  kind.toObject().value("art").toString() != "geburt");
+    const Answer refused = post("/api/meldung", birth("slaughter1"), token);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.json.value("fehler").toString(), newMessageRefusal(MessageKind::Birth, 2));
+    EXPECT_TRUE(births().isEmpty());
 }
 
 TEST_F(BarnApi, AnEarTagIsCheckedByTheCoderOfTheDialogs)
