@@ -1,8 +1,9 @@
 # Debian 12 packages the build, the program and the tests need. Sourced by scripts/run, scripts/test
 # and scripts/fuzz.
+# qt6-httpserver-dev's CMake files need qt6-websockets-dev, which it only recommends.
 BOVALO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   zlib1g-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless

@@ -1,5 +1,6 @@
 #include "admin/teinstellungen.h"
 
+#include "barn/barnpanel.h"
 #include "common/ioerror.h"
 #include "common/prompter.h"
 #include "platform/schedule.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,6 +77,8 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     scheduleEnabled->setEnabled(false);
     scheduleTime->setEnabled(false);
 
+    barnPanel = new BarnPanel(QFileInfo(m_setupPath).absolutePath(), this);
+
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -98,6 +102,7 @@ TEinstellungen::TEinstellungen(QString setupPath, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(grid);
+    layout->addWidget(barnPanel);
     layout->addLayout(buttons);
 
     setTabOrder(Edit1, Edit3);
@@ -203,6 +208,8 @@ void TEinstellungen::BitBtn1Click()
         if (!problem.isEmpty())
             showWarning(problem);
     }
+    if (!barnPanel->save())
+        return;
     accept();
 }
 

@@ -13,6 +13,8 @@ class QTimeEdit;
 namespace bovalo
 {
 
+class BarnPanel;
+
 // The connection settings of SETUP.DAT and the installation's reporting deadline. The fields show
 // the stored values whenever the dialog becomes active (also after its own message box), so a
 // failed "OK" shows what is stored.
@@ -49,6 +51,7 @@ private:
     QTimeEdit *scheduleTime;
     QString m_installationFolder;
     QString m_toolPath;
+    BarnPanel *barnPanel; // "Erfassung mit dem Handy erlauben"
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *cancelButton;

@@ -1,6 +1,7 @@
 #include "app/helppages.h"
 #include "app/tmainform.h"
 #include "app/windowhelp.h"
+#include "barn/barnhost.h"
 #include "common/helpopener.h"
 #include "common/qtprompter.h"
 #include "platform/desktop.h"
@@ -37,6 +38,14 @@ int main(int argc, char **argv)
     bovalo::TMainForm mainForm;
     if (mainForm.startupFailed())
         return 0;
+    // The barn page for the phones, when "Einstellungen" allows it, for as long as the window runs;
+    // its entries go to the window's current farm.
+    bovalo::barn::BarnHost barnHost([&mainForm] { return mainForm.state(); });
+    bovalo::barn::BarnHost::install(&barnHost);
+    if (const QString problem = barnHost.apply(bovalo::barn::barnSetting()); !problem.isEmpty())
+        bovalo::showWarning(problem);
     mainForm.show();
-    return app.exec();
+    const int status = app.exec();
+    bovalo::barn::BarnHost::install(nullptr);
+    return status;
 }

@@ -242,6 +242,12 @@ QString WriterLock::lockPath(const QString &appFolder)
     return QDir::cleanPath(appFolder) + QStringLiteral("/DATEN/SCHREIBER.LCK");
 }
 
+bool WriterLock::heldHere(const QString &appFolder)
+{
+    QMutexLocker guard(&heldMutex());
+    return heldLocks().contains(lockPath(appFolder));
+}
+
 WriterLock::WriterLock(const QString &appFolder, const QString &who, int waitMilliseconds)
     : m_path(lockPath(appFolder))
 {

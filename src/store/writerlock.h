@@ -43,6 +43,10 @@ public:
     WriterLock &operator=(const WriterLock &) = delete;
 
     static QString lockPath(const QString &appFolder);
+    // Whether a step of this process holds the lock of the installation now (a window's command
+    // that holds it across its dialogs): work arriving on the event loop meanwhile must not take it
+    // again as a step inside that step.
+    static bool heldHere(const QString &appFolder);
 
     // How often a holder on a network file system renews its note, and after how long without
     // renewal the note no longer holds the lock.
