@@ -251,7 +251,7 @@ Reply Service::save(const QByteArray &body)
         if (m_state.nameMode == 1)
             birth.name = textOf(entry, QStringLiteral("name"), 40);
     } else {
-        movement.kind = static_cast<MovementKind>(static_cast<int>(*kind));
+        movement.kind = *kind;
         movement.lom = lom;
         movement.date = date;
         if (*kind == MessageKind::Death)
