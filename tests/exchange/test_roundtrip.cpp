@@ -2,6 +2,7 @@
 // takeover into the archive, the card, the export and the import. A field the kind's description
 // forgets anywhere fails its kind's row.
 
+#include "csvtext.h"
 #include "exchangefixture.h"
 #include "runhelpers.h"
 
@@ -84,16 +85,6 @@ template <class R> QString valueOf(const R &record, const MessageField &field)
     return field.form == FieldForm::Spaceless ? delspaces(text) : text;
 }
 
-CsvTable table(const QByteArray &content)
-{
-    QBuffer buffer;
-    buffer.setData(content);
-    buffer.open(QIODevice::ReadOnly);
-    CsvTable t;
-    t.loadTable(buffer, QStringLiteral("roundtrip"));
-    return t;
-}
-
 class RoundTrip : public ExchangeFixture, public ::testing::WithParamInterface<Row>
 {
 protected:
@@ -124,7 +115,8 @@ protected:
 const Row rows[] = {
     {MessageKind::Birth, kFarm, 0, kPin, birth()},
     {MessageKind::Departure, kFarm, 0, kPin, movement<AbgangRecord>(kCow, "12.12.2026")},
-    {MessageKind::Arrival, kFarm, 0, kPin, movement<ZugangRecord>(QStringLiteral("276000576600300"), "11.12.2026")},
+    {MessageKind::Arrival, kFarm, 0, kPin,
+     movement<ZugangRecord>(QStringLiteral("276000576600300"), "11.12.2026")},
     {MessageKind::Death, kFarm, 0, kPin, death()},
     {MessageKind::Slaughter, kAbattoir, 2, QStringLiteral("475869"), slaughter()},
 };
@@ -147,8 +139,9 @@ TEST_P(RoundTrip, EveryFieldComesBackFromTheRegisterTheCardTheExportAndTheImport
             // The register's copy holds the message with every field as it was sent.
             EXPECT_TRUE(records<R>(info.openFile).isEmpty());
             const QList<R> archive = records<R>(info.archiveFile);
-            const auto held = std::find_if(archive.cbegin(), archive.cend(),
-                                           [&](const R &r) { return r.LOM == sent.LOM && eventDate(r) == eventDate(sent); });
+            const auto held = std::find_if(archive.cbegin(), archive.cend(), [&](const R &r) {
+                return r.LOM == sent.LOM && eventDate(r) == eventDate(sent);
+            });
             ASSERT_NE(held, archive.cend());
             EXPECT_EQ(held->status, StatusKnown);
             for (const MessageField &field : info.fields) {
@@ -165,30 +158,31 @@ TEST_P(RoundTrip, EveryFieldComesBackFromTheRegisterTheCardTheExportAndTheImport
             for (const R &r : archive)
                 raw.append(encodeRecords(QList<R>{r}));
             const QString exported = cp1252::decode(exportContent(row.kind, raw));
-            EXPECT_TRUE(exported.contains(lomdisplay(sent.LOM, "DE", true) + QLatin1Char(';') + eventDate(sent)))
+            EXPECT_TRUE(
+                exported.contains(lomdisplay(sent.LOM, "DE", true) + QLatin1Char(';') + eventDate(sent)))
                 << exported.toStdString();
 
             // Another herd program's file with the imported fields gives back the same message.
             if constexpr (!std::is_same_v<R, SchlachtungRecord>) {
-            ASSERT_TRUE(info.importFile);
-            QStringList names;
-            QStringList values;
-            for (const MessageField &field : info.fields) {
-                if (!(field.uses & Imported))
-                    continue;
-                names << QString::fromLatin1(field.name);
-                values << (field.form == FieldForm::EarTag ? lomdisplay(valueOf(sent, field), "DE", true)
-                                                           : valueOf(sent, field));
-            }
-            const QByteArray file = cp1252::encode(names.join(';') + QStringLiteral("\r\n") + values.join(';') +
-                                                   QStringLiteral("\r\n"));
-            const ImportRecord imported = importRecord(row.kind, table(file), 0);
-            ASSERT_TRUE(std::holds_alternative<R>(imported));
-            for (const MessageField &field : info.fields) {
-                if (field.uses & Imported) {
-                    EXPECT_EQ(valueOf(std::get<R>(imported), field), valueOf(sent, field)) << field.name;
+                ASSERT_TRUE(info.importFile);
+                QStringList names;
+                QStringList values;
+                for (const MessageField &field : info.fields) {
+                    if (!(field.uses & Imported))
+                        continue;
+                    names << QString::fromLatin1(field.name);
+                    values << (field.form == FieldForm::EarTag ? lomdisplay(valueOf(sent, field), "DE", true)
+                                                               : valueOf(sent, field));
                 }
-            }
+                const QByteArray file = cp1252::encode(names.join(';') + QStringLiteral("\r\n") +
+                                                       values.join(';') + QStringLiteral("\r\n"));
+                const ImportRecord imported = importRecord(row.kind, tableOf(file), 0);
+                ASSERT_TRUE(std::holds_alternative<R>(imported));
+                for (const MessageField &field : info.fields) {
+                    if (field.uses & Imported) {
+                        EXPECT_EQ(valueOf(std::get<R>(imported), field), valueOf(sent, field)) << field.name;
+                    }
+                }
             } else {
                 EXPECT_EQ(info.importFile, nullptr) << "slaughters are not imported";
             }

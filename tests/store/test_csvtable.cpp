@@ -1,3 +1,4 @@
+#include "csvtext.h"
 #include "testenv.h"
 
 #include "common/ioerror.h"
@@ -7,19 +8,10 @@
 #include <gtest/gtest.h>
 
 using namespace bovalo;
+using namespace bovalo::test;
 
 namespace
 {
-
-CsvTable tableOf(const QByteArray &text)
-{
-    QBuffer buffer;
-    buffer.setData(text);
-    buffer.open(QIODevice::ReadOnly);
-    CsvTable table;
-    table.loadTable(buffer, QStringLiteral("test.Out"));
-    return table;
-}
 
 QStringList rowOf(const CsvTable &table, int row)
 {

@@ -1,3 +1,4 @@
+#include "csvtext.h"
 #include "fakeprogress.h"
 
 #include "common/ioerror.h"
@@ -40,16 +41,6 @@ public:
     QStringList questions;
     QList<ImportRow> rows;
 };
-
-CsvTable table(const QByteArray &content)
-{
-    QBuffer buffer;
-    buffer.setData(content);
-    buffer.open(QIODevice::ReadOnly);
-    CsvTable t;
-    t.loadTable(buffer, QStringLiteral("test"));
-    return t;
-}
 
 QString rowsOf(const QString &header, const QStringList &bnrs)
 {
@@ -105,12 +96,12 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
 {
     TestEnv env; // today 15.12.2026
     // Columns in another order and case, columns that are not read, a short line.
-    const CsvTable births = table("Satzart;bnr15;lom;GEB_DATR;Lom_Mut;rasse;GESCHL_R;MEHRLING;tiername;"
-                                  "Bemerkung;GEB_VERL;VERBLEIB;ET_KALB;"
-                                  "TIERNAMENR\r\n"
-                                  "G;276012345678901;DE 01 234 56789;01.12.2026;de 08 000 00001;01;2;1;"
-                                  "Berta mit einem Namen der viel zu lang ist;frei;3;12;1;17\r\n"
-                                  "G;276012345678901;XY 12;31.11.2026;;1;x\r\n");
+    const CsvTable births = tableOf("Satzart;bnr15;lom;GEB_DATR;Lom_Mut;rasse;GESCHL_R;MEHRLING;tiername;"
+                                    "Bemerkung;GEB_VERL;VERBLEIB;ET_KALB;"
+                                    "TIERNAMENR\r\n"
+                                    "G;276012345678901;DE 01 234 56789;01.12.2026;de 08 000 00001;01;2;1;"
+                                    "Berta mit einem Namen der viel zu lang ist;frei;3;12;1;17\r\n"
+                                    "G;276012345678901;XY 12;31.11.2026;;1;x\r\n");
     const auto first = std::get<GeburtRecord>(importRecord(MessageKind::Birth, births, 0));
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.MELD_DAT, QStringLiteral("15.12.2026"));
@@ -134,17 +125,17 @@ TEST(ImportRules, RecordsFromAnotherProgramsFile)
     EXPECT_EQ(second.GESCHL_R, 0);
     EXPECT_EQ(second.TIERNAME, QString());
 
-    const CsvTable deaths = table("LOM;TOD_DAT;TOD_ART;BNR15\r\n276000913456789;05.12.2026 12:00;2;x\r\n");
+    const CsvTable deaths = tableOf("LOM;TOD_DAT;TOD_ART;BNR15\r\n276000913456789;05.12.2026 12:00;2;x\r\n");
     const auto death = std::get<TodRecord>(importRecord(MessageKind::Death, deaths, 0));
     EXPECT_EQ(death.LOM, QStringLiteral("276000913456789"));
     EXPECT_EQ(death.TOD_DAT, QStringLiteral("05.12.2026")); // cut to the field
     EXPECT_EQ(death.TOD_ART, 2);
     const auto departure = std::get<AbgangRecord>(
-        importRecord(MessageKind::Departure, table("abga_dat;LOM\r\n03.12.2026;DE 05 612 34567\r\n"), 0));
+        importRecord(MessageKind::Departure, tableOf("abga_dat;LOM\r\n03.12.2026;DE 05 612 34567\r\n"), 0));
     EXPECT_EQ(departure.LOM, QStringLiteral("276000561234567"));
     EXPECT_EQ(departure.ABGA_DAT, QStringLiteral("03.12.2026"));
     const auto arrival =
-        std::get<ZugangRecord>(importRecord(MessageKind::Arrival, table("ZUGA_DAT\r\n02.12.2026\r\n"), 0));
+        std::get<ZugangRecord>(importRecord(MessageKind::Arrival, tableOf("ZUGA_DAT\r\n02.12.2026\r\n"), 0));
     EXPECT_EQ(arrival.LOM, QString());
     EXPECT_EQ(arrival.ZUGA_DAT, QStringLiteral("02.12.2026"));
 }
