@@ -39,15 +39,30 @@ template <class R> void checkRecord(const R &record)
     FUZZ_CHECK(encodeRecord(record).size() == R::recordSize);
 }
 
+// The kinds other herd programs deliver files for.
+const QList<MessageKind> &importedKinds()
+{
+    static const QList<MessageKind> kinds = [] {
+        QList<MessageKind> list;
+        for (const MessageKind kind : messageKinds) {
+            if (messageKindInfo(kind).importFile)
+                list << kind;
+        }
+        return list;
+    }();
+    return kinds;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    const auto kind = static_cast<ImportKind>(data[0] % importKindCount);
-    const ImportSource &source = importSources()[(data[0] / importKindCount) % importSources().size()];
-    const unsigned keepPattern = data[0] / (importKindCount * importSources().size());
+    const auto kindCount = static_cast<unsigned>(importedKinds().size());
+    const MessageKind kind = importedKinds().at(data[0] % kindCount);
+    const ImportSource &source = importSources()[(data[0] / kindCount) % importSources().size()];
+    const unsigned keepPattern = data[0] / (kindCount * importSources().size());
     const QByteArray content = bytesOf(data + 1, size - 1);
 
     const CsvTable table = tableOf(content);
